@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../core/result.hpp"
+#include "../core/window.hpp"
+
+namespace zelm {
+
+// A message a page posted to the host. reply_id identifies the pending reply
+// in the backend; the core hands it back with the answer.
+struct IpcMessage {
+    std::string window_label;
+    std::string origin;  // scheme://host[:port] of the web view's current page
+    std::string body;    // the JSON text as posted
+    std::uint64_t reply_id = 0;
+};
+
+struct MonitorRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// How a backend reports to the core. All calls come on the main thread.
+class BackendEvents {
+public:
+    virtual ~BackendEvents() = default;
+    virtual void on_window_event(const WindowEvent& event) = 0;
+    virtual void on_ipc_message(IpcMessage message) = 0;
+    // The script a web view must run at document start in its top frame, for
+    // the navigation that is about to begin. Each call draws a new page token,
+    // so it must be asked for once per navigation.
+    virtual std::string page_init_script(const std::string& window_label) = 0;
+};
+
+// A native (or headless) implementation of windows, web views and the event
+// loop. The core decides; a backend only carries out. Every method except
+// post() and stop_loop() is called on the main thread.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void attach(BackendEvents& events) = 0;
+
+    // Windows. config.url is absolute by the time it arrives here.
+    virtual Result<void> create_window(const WindowConfig& config) = 0;
+    virtual Result<void> close_window(std::string_view label) = 0;
+    virtual Result<void> show_window(std::string_view label) = 0;
+    virtual Result<void> hide_window(std::string_view label) = 0;
+    virtual Result<void> focus_window(std::string_view label) = 0;
+    virtual Result<void> unminimize_window(std::string_view label) = 0;
+    virtual Result<void> set_window_size(std::string_view label, std::uint32_t width, std::uint32_t height) = 0;
+    virtual Result<void> set_window_position(std::string_view label, std::int32_t x, std::int32_t y) = 0;
+    virtual Result<void> set_window_maximized(std::string_view label, bool maximized) = 0;
+    virtual Result<void> set_window_fullscreen(std::string_view label, bool fullscreen) = 0;
+    virtual Result<void> set_window_decorated(std::string_view label, bool decorated) = 0;
+    virtual Result<WindowGeometry> window_geometry(std::string_view label) = 0;
+    virtual std::vector<MonitorRect> monitors() = 0;
+
+    // Web views.
+    virtual Result<void> eval_script(std::string_view label, std::string_view script) = 0;
+    virtual Result<void> open_devtools(std::string_view label) = 0;
+    virtual void deliver_ipc_answer(std::string_view label, std::uint64_t reply_id, std::string answer_json) = 0;
+    // A JavaScript function expression `(text) => Promise<string>` that
+    // posts one IPC message and resolves with the answer's JSON text.
+    virtual std::string ipc_post_function() const = 0;
+
+    // The loop. run_loop blocks until stop_loop and returns its code.
+    virtual int run_loop() = 0;
+    // Safe from any thread.
+    virtual void stop_loop(int code) = 0;
+    // Queues a task on the main thread; safe from any thread. False when the
+    // loop can no longer take it.
+    virtual bool post(std::function<void()> task) = 0;
+};
+
+}  // namespace zelm

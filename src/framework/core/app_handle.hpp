@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context.hpp"
+#include "event_target.hpp"
+#include "json.hpp"
+#include "paths.hpp"
+#include "result.hpp"
+#include "window.hpp"
+
+namespace zelm {
+
+class Plugin;
+
+using HostListener = std::function<void(const Json& payload)>;
+
+// What plugins, hooks and the host's own code see of the running
+// application. Window, event and exit calls belong on the main thread;
+// run_on_main and spawn may be called from any thread.
+class AppHandle {
+public:
+    virtual ~AppHandle() = default;
+
+    virtual const AppContext& context() const = 0;
+    virtual const AppPaths& paths() const = 0;
+
+    // Windows. A label that names no live window gives an error.
+    virtual std::vector<std::string> window_labels() const = 0;
+    virtual bool has_window(std::string_view label) const = 0;
+    virtual Result<void> create_window(WindowConfig config) = 0;
+    virtual Result<void> show_window(std::string_view label) = 0;
+    virtual Result<void> hide_window(std::string_view label) = 0;
+    virtual Result<void> focus_window(std::string_view label) = 0;
+    virtual Result<void> unminimize_window(std::string_view label) = 0;
+    virtual Result<void> close_window(std::string_view label) = 0;
+    virtual Result<bool> is_window_visible(std::string_view label) = 0;
+    virtual Result<bool> is_window_focused(std::string_view label) = 0;
+    virtual Result<WindowGeometry> window_geometry(std::string_view label) = 0;
+    virtual Result<void> open_devtools(std::string_view label) = 0;
+    virtual Result<void> eval_script(std::string_view label, std::string_view script) = 0;
+
+    // Events go to the web views the target names and to host listeners.
+    virtual Result<void> emit(std::string_view event, const Json& payload) = 0;
+    virtual Result<void> emit_to(const EventTarget& target, std::string_view event, const Json& payload) = 0;
+    virtual Result<std::uint64_t> listen(std::string_view event, EventTarget target, HostListener listener) = 0;
+    virtual void unlisten(std::uint64_t id) = 0;
+
+    // Asks the loop to end with this code; RunEvent::prevent_exit cannot stop
+    // a request that carries a code unless the run-event callback refuses it.
+    virtual void exit(std::int32_t code) = 0;
+    virtual void restart() = 0;
+
+    // Queues work on the main thread; false once the loop has gone.
+    virtual bool run_on_main(std::function<void()> task) = 0;
+    // Runs work on the worker pool.
+    virtual void spawn(std::function<void()> task) = 0;
+
+    virtual Plugin* plugin(std::string_view name) = 0;
+    template <typename T>
+    T* plugin_as(std::string_view name) {
+        return dynamic_cast<T*>(plugin(name));
+    }
+};
+
+}  // namespace zelm
