@@ -1,0 +1,481 @@
+#include "gtk_backend.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "asset_scheme.hpp"
+#include "gobject_ptr.hpp"
+#include "native_window.hpp"
+#include "origin.hpp"
+
+namespace zelm::gtk {
+
+namespace {
+
+constexpr const char* kMessageHandler = "zelm";
+
+Error no_window(std::string_view label) { return make_error("window not found: " + std::string(label)); }
+
+}  // namespace
+
+NativeWindow::~NativeWindow() {
+    // An unanswered reply answers the page with undefined when released,
+    // which the page's bridge turns into a rejection.
+    for (auto& [id, pending] : replies) webkit_script_message_reply_unref(pending.reply);
+}
+
+class GtkBackend final : public Backend {
+public:
+    explicit GtkBackend(GtkBackendOptions options) : options_(std::move(options)) {}
+
+    ~GtkBackend() override {
+        for (auto& [label, window] : windows_) {
+            g_signal_handlers_disconnect_by_data(window->window, this);
+            gtk_widget_destroy(GTK_WIDGET(window->window));
+        }
+    }
+
+    Result<void> start() {
+        g_autofree char* data = g_strdup(options_.website_data_dir.c_str());
+        g_autofree char* cache = g_strdup(options_.website_cache_dir.c_str());
+        GObjectPtr<WebKitWebsiteDataManager> manager(
+            webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr));
+        context_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
+        if (!context_) return make_error("failed to start the web engine");
+        register_asset_scheme(context_.get(), &options_.assets);
+        return {};
+    }
+
+    void attach(BackendEvents& events) override { events_ = &events; }
+
+    Result<void> create_window(const WindowConfig& config) override {
+        if (windows_.count(config.label)) return make_error("a window labelled " + config.label + " already exists");
+        auto window = std::make_unique<NativeWindow>();
+        window->label = config.label;
+        window->content = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
+        webkit_user_content_manager_register_script_message_handler_with_reply(window->content.get(),
+                                                                               kMessageHandler, nullptr);
+
+        WebKitWebContext* web_context = config.incognito ? ephemeral_context() : context_.get();
+        window->web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                                        "user-content-manager", window->content.get(), nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(window->web_view);
+        webkit_settings_set_enable_developer_extras(settings, options_.devtools);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.console_to_stdout);
+        webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+
+        window->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+        apply_config(*window, config);
+        gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->web_view));
+        gtk_widget_show(GTK_WIDGET(window->web_view));
+
+        NativeWindow* raw = window.get();
+        windows_.emplace(config.label, std::move(window));
+        connect_signals(*raw);
+
+        if (config.visible) {
+            gtk_widget_show(GTK_WIDGET(raw->window));
+            if (config.focus) gtk_window_present(raw->window);
+        }
+        webkit_web_view_load_uri(raw->web_view, config.url.c_str());
+        return {};
+    }
+
+    Result<void> close_window(std::string_view label) override {
+        auto* window = find(label);
+        if (!window) return no_window(label);
+        // Destroying a web view from inside one of its own signal handlers
+        // (an IPC call asking for its window's close) is not safe: defer.
+        std::string key(label);
+        post([this, key] {
+            if (auto* w = find(key)) gtk_widget_destroy(GTK_WIDGET(w->window));
+        });
+        return {};
+    }
+
+    Result<void> show_window(std::string_view label) override {
+        return with_window(label, [](NativeWindow& w) { gtk_widget_show(GTK_WIDGET(w.window)); });
+    }
+
+    Result<void> hide_window(std::string_view label) override {
+        return with_window(label, [](NativeWindow& w) { gtk_widget_hide(GTK_WIDGET(w.window)); });
+    }
+
+    Result<void> focus_window(std::string_view label) override {
+        return with_window(label, [](NativeWindow& w) {
+            gtk_window_present(w.window);
+            gtk_widget_grab_focus(GTK_WIDGET(w.web_view));
+        });
+    }
+
+    Result<void> unminimize_window(std::string_view label) override {
+        return with_window(label, [](NativeWindow& w) { gtk_window_deiconify(w.window); });
+    }
+
+    Result<void> set_window_size(std::string_view label, std::uint32_t width, std::uint32_t height) override {
+        return with_window(label, [&](NativeWindow& w) {
+            const int scale = scale_of(w);
+            const int logical_w = std::max(1, static_cast<int>(width) / scale);
+            const int logical_h = std::max(1, static_cast<int>(height) / scale);
+            gtk_window_resize(w.window, logical_w, logical_h);
+        });
+    }
+
+    Result<void> set_window_position(std::string_view label, std::int32_t x, std::int32_t y) override {
+        return with_window(label, [&](NativeWindow& w) {
+            const int scale = scale_of(w);
+            gtk_window_move(w.window, x / scale, y / scale);
+        });
+    }
+
+    Result<void> set_window_maximized(std::string_view label, bool maximized) override {
+        return with_window(label, [&](NativeWindow& w) {
+            maximized ? gtk_window_maximize(w.window) : gtk_window_unmaximize(w.window);
+        });
+    }
+
+    Result<void> set_window_fullscreen(std::string_view label, bool fullscreen) override {
+        return with_window(label, [&](NativeWindow& w) {
+            fullscreen ? gtk_window_fullscreen(w.window) : gtk_window_unfullscreen(w.window);
+        });
+    }
+
+    Result<void> set_window_decorated(std::string_view label, bool decorated) override {
+        return with_window(label, [&](NativeWindow& w) { gtk_window_set_decorated(w.window, decorated); });
+    }
+
+    Result<WindowGeometry> window_geometry(std::string_view label) override {
+        auto* window = find(label);
+        if (!window) return no_window(label);
+        return geometry_of(*window);
+    }
+
+    std::vector<MonitorRect> monitors() override {
+        std::vector<MonitorRect> out;
+        GdkDisplay* display = gdk_display_get_default();
+        for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            GdkRectangle area;
+            gdk_monitor_get_geometry(monitor, &area);
+            const int scale = gdk_monitor_get_scale_factor(monitor);
+            out.push_back({area.x * scale, area.y * scale, static_cast<std::uint32_t>(area.width * scale),
+                           static_cast<std::uint32_t>(area.height * scale)});
+        }
+        return out;
+    }
+
+    Result<void> eval_script(std::string_view label, std::string_view script) override {
+        return with_window(label, [&](NativeWindow& w) {
+            webkit_web_view_evaluate_javascript(w.web_view, script.data(), static_cast<gssize>(script.size()),
+                                                nullptr, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+
+    Result<void> open_devtools(std::string_view label) override {
+        if (!options_.devtools) return make_error("developer tools are off in this build");
+        return with_window(label, [](NativeWindow& w) {
+            webkit_web_inspector_show(webkit_web_view_get_inspector(w.web_view));
+        });
+    }
+
+    void deliver_ipc_answer(std::string_view label, std::uint64_t reply_id, std::string answer_json) override {
+        auto* window = find(label);
+        if (!window) return;
+        auto it = window->replies.find(reply_id);
+        if (it == window->replies.end()) return;
+        PendingReply pending = std::move(it->second);
+        window->replies.erase(it);
+        GObjectPtr<JSCValue> value(jsc_value_new_string(pending.js.get(), answer_json.c_str()));
+        webkit_script_message_reply_return_value(pending.reply, value.get());
+        webkit_script_message_reply_unref(pending.reply);
+    }
+
+    std::string ipc_post_function() const override {
+        // Bound at document start, before any page script could replace it.
+        return "(() => { const h = window.webkit.messageHandlers.zelm; const p = h.postMessage.bind(h); "
+               "return (text) => p(text); })()";
+    }
+
+    int run_loop() override {
+        gtk_main();
+        std::lock_guard lock(exit_mutex_);
+        return exit_code_;
+    }
+
+    void stop_loop(int code) override {
+        {
+            std::lock_guard lock(exit_mutex_);
+            exit_code_ = code;
+        }
+        g_main_context_invoke(nullptr, [](gpointer) -> gboolean {
+            if (gtk_main_level() > 0) gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        }, nullptr);
+    }
+
+    bool post(std::function<void()> task) override {
+        auto* boxed = new std::function<void()>(std::move(task));
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        return true;
+    }
+
+private:
+    NativeWindow* find(std::string_view label) {
+        auto it = windows_.find(label);
+        return it == windows_.end() ? nullptr : it->second.get();
+    }
+
+    NativeWindow* find(GtkWindow* gtk_window) {
+        for (auto& [label, window] : windows_) {
+            if (window->window == gtk_window) return window.get();
+        }
+        return nullptr;
+    }
+
+    template <typename F>
+    Result<void> with_window(std::string_view label, F&& action) {
+        auto* window = find(label);
+        if (!window) return no_window(label);
+        action(*window);
+        return {};
+    }
+
+    static int scale_of(const NativeWindow& w) { return std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(w.window))); }
+
+    WebKitWebContext* ephemeral_context() {
+        if (!ephemeral_) {
+            ephemeral_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_ephemeral());
+            register_asset_scheme(ephemeral_.get(), &options_.assets);
+        }
+        return ephemeral_.get();
+    }
+
+    static void apply_config(NativeWindow& w, const WindowConfig& c) {
+        GtkWindow* win = w.window;
+        gtk_window_set_title(win, c.title.c_str());
+        gtk_window_set_default_size(win, static_cast<int>(c.width), static_cast<int>(c.height));
+        GdkGeometry hints{};
+        int mask = 0;
+        if (c.min_width || c.min_height) {
+            hints.min_width = static_cast<int>(c.min_width.value_or(0));
+            hints.min_height = static_cast<int>(c.min_height.value_or(0));
+            mask |= GDK_HINT_MIN_SIZE;
+        }
+        if (c.max_width || c.max_height) {
+            hints.max_width = static_cast<int>(c.max_width.value_or(G_MAXSHORT));
+            hints.max_height = static_cast<int>(c.max_height.value_or(G_MAXSHORT));
+            mask |= GDK_HINT_MAX_SIZE;
+        }
+        if (mask) gtk_window_set_geometry_hints(win, nullptr, &hints, static_cast<GdkWindowHints>(mask));
+        if (c.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+        if (c.x && c.y) gtk_window_move(win, static_cast<int>(*c.x), static_cast<int>(*c.y));
+        gtk_window_set_resizable(win, c.resizable);
+        gtk_window_set_deletable(win, c.closable);
+        gtk_window_set_decorated(win, c.decorations);
+        gtk_window_set_keep_above(win, c.always_on_top);
+        gtk_window_set_skip_taskbar_hint(win, c.skip_taskbar);
+        gtk_window_set_focus_on_map(win, c.focus);
+        if (c.maximized) gtk_window_maximize(win);
+        if (c.fullscreen) gtk_window_fullscreen(win);
+    }
+
+    WindowGeometry geometry_of(NativeWindow& w) {
+        WindowGeometry g;
+        const int scale = scale_of(w);
+        int width = 0, height = 0;
+        gtk_window_get_size(w.window, &width, &height);
+        g.width = static_cast<std::uint32_t>(width * scale);
+        g.height = static_cast<std::uint32_t>(height * scale);
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w.window));
+        if (gdk) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(gdk, &frame);
+            g.x = frame.x * scale;
+            g.y = frame.y * scale;
+            const GdkWindowState state = gdk_window_get_state(gdk);
+            g.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
+            g.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
+        } else {
+            int x = 0, y = 0;
+            gtk_window_get_position(w.window, &x, &y);
+            g.x = x * scale;
+            g.y = y * scale;
+        }
+        g.maximized = gtk_window_is_maximized(w.window);
+        g.decorated = gtk_window_get_decorated(w.window);
+        g.visible = gtk_widget_get_visible(GTK_WIDGET(w.window));
+        g.focused = gtk_window_is_active(w.window);
+        return g;
+    }
+
+    void report(const std::string& label, WindowEventKind kind, bool focused = false) {
+        if (events_) events_->on_window_event(WindowEvent{label, kind, focused});
+    }
+
+    void connect_signals(NativeWindow& w) {
+        g_signal_connect(w.window, "delete-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer self) {
+            auto* backend = static_cast<GtkBackend*>(self);
+            if (auto* window = backend->find(GTK_WINDOW(widget))) {
+                backend->report(window->label, WindowEventKind::CloseRequested);
+            }
+            return FALSE;  // the default handler destroys the window
+        }), this);
+        g_signal_connect(w.window, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer self) {
+            static_cast<GtkBackend*>(self)->on_destroyed(GTK_WINDOW(widget));
+        }), this);
+        auto on_focus = +[](GtkWidget* widget, GdkEventFocus* event, gpointer self) {
+            auto* backend = static_cast<GtkBackend*>(self);
+            if (auto* window = backend->find(GTK_WINDOW(widget))) {
+                backend->report(window->label, WindowEventKind::Focused, event->in != 0);
+            }
+            return FALSE;
+        };
+        g_signal_connect(w.window, "focus-in-event", G_CALLBACK(on_focus), this);
+        g_signal_connect(w.window, "focus-out-event", G_CALLBACK(on_focus), this);
+        g_signal_connect(w.window, "configure-event", G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* event,
+                                                                     gpointer self) {
+            static_cast<GtkBackend*>(self)->on_configure(GTK_WINDOW(widget), *event);
+            return FALSE;
+        }), this);
+        g_signal_connect(w.web_view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event,
+                                                                    gpointer self) {
+            static_cast<GtkBackend*>(self)->on_load_changed(view, event);
+        }), this);
+        g_signal_connect(w.web_view, "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
+                             static_cast<GtkBackend*>(self)->on_web_process_terminated(view, reason);
+                         }),
+                         this);
+        g_signal_connect(w.content.get(), "script-message-with-reply-received::zelm",
+                         G_CALLBACK(+[](WebKitUserContentManager* content, JSCValue* value,
+                                        WebKitScriptMessageReply* reply, gpointer self) {
+                             return static_cast<GtkBackend*>(self)->on_script_message(content, value, reply);
+                         }),
+                         this);
+    }
+
+    NativeWindow* find(WebKitWebView* view) {
+        for (auto& [label, window] : windows_) {
+            if (window->web_view == view) return window.get();
+        }
+        return nullptr;
+    }
+
+    void on_destroyed(GtkWindow* gtk_window) {
+        auto* window = find(gtk_window);
+        if (!window) return;
+        const std::string label = window->label;
+        g_signal_handlers_disconnect_by_data(window->web_view, this);
+        g_signal_handlers_disconnect_by_data(window->content.get(), this);
+        windows_.erase(label);
+        report(label, WindowEventKind::Destroyed);
+    }
+
+    void on_configure(GtkWindow* gtk_window, const GdkEventConfigure& event) {
+        auto* window = find(gtk_window);
+        if (!window) return;
+        const bool moved = event.x != window->x || event.y != window->y;
+        const bool resized = event.width != window->width || event.height != window->height;
+        window->x = event.x;
+        window->y = event.y;
+        window->width = event.width;
+        window->height = event.height;
+        if (moved) report(window->label, WindowEventKind::Moved);
+        if (resized) report(window->label, WindowEventKind::Resized);
+    }
+
+    // Every navigation gets a fresh init script, and with it a fresh page
+    // token: the old page's calls stop passing the moment a new load starts.
+    void on_load_changed(WebKitWebView* view, WebKitLoadEvent event) {
+        auto* window = find(view);
+        if (!window) return;
+        if (event == WEBKIT_LOAD_STARTED && events_) {
+            const std::string source = events_->page_init_script(window->label);
+            webkit_user_content_manager_remove_all_scripts(window->content.get());
+            g_autoptr(WebKitUserScript) script =
+                webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+            webkit_user_content_manager_add_script(window->content.get(), script);
+        }
+        if (event == WEBKIT_LOAD_FINISHED) window->first_load_done = true;
+    }
+
+    void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason) {
+        auto* window = find(view);
+        if (!window) return;
+        const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded its memory limit"
+                          : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "it was terminated"
+                                                                           : "it crashed";
+        if (!window->first_load_done) {
+            std::fprintf(stderr, "web engine failed to start for window %s: %s\n", window->label.c_str(), why);
+            std::fflush(stderr);
+            stop_loop(1);
+            return;
+        }
+        std::fprintf(stderr, "web engine process of window %s ended: %s\n", window->label.c_str(), why);
+    }
+
+    gboolean on_script_message(WebKitUserContentManager* content, JSCValue* value, WebKitScriptMessageReply* reply) {
+        NativeWindow* window = nullptr;
+        for (auto& [label, w] : windows_) {
+            if (w->content.get() == content) window = w.get();
+        }
+        if (!window || !events_) return FALSE;
+        if (!jsc_value_is_string(value)) {
+            webkit_script_message_reply_return_error_message(reply, "invalid IPC message: not JSON");
+            return TRUE;
+        }
+        g_autofree char* body = jsc_value_to_string(value);
+        const std::uint64_t id = next_reply_++;
+        window->replies.emplace(
+            id, PendingReply{webkit_script_message_reply_ref(reply), GObjectPtr<JSCContext>::ref(jsc_value_get_context(value))});
+        const char* uri = webkit_web_view_get_uri(window->web_view);
+        events_->on_ipc_message(IpcMessage{window->label, origin_of(uri ? uri : ""), body, id});
+        return TRUE;
+    }
+
+    GtkBackendOptions options_;
+    BackendEvents* events_ = nullptr;
+    GObjectPtr<WebKitWebContext> context_;
+    GObjectPtr<WebKitWebContext> ephemeral_;
+    std::map<std::string, std::unique_ptr<NativeWindow>, std::less<>> windows_;
+    std::uint64_t next_reply_ = 1;
+    std::mutex exit_mutex_;
+    int exit_code_ = 0;
+};
+
+GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths) {
+    GtkBackendOptions options;
+    options.assets = context.assets;
+    options.website_data_dir = paths.data_dir / "webview";
+    options.website_cache_dir = paths.cache_dir / "webview";
+#ifdef ZELM_DEVTOOLS
+    options.devtools = true;
+#endif
+    const char* console = std::getenv("ZELM_WEBVIEW_CONSOLE");
+    options.console_to_stdout = console && std::string_view(console) == "stdout";
+    return options;
+}
+
+Result<std::unique_ptr<Backend>> make_gtk_backend(GtkBackendOptions options) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        const char* display = std::getenv("DISPLAY");
+        return make_error(std::string("cannot open display ") + (display ? display : "(DISPLAY is not set)"));
+    }
+    auto backend = std::make_unique<GtkBackend>(std::move(options));
+    if (auto started = backend->start(); !started) return started.error();
+    return std::unique_ptr<Backend>(std::move(backend));
+}
+
+}  // namespace zelm::gtk

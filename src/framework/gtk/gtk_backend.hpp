@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "framework/backend/backend.hpp"
+#include "framework/core/context.hpp"
+#include "framework/core/paths.hpp"
+
+namespace zelm::gtk {
+
+struct GtkBackendOptions {
+    AssetResolver assets;
+    // Where the web engine keeps local storage, cookies and its caches.
+    std::filesystem::path website_data_dir;
+    std::filesystem::path website_cache_dir;
+    bool devtools = false;
+    // Sends the pages' console messages to standard output (for tests).
+    bool console_to_stdout = false;
+};
+
+// Options for this build: developer tools as the build setting says, website
+// data under the app's per-user directories, and the console on standard
+// output when ZELM_WEBVIEW_CONSOLE is "stdout".
+GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths);
+
+// Opens the display and starts the web engine's context. Fails with a
+// message when there is no display to open.
+Result<std::unique_ptr<Backend>> make_gtk_backend(GtkBackendOptions options);
+
+}  // namespace zelm::gtk

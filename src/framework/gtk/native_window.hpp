@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "framework/backend/backend.hpp"
+#include "gobject_ptr.hpp"
+
+namespace zelm::gtk {
+
+struct PendingReply {
+    WebKitScriptMessageReply* reply = nullptr;
+    GObjectPtr<JSCContext> js;
+};
+
+// One top-level GTK window holding one web view, and the state the backend
+// keeps for it. Owned by the backend; lives until its GtkWindow is destroyed.
+struct NativeWindow {
+    std::string label;
+    GtkWindow* window = nullptr;       // owned by GTK's toplevel list
+    WebKitWebView* web_view = nullptr;  // owned by the window
+    GObjectPtr<WebKitUserContentManager> content;
+    std::map<std::uint64_t, PendingReply> replies;
+    bool first_load_done = false;
+    // Last reported geometry, to tell moves from resizes.
+    int x = 0, y = 0, width = 0, height = 0;
+
+    ~NativeWindow();
+};
+
+}  // namespace zelm::gtk
