@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/policy/url_pattern.hpp"
+
+namespace zelm::policy {
+
+// Which URLs a command may reach: a URL passes when it matches an allowed
+// pattern and no denied one.
+struct UrlScope {
+    std::vector<UrlPattern> allow;
+    std::vector<UrlPattern> deny;
+
+    bool allows(std::string_view url) const;
+
+    // {"allow": [{"url": "<pattern>"}, ...], "deny": [...]}: the form in
+    // which a handler receives its scope.
+    nlohmann::json to_json() const;
+    // Nullopt when the JSON is not of that form or a pattern does not parse.
+    static std::optional<UrlScope> from_json(const nlohmann::json& scope);
+};
+
+// Nullopt when the request may run, else "url not allowed on the configured
+// scope: <url>". The JSON overload takes the command scope as a handler
+// receives it; a null or malformed scope admits nothing.
+std::optional<std::string> http_scope_refusal(const UrlScope& scope, std::string_view url);
+std::optional<std::string> http_scope_refusal(const nlohmann::json& scope, std::string_view url);
+
+// Nullopt when the URL may be opened, else "Not allowed to open url <url>".
+std::optional<std::string> opener_scope_refusal(const UrlScope& scope, std::string_view url);
+std::optional<std::string> opener_scope_refusal(const nlohmann::json& scope, std::string_view url);
+
+}  // namespace zelm::policy

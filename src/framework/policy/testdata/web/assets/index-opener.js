@@ -1,0 +1,3 @@
+export async function openUrl(url) {
+  return window.__ZELM_IPC__.invoke("plugin:opener|open_url", { url });
+}

@@ -1,0 +1,31 @@
+# Packs INPUT, and a copy of it whose files were created in reverse order (so
+# the file system lists them differently), and fails unless both sources are
+# byte-identical.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/copy)
+file(GLOB_RECURSE files RELATIVE ${INPUT} ${INPUT}/*)
+list(SORT files)
+list(REVERSE files)
+foreach(file IN LISTS files)
+  get_filename_component(dir ${WORK_DIR}/copy/${file} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${INPUT}/${file} ${WORK_DIR}/copy/${file})
+endforeach()
+
+foreach(run first second)
+  if(run STREQUAL first)
+    set(folder ${INPUT})
+  else()
+    set(folder ${WORK_DIR}/copy)
+  endif()
+  execute_process(COMMAND ${PACKER} --input ${folder} --output ${WORK_DIR}/${run}.cpp --function zelm::check::assets
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "packing ${folder} failed (${rc})")
+  endif()
+  file(SHA256 ${WORK_DIR}/${run}.cpp ${run})
+endforeach()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two packs of the same files differ")
+endif()
+message(STATUS "both packs identical: ${first}")
