@@ -1,0 +1,216 @@
+#include "fetch_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "base64.hpp"
+#include "testing/loopback_server.hpp"
+
+namespace zelm::http {
+namespace {
+
+using testing::Connection;
+using testing::HttpRequest;
+using testing::LoopbackServer;
+using namespace std::chrono_literals;
+
+const Json kTestScope = {{"allow", {{{"url", "https://localhost:*/**"}}}}, {"deny", Json::array()}};
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char templ[] = "/tmp/zelm-fetch-XXXXXX";
+        path = mkdtemp(templ);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+FetchSettings test_settings(std::filesystem::path cookie_file = {}) {
+    FetchSettings settings;
+    settings.cookie_file = std::move(cookie_file);
+    settings.extra_ca_file = testing::shared_test_ca().ca_cert;
+    settings.env = [](std::string_view) { return std::nullopt; };
+    settings.system_proxy = [](const std::string&) { return std::string(); };
+    return settings;
+}
+
+Result<Json> await(FetchService& service, void (FetchService::*command)(const Json&, FetchService::Reply), Json args) {
+    std::promise<Result<Json>> answer;
+    (service.*command)(args, [&](Result<Json> r) { answer.set_value(std::move(r)); });
+    auto future = answer.get_future();
+    if (future.wait_for(10s) != std::future_status::ready) return make_error("no answer");
+    return future.get();
+}
+
+Json client_config(const std::string& url, const std::string& method = "GET") {
+    return {{"clientConfig", {{"method", method}, {"url", url}, {"headers", Json::array()}, {"data", nullptr}}}};
+}
+
+// Sends a request through the commands and returns its rid and head.
+std::pair<std::uint64_t, Json> send(FetchService& service, const std::string& url) {
+    auto rid = service.fetch(client_config(url), kTestScope);
+    EXPECT_TRUE(rid.ok()) << (rid.ok() ? "" : rid.error().message);
+    if (!rid.ok()) return {0, nullptr};
+    auto head = await(service, &FetchService::fetch_send, {{"rid", *rid}});
+    EXPECT_TRUE(head.ok()) << (head.ok() ? "" : head.error().message);
+    return {rid->get<std::uint64_t>(), head.ok() ? *head : Json()};
+}
+
+struct BodyPart {
+    std::string data;
+    bool end;
+};
+
+Result<BodyPart> read_part(FetchService& service, std::uint64_t rid) {
+    auto answer = await(service, &FetchService::fetch_read_body, {{"rid", rid}});
+    if (!answer) return answer.error();
+    auto bytes = base64_decode(answer->get<std::string>());
+    if (!bytes || bytes->empty()) return make_error("malformed chunk");
+    bool end = bytes->back() == 1;
+    bytes->pop_back();
+    return BodyPart{{bytes->begin(), bytes->end()}, end};
+}
+
+TEST(FetchCommands, StreamChunksInOrderWithTheEndFlag) {
+    std::promise<void> more;
+    auto more_sent = more.get_future().share();
+    LoopbackServer server(
+        [&](const HttpRequest&, Connection& c) {
+            c.start_chunked(200, {{"X-Stream", "yes"}});
+            c.send_chunk("a");
+            more_sent.wait_for(5s);
+            c.send_chunk("b");
+            c.send_chunk("c");
+            c.end_chunked();
+        },
+        &testing::shared_test_ca());
+    FetchService service(test_settings());
+    auto [rid, head] = send(service, server.base_url() + "/stream");
+    EXPECT_EQ(head["status"], 200);
+    EXPECT_EQ(head["statusText"], "OK");
+    EXPECT_EQ(head["url"], server.base_url() + "/stream");
+    EXPECT_EQ(head["rid"], rid);
+    EXPECT_NE(std::find(head["headers"].begin(), head["headers"].end(), Json{"X-Stream", "yes"}), head["headers"].end());
+
+    auto first = read_part(service, rid);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first->data, "a");
+    EXPECT_FALSE(first->end);
+    more.set_value();
+
+    std::string rest;
+    for (;;) {
+        auto part = read_part(service, rid);
+        ASSERT_TRUE(part.ok()) << part.error().message;
+        rest += part->data;
+        if (part->end) break;
+    }
+    EXPECT_EQ(rest, "bc");
+    auto after = await(service, &FetchService::fetch_read_body, {{"rid", rid}});
+    ASSERT_FALSE(after.ok());
+    EXPECT_EQ(after.error().message, "the resource id " + std::to_string(rid) + " is invalid");
+}
+
+TEST(FetchCommands, RefuseUrlsOutsideTheScopeWithTheExactText) {
+    LoopbackServer server([](const HttpRequest&, Connection& c) { c.respond(200, "x"); });
+    FetchService service(test_settings());
+    for (std::string url : {std::string("https://example.com/x"), server.base_url() + "/plain-http"}) {
+        auto rid = service.fetch(client_config(url), kTestScope);
+        ASSERT_FALSE(rid.ok());
+        EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + url);
+    }
+    auto none = service.fetch(client_config("https://localhost:1/"), nullptr);
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(server.requests_seen(), 0);
+}
+
+TEST(FetchCommands, CookiesSurviveARestartThroughTheJarFile) {
+    TempDir dir;
+    auto file = dir.path / ".cookies";
+    LoopbackServer server(
+        [](const HttpRequest& r, Connection& c) {
+            if (r.target == "/login") return (void)c.respond(204, "", {{"Set-Cookie", "__session=s1; Path=/; Secure; HttpOnly"}});
+            c.respond(200, r.header("cookie"));
+        },
+        &testing::shared_test_ca());
+    {
+        FetchService first(test_settings(file));
+        ASSERT_TRUE(first.open().ok());
+        auto [rid, head] = send(first, server.base_url() + "/login");
+        EXPECT_EQ(head["status"], 204);
+        EXPECT_EQ(first.open_requests(), 0u);
+    }
+    FetchService second(test_settings(file));
+    ASSERT_TRUE(second.open().ok());
+    auto [rid, head] = send(second, server.base_url() + "/whoami");
+    auto body = read_part(second, rid);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(body->data, "__session=s1");
+}
+
+TEST(FetchCommands, CancelBodyMidStreamAndCancelBeforeSend) {
+    std::promise<bool> peer_gone;
+    LoopbackServer server(
+        [&](const HttpRequest&, Connection& c) {
+            c.start_chunked(200);
+            bool alive = c.send_chunk("head-of-body");
+            for (int i = 0; i < 250 && alive; ++i) {
+                std::this_thread::sleep_for(20ms);
+                alive = c.send_chunk("more");
+            }
+            peer_gone.set_value(!alive);
+        },
+        &testing::shared_test_ca());
+    FetchService service(test_settings());
+    auto [rid, head] = send(service, server.base_url() + "/endless");
+    ASSERT_TRUE(read_part(service, rid).ok());
+    auto cancelled = service.fetch_cancel_body({{"rid", rid}});
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_TRUE(cancelled->is_null());
+    EXPECT_FALSE(read_part(service, rid).ok());
+    EXPECT_TRUE(peer_gone.get_future().get());
+
+    auto unsent = service.fetch(client_config(server.base_url() + "/never"), kTestScope);
+    ASSERT_TRUE(unsent.ok());
+    ASSERT_TRUE(service.fetch_cancel({{"rid", *unsent}}).ok());
+    auto send_after = await(service, &FetchService::fetch_send, {{"rid", *unsent}});
+    ASSERT_FALSE(send_after.ok());
+    EXPECT_EQ(send_after.error().message, "Request cancelled");
+}
+
+TEST(FetchCommands, CancelWhileWaitingForTheHead) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    LoopbackServer server([&](const HttpRequest&, Connection&) { released.wait_for(10s); }, &testing::shared_test_ca());
+    FetchService service(test_settings());
+    auto rid = service.fetch(client_config(server.base_url() + "/slow"), kTestScope);
+    ASSERT_TRUE(rid.ok());
+    std::promise<Result<Json>> head;
+    service.fetch_send({{"rid", *rid}}, [&](Result<Json> r) { head.set_value(std::move(r)); });
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(service.fetch_cancel({{"rid", *rid}}).ok());
+    auto future = head.get_future();
+    ASSERT_EQ(future.wait_for(2s), std::future_status::ready);
+    auto answer = future.get();
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().message, "Request cancelled");
+    release.set_value();
+}
+
+TEST(FetchCommands, UnknownAndMalformedIds) {
+    FetchService service(test_settings());
+    auto unknown = service.fetch_cancel({{"rid", 4242}});
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error().message, "the resource id 4242 is invalid");
+    auto malformed = service.fetch_cancel_body({{"rid", "x"}});
+    ASSERT_FALSE(malformed.ok());
+    EXPECT_EQ(malformed.error().message.rfind("invalid args for command plugin:http|fetch_cancel_body: ", 0), 0u);
+    auto no_config = service.fetch(Json::object(), kTestScope);
+    ASSERT_FALSE(no_config.ok());
+    EXPECT_EQ(no_config.error().message.rfind("invalid args for command plugin:http|fetch: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zelm::http

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/core/result.hpp"
+
+namespace zelm::http {
+
+class CookieJar;
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr const char* kRequestCancelled = "Request cancelled";
+
+struct RequestSpec {
+    std::string method = "GET";
+    std::string url;
+    Headers headers;
+    std::optional<Bytes> body;
+    // Empty: follow up to the default limit; 0: never follow.
+    std::optional<std::uint32_t> max_redirections;
+    std::optional<std::uint64_t> connect_timeout_ms;
+    // "" connects directly.
+    std::string proxy;
+    std::string no_proxy;
+
+    // Settings of the host, never of the page.
+    std::shared_ptr<CookieJar> cookies;
+    std::filesystem::path extra_ca_file;  // trusted besides the system's CAs
+    bool verify_tls = true;
+    std::optional<std::uint64_t> max_body_bytes;
+    // A transfer that receives nothing for this long fails.
+    std::optional<std::uint32_t> stall_timeout_s;
+};
+
+struct ResponseHead {
+    long status = 0;
+    std::string status_text;
+    std::string url;  // after redirects
+    Headers headers;
+
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+struct Chunk {
+    Bytes data;
+    bool end = false;
+};
+
+// One HTTP request, run on a thread of its own. The head is announced as soon
+// as the final response's headers are in (a streamed body may take long
+// after that); the body is queued in chunks, and the transfer waits while the
+// reader lags too far behind.
+class Transfer : public std::enable_shared_from_this<Transfer> {
+public:
+    using HeadCallback = std::function<void(Result<ResponseHead>)>;
+    using ChunkCallback = std::function<void(Result<Chunk>)>;
+
+    static std::shared_ptr<Transfer> start(RequestSpec spec);
+    ~Transfer();
+
+    // Calls back once the head is known, at once when it already is.
+    void on_head(HeadCallback callback);
+    // Calls back with the next part of the body; the last one has end set.
+    void read(ChunkCallback callback);
+    // Aborts the request: a waiting head or read fails with "Request cancelled".
+    void cancel();
+    // Drops the rest of the body.
+    void drop_body();
+    // True once the end of the body was handed out or the transfer failed.
+    bool finished() const;
+
+    // Blocking forms for callers on their own threads.
+    Result<ResponseHead> wait_head();
+    Result<Bytes> read_all();
+
+private:
+    Transfer() = default;
+    void run(RequestSpec spec);
+    static std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+    static int on_progress(void* self, long long, long long, long long, long long);
+    void publish_head(Result<ResponseHead> head, std::unique_lock<std::mutex>& lock);
+    void flush_reads(std::unique_lock<std::mutex>& lock);
+    bool take_chunk(Result<Chunk>& out);
+
+    void* easy_ = nullptr;
+    std::optional<std::uint32_t> max_redirections_;
+    std::optional<std::uint64_t> max_body_bytes_;
+    std::shared_ptr<CookieJar> cookies_;
+    std::optional<std::chrono::seconds> stall_timeout_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable space_;
+    ResponseHead pending_head_;  // headers of the response being received
+    std::optional<Result<ResponseHead>> head_;
+    std::vector<HeadCallback> head_waiters_;
+    std::deque<Bytes> chunks_;
+    std::size_t buffered_ = 0;
+    std::uint64_t received_ = 0;
+    std::chrono::steady_clock::time_point last_activity_;
+    std::deque<ChunkCallback> readers_;
+    bool done_ = false;
+    std::optional<Error> failure_;
+    bool cancelled_ = false;
+    bool body_dropped_ = false;
+    bool end_delivered_ = false;
+};
+
+}  // namespace zelm::http
