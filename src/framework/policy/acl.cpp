@@ -152,7 +152,8 @@ PermissionSet resolve_permissions(std::string_view capability_json) {
             set.command_scopes[id.get<int>()] = s;
         }
     }
-    for (const auto& [plugin, entry] : file.value("globalScopes", json::object()).items()) {
+    const json global_scopes = file.value("globalScopes", json::object());
+    for (const auto& [plugin, entry] : global_scopes.items()) {
         set.global_scopes[plugin] = scope(entry);
     }
 
