@@ -1,0 +1,19 @@
+// Starts crash reporting the way the host does, leaves a breadcrumb and
+// panics. Usage: zelm_crash_child <dsn>
+#include <cstdlib>
+#include <iostream>
+
+#include "framework/core/panic.hpp"
+#include "sentry_init/sentry_init.hpp"
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    zelm::install_panic_handler();
+    auto started = zelm::sentry::init({argv[1], zelm::sentry::release_name("zelm-desktop", "0.0.1"), "dev"});
+    if (!started) {
+        std::cerr << started.error().message << '\n';
+        return 3;
+    }
+    zelm::sentry::add_breadcrumb({{"category", "test"}, {"message", "about to panic"}});
+    zelm::panic("the context could not be built");
+}
