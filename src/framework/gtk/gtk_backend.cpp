@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "asset_scheme.hpp"
+#include "framework/modules/native_desktop.hpp"
 #include "gobject_ptr.hpp"
 #include "native_window.hpp"
 #include "origin.hpp"
@@ -29,7 +30,7 @@ NativeWindow::~NativeWindow() {
     for (auto& [id, pending] : replies) webkit_script_message_reply_unref(pending.reply);
 }
 
-class GtkBackend final : public Backend {
+class GtkBackend final : public Backend, public NativeDesktop {
 public:
     explicit GtkBackend(GtkBackendOptions options) : options_(std::move(options)) {}
 
@@ -74,6 +75,9 @@ public:
         gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->web_view));
         gtk_widget_show(GTK_WIDGET(window->web_view));
 
+        window->always_on_top = config.always_on_top;
+        window->maximizable = config.maximizable;
+        window->minimizable = config.minimizable;
         NativeWindow* raw = window.get();
         windows_.emplace(config.label, std::move(window));
         connect_signals(*raw);
@@ -93,7 +97,10 @@ public:
         // (an IPC call asking for its window's close) is not safe: defer.
         std::string key(label);
         post([this, key] {
-            if (auto* w = find(key)) gtk_widget_destroy(GTK_WIDGET(w->window));
+            if (auto* w = find(key)) {
+                report(key, WindowEventKind::CloseRequested);
+                gtk_widget_destroy(GTK_WIDGET(w->window));
+            }
         });
         return {};
     }
@@ -230,7 +237,119 @@ public:
         return true;
     }
 
+    // NativeDesktop
+    std::vector<MonitorInfo> monitor_list() override {
+        std::vector<MonitorInfo> out;
+        GdkDisplay* display = gdk_display_get_default();
+        for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            const int scale = gdk_monitor_get_scale_factor(monitor);
+            GdkRectangle area, work;
+            gdk_monitor_get_geometry(monitor, &area);
+            gdk_monitor_get_workarea(monitor, &work);
+            const char* model = gdk_monitor_get_model(monitor);
+            out.push_back(MonitorInfo{model ? model : "", physical(area, scale), physical(work, scale),
+                                      static_cast<double>(scale), gdk_monitor_is_primary(monitor) != FALSE});
+        }
+        return out;
+    }
+
+    Result<PhysicalPoint> cursor_position() override {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+        if (!pointer) return make_error("no pointer device");
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
+        const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
+        return PhysicalPoint{x * scale, y * scale};
+    }
+
+    Result<WindowTraits> window_traits(std::string_view label) override {
+        auto* w = find(label);
+        if (!w) return no_window(label);
+        WindowTraits t;
+        const char* title = gtk_window_get_title(w->window);
+        t.title = title ? title : "";
+        t.resizable = gtk_window_get_resizable(w->window);
+        t.maximizable = w->maximizable;
+        t.minimizable = w->minimizable;
+        t.closable = gtk_window_get_deletable(w->window);
+        t.always_on_top = w->always_on_top;
+        t.enabled = gtk_widget_get_sensitive(GTK_WIDGET(w->window));
+        const int scale = scale_of(*w);
+        t.scale_factor = scale;
+        gboolean dark = FALSE;
+        g_autofree char* theme_name = nullptr;
+        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name",
+                     &theme_name, nullptr);
+        const bool dark_theme = dark || (theme_name && g_str_has_suffix(theme_name, "-dark"));
+        t.theme = dark_theme ? "dark" : "light";
+        const WindowGeometry g = geometry_of(*w);
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w->window));
+        t.inner = PhysicalRect{g.x, g.y, g.width, g.height};
+        t.outer = t.inner;
+        if (gdk) {
+            GdkRectangle frame;
+            gdk_window_get_frame_extents(gdk, &frame);
+            int ox = 0, oy = 0;
+            gdk_window_get_origin(gdk, &ox, &oy);
+            t.outer = physical(frame, scale);
+            t.inner.x = ox * scale;
+            t.inner.y = oy * scale;
+        }
+        return t;
+    }
+
+    Result<void> toggle_maximize(std::string_view label) override {
+        return with_window(label, [](NativeWindow& w) {
+            gtk_window_is_maximized(w.window) ? gtk_window_unmaximize(w.window) : gtk_window_maximize(w.window);
+        });
+    }
+
+    Result<void> toggle_devtools(std::string_view label) override {
+        if (!options_.devtools) return make_error("developer tools are off in this build");
+        return with_window(label, [](NativeWindow& w) {
+            WebKitWebInspector* inspector = webkit_web_view_get_inspector(w.web_view);
+            if (webkit_web_inspector_get_web_view(inspector)) {
+                webkit_web_inspector_close(inspector);
+            } else {
+                webkit_web_inspector_show(inspector);
+            }
+        });
+    }
+
+    Result<RgbaPixels> decode_image(const std::vector<std::uint8_t>& bytes) override {
+        GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+        g_autoptr(GError) error = nullptr;
+        if (!gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error) ||
+            !gdk_pixbuf_loader_close(loader.get(), &error)) {
+            return make_error(std::string("failed to decode image: ") + (error ? error->message : "unknown format"));
+        }
+        GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader.get());
+        if (!decoded) return make_error("failed to decode image: no pixels");
+        GObjectPtr<GdkPixbuf> rgba(gdk_pixbuf_get_has_alpha(decoded) ? GDK_PIXBUF(g_object_ref(decoded))
+                                                                     : gdk_pixbuf_add_alpha(decoded, FALSE, 0, 0, 0));
+        RgbaPixels out;
+        out.width = static_cast<std::uint32_t>(gdk_pixbuf_get_width(rgba.get()));
+        out.height = static_cast<std::uint32_t>(gdk_pixbuf_get_height(rgba.get()));
+        const int stride = gdk_pixbuf_get_rowstride(rgba.get());
+        const guint8* pixels = gdk_pixbuf_read_pixels(rgba.get());
+        out.rgba.reserve(static_cast<std::size_t>(out.width) * out.height * 4);
+        for (std::uint32_t row = 0; row < out.height; ++row) {
+            const guint8* line = pixels + static_cast<std::size_t>(row) * stride;
+            out.rgba.insert(out.rgba.end(), line, line + static_cast<std::size_t>(out.width) * 4);
+        }
+        return out;
+    }
+
 private:
+    static PhysicalRect physical(const GdkRectangle& r, int scale) {
+        return {r.x * scale, r.y * scale, static_cast<std::uint32_t>(r.width * scale),
+                static_cast<std::uint32_t>(r.height * scale)};
+    }
+
     NativeWindow* find(std::string_view label) {
         auto it = windows_.find(label);
         return it == windows_.end() ? nullptr : it->second.get();

@@ -26,6 +26,10 @@ struct NativeWindow {
     GObjectPtr<WebKitUserContentManager> content;
     std::map<std::uint64_t, PendingReply> replies;
     bool first_load_done = false;
+    // What GTK cannot tell back about the window.
+    bool always_on_top = false;
+    bool maximizable = true;
+    bool minimizable = true;
     // Last reported geometry, to tell moves from resizes.
     int x = 0, y = 0, width = 0, height = 0;
 

@@ -1,0 +1,89 @@
+// Checks the host from inside its real web engine. Each check prints one line
+// "E2E <name> ok|fail <detail>" to the console (which the host under test
+// sends to standard output); "E2E DONE" ends the run.
+const ACL = (key) => `Command ${key} not allowed by ACL`;
+
+function report(name, ok, detail = "") {
+  console.log(`E2E ${name} ${ok ? "ok" : "fail"} ${detail}`.trim());
+  const item = document.createElement("li");
+  item.textContent = `${name}: ${ok ? "ok" : "FAIL"} ${detail}`;
+  if (!ok) item.className = "fail";
+  document.getElementById("results").appendChild(item);
+}
+
+async function check(name, body) {
+  try {
+    const [ok, detail] = await body();
+    report(name, ok, detail);
+  } catch (e) {
+    report(name, false, `threw ${e}`);
+  }
+}
+
+const rejection = (promise) => promise.then((v) => `resolved ${JSON.stringify(v)}`, (e) => e);
+const within = (ms, promise) =>
+  Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error("timed out")), ms))]);
+
+const ipc = window.__ZELM_IPC__;
+
+await check("inline-hashed-script", async () => [window.__inlineRan === true, ""]);
+
+await check("inline-unlisted-script-refused", async () => {
+  const violation = new Promise((resolve) => document.addEventListener("securitypolicyviolation", resolve, { once: true }));
+  const script = document.createElement("script");
+  script.textContent = "window.__unlistedRan = true;";
+  document.head.appendChild(script);
+  const event = await within(2000, violation);
+  return [window.__unlistedRan === undefined && event.violatedDirective.startsWith("script-src"), event.violatedDirective];
+});
+
+await check("ipc-global", async () => [
+  typeof ipc === "object" && ipc.metadata.currentWindow.label === "main" && Object.isFrozen(ipc),
+  ipc ? ipc.metadata.currentWindow.label : "missing",
+]);
+
+await check("allowed-command", async () => {
+  const value = await ipc.invoke("plugin:window|show");
+  return [value === null, JSON.stringify(value)];
+});
+
+await check("refused-command", async () => {
+  const error = await rejection(ipc.invoke("plugin:window|set_title", { value: "x" }));
+  return [error === ACL("plugin:window|set_title"), error];
+});
+
+await check("iframe-refused", async () => {
+  const frame = document.createElement("iframe");
+  document.body.appendChild(frame);
+  const inner = frame.contentWindow;
+  const handler = inner.webkit && inner.webkit.messageHandlers.zelm;
+  if (inner.__ZELM_IPC__ !== undefined || !handler) return [false, "frame has the IPC global"];
+  const message = JSON.stringify({ id: 1, cmd: "plugin:window|show", args: {}, token: "guessed" });
+  const answer = JSON.parse(await handler.postMessage(message));
+  return [answer.ok === false && answer.error === ACL("plugin:window|show"), answer.error];
+});
+
+await check("host-event", async () => {
+  let heard;
+  const arrived = new Promise((resolve) => {
+    heard = ipc.transformCallback((message) => resolve(message));
+  });
+  await ipc.invoke("plugin:event|listen", { event: "e2e-ping", target: { kind: "Any" }, handler: heard });
+  await ipc.invoke("plugin:event|emit", { event: "e2e-ping", payload: { n: 1 } });
+  const message = await within(3000, arrived);
+  return [message.event === "e2e-ping" && message.payload.n === 1, JSON.stringify(message)];
+});
+
+await check("local-storage", async () => {
+  const previous = localStorage.getItem("e2e-runs");
+  localStorage.setItem("e2e-runs", String(Number(previous || 0) + 1));
+  return [true, `previous=${previous}`];
+});
+
+await check("geometry", async () => {
+  const size = await ipc.invoke("plugin:window|inner_size");
+  const position = await ipc.invoke("plugin:window|outer_position");
+  return [true, `size=${size.width}x${size.height} position=${position.x},${position.y}`];
+});
+
+console.log("E2E DONE");
