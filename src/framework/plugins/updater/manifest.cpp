@@ -1,0 +1,63 @@
+#include "manifest.hpp"
+
+namespace zelm::updater {
+namespace {
+
+Result<std::string> string_field(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string() || object[key].get<std::string>().empty()) {
+        return make_error(std::string("the manifest has no ") + key);
+    }
+    return object[key].get<std::string>();
+}
+
+std::string optional_string(const Json& object, const char* key) {
+    return object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : std::string();
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string platform_key(std::string_view target, std::string_view arch) { return std::string(target) + "-" + std::string(arch); }
+
+std::string fill_endpoint(std::string endpoint, std::string_view target, std::string_view arch, std::string_view current_version) {
+    replace_all(endpoint, "{{target}}", target);
+    replace_all(endpoint, "{{arch}}", arch);
+    replace_all(endpoint, "{{current_version}}", current_version);
+    return endpoint;
+}
+
+Result<std::optional<Update>> read_manifest(const Json& manifest, const Version& current, std::string_view platform) {
+    if (!manifest.is_object()) return make_error("the manifest is not a JSON object");
+    auto version_text = string_field(manifest, "version");
+    if (!version_text) return version_text.error();
+    auto version = Version::parse(*version_text);
+    if (!version) return make_error("the manifest's version is not a semantic version: " + *version_text);
+    if (!(current < *version)) return std::optional<Update>{};
+
+    const Json* entry = &manifest;
+    if (manifest.contains("platforms")) {
+        const auto& platforms = manifest["platforms"];
+        if (!platforms.is_object() || !platforms.contains(std::string(platform))) {
+            return make_error("the manifest has no package for " + std::string(platform));
+        }
+        entry = &platforms[std::string(platform)];
+    }
+    auto url = string_field(*entry, "url");
+    if (!url) return url.error();
+    auto signature = string_field(*entry, "signature");
+    if (!signature) return signature.error();
+
+    Update update;
+    update.version = *version_text;
+    update.url = *url;
+    update.signature = *signature;
+    update.date = optional_string(manifest, "pub_date");
+    update.notes = optional_string(manifest, "notes");
+    update.raw = manifest;
+    return std::optional<Update>(std::move(update));
+}
+
+}  // namespace zelm::updater
