@@ -3,6 +3,8 @@
 # merged record is written as JSON for the web UI's build and as a C++ header
 # of constants for the host, so both halves read the same values.
 
+get_filename_component(ZELM_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 set(ZELM_SETTINGS "" CACHE FILEPATH
     "JSON file whose keys override config/build-settings.json (e.g. a test build's loopback endpoints)")
 
@@ -36,6 +38,13 @@ function(_zelm_write_if_changed path content)
   file(REMOVE ${path}.tmp)
 endfunction()
 
+# Re-run CMake when the file changes (nothing to do in script mode).
+function(_zelm_configure_depends file)
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  endif()
+endfunction()
+
 # zelm_build_settings(OUT_DIR <dir>)
 # Writes <dir>/build-settings.json and <dir>/framework/policy/build_settings.hpp
 # and sets ZELM_BUILD_SETTINGS_JSON in the caller's scope.
@@ -43,12 +52,12 @@ function(zelm_build_settings)
   cmake_parse_arguments(ARG "" "OUT_DIR" "" ${ARGN})
   set(base_file ${ZELM_SOURCE_DIR}/config/build-settings.json)
   file(READ ${base_file} merged)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${base_file})
+  _zelm_configure_depends(${base_file})
 
   if(ZELM_SETTINGS)
     get_filename_component(overlay_file "${ZELM_SETTINGS}" ABSOLUTE BASE_DIR ${ZELM_SOURCE_DIR})
     file(READ ${overlay_file} overlay)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${overlay_file})
+    _zelm_configure_depends(${overlay_file})
     string(JSON count LENGTH "${overlay}")
     if(count GREATER 0)
       math(EXPR last "${count} - 1")

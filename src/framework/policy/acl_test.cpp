@@ -58,7 +58,9 @@ TEST(CheckCall, WindowByOriginByCommand) {
         SCOPED_TRACE(std::string(c.key) + " from " + c.window + " at " + c.origin);
         auto decision = check_call(app_permissions(), c.key, c.window, c.window, c.origin);
         EXPECT_EQ(decision.allowed, c.allowed);
-        if (!c.allowed) EXPECT_EQ(decision.error, std::string("Command ") + c.key + " not allowed by ACL");
+        if (!c.allowed) {
+            EXPECT_EQ(decision.error, std::string("Command ") + c.key + " not allowed by ACL");
+        }
     }
 }
 
@@ -118,6 +120,7 @@ TEST(PermissionSet, MalformedCapabilityFilesAreRefused) {
              R"({"local": true, "grants": {"http": [{"command": "fetch", "scope": 9}]}})",
              R"({"local": true, "commandScopes": [{"ids": [1], "allow": [{"url": "https://${noSuchSetting}/**"}]}]})",
              R"({"local": true, "commandScopes": [{"ids": [1], "allow": [{"url": "https://(x/**"}]}]})",
+             R"({"local": true, "commandScopes": [{"ids": [1], "allowFromSetting": "noSuchList"}]})",
          }) {
         SCOPED_TRACE(text);
         EXPECT_THROW(resolve_permissions(text), std::invalid_argument);

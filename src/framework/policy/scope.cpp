@@ -35,10 +35,28 @@ nlohmann::json patterns_to_json(const std::vector<UrlPattern>& patterns) {
     return list;
 }
 
-template <typename Scope>
-std::optional<std::string> refusal(const Scope& scope, std::string_view url, std::string_view prefix) {
+std::optional<std::string> refusal(const UrlScope& scope, std::string_view url, std::string_view prefix) {
     if (scope.allows(url)) return std::nullopt;
     return std::string(prefix) + std::string(url);
+}
+
+// True when the text between "scheme://" and the first '/', '?' or '#' holds
+// a character on which URL parsers disagree, or when a special scheme is
+// written without "//".
+bool ambiguous_authority(std::string_view raw, const Url& url) {
+    std::size_t start = raw.find("://");
+    if (start == std::string_view::npos) return is_special_scheme(url.scheme);
+    for (std::size_t i = start + 3; i < raw.size(); ++i) {
+        auto c = static_cast<unsigned char>(raw[i]);
+        if (c == '/' || c == '?' || c == '#') break;
+        if (c == '\\' || c <= 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+bool http_allows(const UrlScope& scope, std::string_view url) {
+    auto parsed = parse_url(url);
+    return parsed && !ambiguous_authority(url, *parsed) && scope.allows(url);
 }
 
 constexpr std::string_view kHttpRefusal = "url not allowed on the configured scope: ";
@@ -64,11 +82,17 @@ std::optional<UrlScope> UrlScope::from_json(const nlohmann::json& scope) {
 }
 
 std::optional<std::string> http_scope_refusal(const UrlScope& scope, std::string_view url) {
-    return refusal(scope, url, kHttpRefusal);
+    if (http_allows(scope, url)) return std::nullopt;
+    return std::string(kHttpRefusal) + std::string(url);
 }
 
 std::optional<std::string> http_scope_refusal(const nlohmann::json& scope, std::string_view url) {
-    return refusal(scope_or_empty(scope), url, kHttpRefusal);
+    return http_scope_refusal(scope_or_empty(scope), url);
+}
+
+std::string canonical_url(std::string_view url) {
+    auto parsed = parse_url(url);
+    return parsed ? parsed->href() : std::string();
 }
 
 std::optional<std::string> opener_scope_refusal(const UrlScope& scope, std::string_view url) {

@@ -28,6 +28,10 @@ TEST(HttpScope, AdmitsTheServicesTheWebUiRoutesThroughTheHost) {
         {"https://zelm.ai/", false},
         {"https://api.dev.zelm.ai.evil.com/", false},
         {"https://evil.com\\@api.dev.zelm.ai/", false},
+        {"https://api.dev.zelm.ai\\@evil.com/", false},
+        {"https://api.dev.zelm.ai\\\\x/", false},
+        {"https:api.dev.zelm.ai/", false},
+        {"https://api.dev.zelm.ai/a\\b?c d", true},
         {"https://api.dev.zelm.ai:8443/", false},
         {"file:///etc/passwd", false},
         {"not a url", false},
@@ -56,6 +60,13 @@ TEST(HttpScope, DenyListWinsAndJsonFormRoundTrips) {
     EXPECT_EQ(as_json["allow"].size(), 6u);
     EXPECT_FALSE(http_scope_refusal(as_json, "https://api.dev.zelm.ai/").has_value());
     EXPECT_TRUE(http_scope_refusal(as_json, "https://example.com/").has_value());
+}
+
+// The HTTP client must request what the scope judged, not the page's text.
+TEST(HttpScope, CanonicalUrlIsWhatTheScopeJudged) {
+    EXPECT_EQ(canonical_url("HTTPS://API.dev.zelm.ai:443/a/../b c"), "https://api.dev.zelm.ai/b%20c");
+    EXPECT_EQ(canonical_url("https://api.dev.zelm.ai\\@evil.com/"), "https://api.dev.zelm.ai/@evil.com/");
+    EXPECT_EQ(canonical_url("not a url"), "");
 }
 
 TEST(HttpScope, NullOrMalformedScopeAdmitsNothing) {

@@ -40,7 +40,7 @@ TEST(ParseUrl, SplitsUrlsAsBrowsersDo) {
         {"https://api.zelm.ai:99999/", nullptr, nullptr, nullptr},
         {"https://api.zelm.ai:80a/", nullptr, nullptr, nullptr},
         {"https://bad host/", nullptr, nullptr, nullptr},
-        {"https://b\xc3\xbccher.example/", nullptr, nullptr, nullptr},
+        {"https://b\xc3\xbc" "cher.example/", nullptr, nullptr, nullptr},
         {"https://256.1.1.1/", nullptr, nullptr, nullptr},
         {"//api.zelm.ai/", nullptr, nullptr, nullptr},
         {"1http://x/", nullptr, nullptr, nullptr},
