@@ -8,36 +8,13 @@
 
 #include "framework/policy/csp.hpp"
 #include "framework/policy/mime.hpp"
+#include "framework/policy/url.hpp"
 
 namespace zelm::policy {
 namespace {
 
 constexpr std::size_t kWindow = 4096;
 constexpr std::string_view kPage = "/index.html";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
 
 // Length of the valid UTF-8 sequence at `at`, or 0 when it is not one
 // (overlong forms, surrogates and code points beyond U+10FFFF are invalid).

@@ -37,4 +37,8 @@ std::optional<Url> parse_url(std::string_view input);
 
 bool is_special_scheme(std::string_view scheme);
 
+// "%41" -> "A"; a '%' not followed by two hex digits stays as it is. The
+// result is bytes, not necessarily UTF-8.
+std::string percent_decode(std::string_view text);
+
 }  // namespace zelm::policy
