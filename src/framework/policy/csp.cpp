@@ -107,7 +107,13 @@ std::string app_csp() {
                                      origin_of_setting("analyticsHost", s::analytics_host),
                                      origin_of_setting("analyticsAssetsHost", s::analytics_assets_host),
                                      https_subdomains(s::object_store_domain)};
-    connect.insert(connect.end(), s::extra_connect_sources.begin(), s::extra_connect_sources.end());
+    for (std::string_view extra : s::extra_connect_sources) {
+        // One source each: a ';' or a blank would smuggle in more.
+        if (extra.empty() || extra.find_first_of("; ,\t\r\n") != std::string_view::npos) {
+            throw std::logic_error("build setting extraConnectSources holds a malformed source: " + std::string(extra));
+        }
+        connect.emplace_back(extra);
+    }
     Csp policy{
         {"default-src", {"'self'", "customprotocol:", "asset:"}},
         {"connect-src", connect},
