@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/policy/build_settings.hpp"
+#include "framework/policy/url.hpp"
+
 namespace zelm::policy {
 namespace {
 
@@ -23,7 +26,7 @@ TEST(AppCsp, EightDirectivesWithTheirSourcesInOrder) {
     EXPECT_EQ(to_string(policy), text);
 
     const std::array<std::pair<const char*, std::size_t>, 8> shape{{{"default-src", 3},
-                                                                    {"connect-src", 13},
+                                                                    {"connect-src", 13 + settings::extra_connect_sources.size()},
                                                                     {"script-src", 5},
                                                                     {"style-src", 2},
                                                                     {"img-src", 8},
@@ -43,13 +46,18 @@ TEST(AppCsp, EightDirectivesWithTheirSourcesInOrder) {
 
     const auto& connect = policy[1].sources;
     EXPECT_EQ((V{connect.begin(), connect.begin() + 2}), (V{"'self'", "ipc:"}));
-    EXPECT_NE(std::find(connect.begin(), connect.end(), "https://api.dev.zelm.ai"), connect.end());
-    // The chat service only as a secure WebSocket source.
-    EXPECT_NE(std::find(connect.begin(), connect.end(), "wss://chat.dev.zelm.ai"), connect.end());
-    EXPECT_EQ(std::find(connect.begin(), connect.end(), "ws://chat.dev.zelm.ai"), connect.end());
+    auto has = [&](const std::string& source) { return std::find(connect.begin(), connect.end(), source) != connect.end(); };
+    EXPECT_TRUE(has(parse_url(settings::api_url)->origin()));
+    // The chat service only under the scheme of its setting (wss in the product).
+    auto chat = parse_url(settings::chat_service_url);
+    EXPECT_TRUE(has(chat->origin()));
+    if (chat->scheme == "wss") {
+        EXPECT_FALSE(has("ws://" + chat->host));
+    }
     EXPECT_EQ(policy[2].sources[0], "'self'");
     EXPECT_EQ(policy[2].sources[1], "'unsafe-inline'");
-    EXPECT_NE(std::find(policy[6].sources.begin(), policy[6].sources.end(), "https://*.console.dev.zelm.ai"),
+    EXPECT_NE(std::find(policy[6].sources.begin(), policy[6].sources.end(),
+                        "https://*." + std::string(settings::console_domain)),
               policy[6].sources.end());
 }
 
