@@ -255,8 +255,8 @@ std::optional<Url> parse_url(std::string_view raw) {
         url.scheme += lower(c);
     }
     in.remove_prefix(colon + 1);
-    const SpecialScheme* spec = special(url.scheme);
-    bool is_special = spec != nullptr;
+    const SpecialScheme* known = special(url.scheme);
+    bool is_special = known != nullptr;
 
     // Fragment and query first: they end everything before them.
     if (auto hash = in.find('#'); hash != std::string_view::npos) {
@@ -308,7 +308,7 @@ std::optional<Url> parse_url(std::string_view raw) {
             std::size_t first = port.find_first_not_of('0');
             std::string_view digits = first == std::string_view::npos ? std::string_view("0") : port.substr(first);
             if (digits.size() > 5 || std::stoul(std::string(digits)) > 65535) return std::nullopt;
-            if (!spec || digits != spec->default_port) url.port = digits;
+            if (!known || digits != known->default_port) url.port = digits;
         }
         if (host.empty()) {
             if (is_special && url.scheme != "file") return std::nullopt;
