@@ -85,12 +85,12 @@ TEST(CrashReporting, ASinkThatNeverAnswersHoldsThePanicAboutTwoSeconds) {
 }
 
 TEST(CrashReporting, InvalidDsnStopsStartUpAndEmptyDsnIsOff) {
-    auto bad = init({"https://no-key-here/1", "r", "dev"});
+    auto bad = init({.dsn = "https://no-key-here/1", .release = "r", .environment = "dev"});
     ASSERT_FALSE(bad.ok());
     EXPECT_EQ(bad.error().message.rfind("invalid value for DSN: ", 0), 0u);
     EXPECT_FALSE(enabled());
 
-    ASSERT_TRUE(init({"", "r", "dev"}).ok());
+    ASSERT_TRUE(init({.dsn = "", .release = "r", .environment = "dev"}).ok());
     EXPECT_FALSE(enabled());
     capture_message("dropped", Level::Error);  // no client: nothing happens
     EXPECT_TRUE(flush(0ms));

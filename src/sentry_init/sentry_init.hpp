@@ -17,7 +17,7 @@ struct InitOptions {
     std::string release;
     std::string environment;
     http::EnvLookup env = http::process_env();
-    std::filesystem::path extra_ca_file;  // tests only
+    std::filesystem::path extra_ca_file{};  // tests only
 };
 
 // Starts the process's crash-report client and makes every panic report

@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     zelm::install_panic_handler();
-    auto started = zelm::sentry::init({argv[1], zelm::sentry::release_name("zelm-desktop", "0.0.1"), "dev"});
+    auto started = zelm::sentry::init(
+        {.dsn = argv[1], .release = zelm::sentry::release_name("zelm-desktop", "0.0.1"), .environment = "dev"});
     if (!started) {
         std::cerr << started.error().message << '\n';
         return 3;

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (settings.is_discarded()) return 2;
 
     if (auto dsn = settings.value("dsn", ""); !dsn.empty()) {
-        if (!zelm::sentry::init({dsn, "zelm-desktop@0.0.1", "dev"})) return 2;
+        if (!zelm::sentry::init({.dsn = dsn, .release = "zelm-desktop@0.0.1", .environment = "dev"})) return 2;
     }
     auto config = zelm::updater::config_from_json(settings, settings.value("currentVersion", "0.0.1"));
     zelm::Result<zelm::updater::Updater> updater = zelm::Error("");
