@@ -1,5 +1,7 @@
 #include "cookie_jar.hpp"
 
+#include "transfer.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ EasyPtr easy_on(CookieJar& jar) {
 
 }  // namespace
 
-CookieJar::CookieJar(std::filesystem::path file) : file_(std::move(file)), share_(curl_share_init()) {
+CookieJar::CookieJar(std::filesystem::path file) : file_(std::move(file)), share_((ensure_curl_ready(), curl_share_init())) {
     curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
     curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
     curl_share_setopt(share_, CURLSHOPT_USERDATA, this);

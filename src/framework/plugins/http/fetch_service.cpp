@@ -62,16 +62,14 @@ Result<Json> FetchService::fetch(const Json& args, const Json& scope) {
     auto& request = config->request;
     if (auto refusal = policy::http_scope_refusal(scope, request.url)) return Error(*refusal);
 
+    auto entry = std::make_shared<Entry>();
     if (auto proxy = config->proxies.for_url(request.url)) {
         request.proxy = proxy->url;
         request.no_proxy = proxy->no_proxy;
-    } else {
-        request.proxy = resolve_proxy(request.url, env_proxies(settings_.env), settings_.system_proxy);
+        entry->proxy_from_page = true;
     }
     request.cookies = jar_;
     request.extra_ca_file = settings_.extra_ca_file;
-
-    auto entry = std::make_shared<Entry>();
     entry->unsent = std::move(request);
     std::lock_guard lock(table_->mutex);
     auto rid = table_->next_rid++;
@@ -93,6 +91,11 @@ void FetchService::fetch_send(const Json& args, Reply reply) {
             return reply(Error(kRequestCancelled));
         }
         if (entry->unsent) {
+            // The system's proxy settings may take a moment to read: done here,
+            // on a worker, rather than where fetch answers.
+            if (!entry->proxy_from_page) {
+                entry->unsent->proxy = resolve_proxy(entry->unsent->url, env_proxies(settings_.env), settings_.system_proxy);
+            }
             entry->transfer = Transfer::start(std::move(*entry->unsent));
             entry->unsent.reset();
         }

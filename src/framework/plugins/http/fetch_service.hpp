@@ -52,6 +52,7 @@ public:
 private:
     struct Entry {
         std::optional<RequestSpec> unsent;
+        bool proxy_from_page = false;
         std::shared_ptr<Transfer> transfer;
         bool cancelled = false;
     };

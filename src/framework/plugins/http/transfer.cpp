@@ -34,6 +34,12 @@ bool is_redirect(long status) { return status == 301 || status == 302 || status 
 
 }  // namespace
 
+void ensure_curl_ready() {
+    // curl's global set-up is not safe to race with the first transfers.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 std::optional<std::string> ResponseHead::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
         if (iequals(key, name)) return value;
@@ -42,6 +48,7 @@ std::optional<std::string> ResponseHead::header(std::string_view name) const {
 }
 
 std::shared_ptr<Transfer> Transfer::start(RequestSpec spec) {
+    ensure_curl_ready();
     std::shared_ptr<Transfer> transfer(new Transfer());
     transfer->max_redirections_ = spec.max_redirections;
     transfer->max_body_bytes_ = spec.max_body_bytes;

@@ -24,6 +24,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr const char* kRequestCancelled = "Request cancelled";
 
+// Initialises libcurl once per process; every user of curl calls it first.
+void ensure_curl_ready();
+
 struct RequestSpec {
     std::string method = "GET";
     std::string url;
