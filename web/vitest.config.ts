@@ -1,12 +1,17 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { loadBuildSettings } from "./buildSettings";
 
 export default defineConfig({
   plugins: [react()],
+  define: {
+    __ZELM_BUILD_SETTINGS__: JSON.stringify(loadBuildSettings()),
+  },
   test: {
     environment: "jsdom",
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
+    setupFiles: ["./vitest.setup.ts"],
     passWithNoTests: true,
   },
 });
