@@ -1,11 +1,11 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from "vitest";
 import { ApiClient, type ApiResult } from "./client";
 import { installRecordingFetch, jsonResponse, textResponse } from "./testing/recordingFetch";
 
 const BASE = "https://api.test";
 
 let net: ReturnType<typeof installRecordingFetch>;
-let onAuthFailure: ReturnType<typeof vi.fn>;
+let onAuthFailure: Mock<() => void>;
 let token: string | null | undefined;
 
 function makeClient(): ApiClient {
@@ -14,7 +14,7 @@ function makeClient(): ApiClient {
 
 beforeEach(() => {
   net = installRecordingFetch();
-  onAuthFailure = vi.fn();
+  onAuthFailure = vi.fn<() => void>();
   token = "tok_live";
 });
 afterEach(() => net.restore());
