@@ -11,20 +11,26 @@ export interface TransactionQuery {
 
 export interface CreditTransaction {
   transactionId: string;
-  type: string;
-  amountUsd: number;
-  status: string;
   createdAt: string;
-  [key: string]: unknown;
+  type: string;
+  status: string;
+  /** Negative for charges. */
+  amountUsd: number;
+  balanceAfterUsd?: number;
 }
 
 export interface UsageLimit {
   limitId: string;
   scopeType: string;
   scopeId?: string | null;
-  period: string;
-  limitUsd: number;
-  [key: string]: unknown;
+  serviceType?: string;
+  provider?: string;
+  product?: string;
+  limitPerHourUsd?: number;
+  limitPerDayUsd?: number;
+  limitPerWeekUsd?: number;
+  limitPerMonthUsd?: number;
+  limitPerYearUsd?: number;
 }
 
 type Body = Record<string, unknown>;

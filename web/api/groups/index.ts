@@ -38,15 +38,16 @@ export type { Redemption } from "./promotions";
 export type { InsightsUsageQuery, InsightsAgentUsageQuery } from "./insights";
 export type { InstallIntegrationInput, RegistryEntry } from "./integrations";
 export type { ConnectionFilter, ChannelFilter, CustomConnectionPointer } from "./connect";
-export type { SyncFile, SyncFileVersion, FileListOptions } from "./sync";
-export type { Secret, SecretField, SecretFilter, SecretHistoryEntry, SecretRef, SecretScope } from "./secrets";
+export type { SyncFile, SyncFileContent, SyncFileVersion, FileListOptions } from "./sync";
+export type { Secret, SecretSummary, SecretField, SecretFilter, SecretHistoryEntry, SecretRef, SecretScope } from "./secrets";
 export type {
   DocUploadRequest,
   DocUploadTarget,
   KnowledgeDoc,
+  KnowledgeProfile,
   KnowledgeRevision,
   KnowledgeScope,
   ScopeFact,
 } from "./knowledge";
 export type { DocumentListOptions, AuditLogFilter } from "./databases";
-export type { MemorySearchOptions, TimelineEntry } from "./memory";
+export type { MemorySearchOptions, MemorySearchResult, MemoryStats, TimelineEntry } from "./memory";

@@ -11,8 +11,10 @@ export interface InstallIntegrationInput {
 }
 
 export interface RegistryEntry {
-  integrationId: string;
-  name?: string;
+  id: string;
+  name: string;
+  latest?: string;
+  description?: string;
   [key: string]: unknown;
 }
 

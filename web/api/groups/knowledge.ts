@@ -18,21 +18,33 @@ export interface DocUploadTarget {
 }
 
 export interface KnowledgeDoc {
-  path: string;
-  size?: number;
-  updatedAt?: string;
-  [key: string]: unknown;
+  filePath: string;
+  fileName: string;
+  size: number;
+  updatedAt: string;
 }
 
 export interface KnowledgeRevision {
+  revisionId: string;
+  /** The object-store version id that loading and restoring take. */
   s3VersionId: string;
-  [key: string]: unknown;
+  author: string;
+  authorKind: string;
+  createdAt: string;
+  byteSize: number;
+  message?: string;
+}
+
+export interface KnowledgeProfile {
+  about?: string;
+  description?: string;
+  links?: { label: string; url: string }[];
 }
 
 export interface ScopeFact {
   factId: string;
   text: string;
-  [key: string]: unknown;
+  sourceType?: string;
 }
 
 export interface Page {
@@ -53,7 +65,7 @@ export class KnowledgeApi {
   }
 
   getProfile(scope: KnowledgeScope, id: string) {
-    return send<unknown>(this.client, join(this.prefix(scope, id), path`/profile`));
+    return send<KnowledgeProfile>(this.client, join(this.prefix(scope, id), path`/profile`));
   }
 
   updateProfile(scope: KnowledgeScope, id: string, profile: Body) {

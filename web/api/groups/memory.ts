@@ -9,10 +9,22 @@ export interface MemorySearchOptions {
 }
 
 export interface TimelineEntry {
-  memoryId: string;
-  content: string;
-  createdAt?: string;
-  [key: string]: unknown;
+  id: string;
+  topic?: string;
+  tag?: string;
+  /** Seconds since the epoch. */
+  timestamp: number;
+  text: string;
+}
+
+export interface MemoryStats {
+  vectorCount: number;
+  tripleCount: number;
+}
+
+export interface MemorySearchResult {
+  facts: { subject: string; predicate: string; object: string; confidence: number }[];
+  memories: TimelineEntry[];
 }
 
 /** How many memories a search asks for when the caller names no limit. */
@@ -24,7 +36,7 @@ export class MemoryApi {
   constructor(readonly client: ApiClient) {}
 
   getStats(agentId: string) {
-    return send<Record<string, unknown>>(this.client, path`/memory/agents/${agentId}/stats`);
+    return send<MemoryStats>(this.client, path`/memory/agents/${agentId}/stats`);
   }
 
   getGraphData(agentId: string) {
@@ -38,7 +50,7 @@ export class MemoryApi {
   }
 
   search(agentId: string, searchText: string, options: MemorySearchOptions = {}) {
-    return send<Record<string, unknown>>(this.client, path`/memory/agents/${agentId}/search`, {
+    return send<MemorySearchResult>(this.client, path`/memory/agents/${agentId}/search`, {
       method: "POST",
       json: { query: searchText, limit: options.limit ?? DEFAULT_SEARCH_LIMIT, topic: options.topic },
     });

@@ -17,13 +17,15 @@ export interface RoleAssignmentKey {
 }
 
 export interface Role {
-  roleId: string;
+  id: string;
   name: string;
-  [key: string]: unknown;
+  description?: string;
+  isBuiltIn?: boolean;
+  permissions?: string[];
 }
 
 export interface RoleAssignment extends RoleAssignmentKey {
-  [key: string]: unknown;
+  assignedAt?: string;
 }
 
 type Body = Record<string, unknown>;

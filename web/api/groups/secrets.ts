@@ -20,22 +20,32 @@ export interface SecretFilter {
 
 export interface SecretField {
   key: string;
-  type?: string;
+  sensitivity: "plaintext" | "encrypted";
+  format?: string;
+  /** Present for plaintext fields only. */
   value?: string;
-  [key: string]: unknown;
 }
 
-export interface Secret {
+export interface SecretSummary {
   secretId: string;
-  name: string;
-  category?: string;
-  tags?: string[];
-  fields?: SecretField[];
-  [key: string]: unknown;
+  secretName: string;
+  category: string;
+  description?: string;
+  fieldKeys: string[];
+  tags: string[];
+}
+
+export interface Secret extends Omit<SecretSummary, "fieldKeys"> {
+  fields: SecretField[];
 }
 
 export interface SecretHistoryEntry {
-  [key: string]: unknown;
+  changelogVersion: number | string;
+  timestamp: string;
+  action: string;
+  fieldKey?: string;
+  changedBy: { kind: string; id: string };
+  reason?: string;
 }
 
 type Extra = Record<string, unknown>;
@@ -56,7 +66,7 @@ export class SecretsApi {
   }
 
   listSecrets({ scope, scopeId, filter = {} }: SecretScope & { filter?: SecretFilter }) {
-    return send<{ secrets: Secret[] }>(this.client, path`/secrets/${scope}/${scopeId}`, {
+    return send<{ secrets: SecretSummary[] }>(this.client, path`/secrets/${scope}/${scopeId}`, {
       query: optionalQuery({ category: filter.category, tag: filter.tag, fieldKey: filter.fieldKey }),
     });
   }

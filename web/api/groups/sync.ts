@@ -4,16 +4,24 @@ import { optionalQuery } from "./query";
 import { send } from "./send";
 
 export interface SyncFile {
-  path: string;
-  size?: number;
-  updatedAt?: string;
+  filePath: string;
+  size: number;
+  modified: string;
+  contentHash?: string;
   storageClass?: string;
-  [key: string]: unknown;
+}
+
+/** One file as the viewer gets it: inline text, or a download URL when it is too large. */
+export interface SyncFileContent extends Partial<SyncFile> {
+  content?: string;
+  presignedUrl?: string;
 }
 
 export interface SyncFileVersion {
   versionId: string;
-  [key: string]: unknown;
+  lastModified: string;
+  size: number;
+  isLatest: boolean;
 }
 
 export interface FileListOptions {
@@ -40,7 +48,7 @@ export class SyncApi {
   }
 
   getFile(agentId: string, file: string) {
-    return send<SyncFile>(this.client, path`/sync/agents/${agentId}/files/${filePath(file)}`);
+    return send<SyncFileContent>(this.client, path`/sync/agents/${agentId}/files/${filePath(file)}`);
   }
 
   getFileVersions(agentId: string, file: string) {
