@@ -1,38 +1,37 @@
-import { defineConfig, type Plugin } from "vite";
+import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { fileURLToPath } from "node:url";
 import { loadBuildSettings } from "./buildSettings";
+import { authStandInPlugin } from "./buildPlugins";
 
 const settings = loadBuildSettings();
 
-// A test build swaps the hosted auth service's SDK for the in-memory stand-in.
-const authStandIn = process.env.ZELM_AUTH_STANDIN === "memory";
-const authSdk = fileURLToPath(new URL("./app/auth/sdk.tsx", import.meta.url));
-const memorySdk = fileURLToPath(new URL("./app/auth/memory/sdk.tsx", import.meta.url));
-
-// Redirects every import that resolves to one module file to another.
-function swapModule(from: string, to: string): Plugin {
-  return {
-    name: "zelm-swap-module",
-    enforce: "pre",
-    async resolveId(source, importer, options) {
-      const resolved = await this.resolve(source, importer, { ...options, skipSelf: true });
-      return resolved?.id === from ? to : null;
-    },
-  };
-}
+// A test build swaps the hosted auth service's SDK for the in-memory stand-in
+// and adds the primitives gallery page.
+const testBuild = process.env.ZELM_TEST_BUILD === "1";
+const page = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), ...(authStandIn ? [swapModule(authSdk, memorySdk)] : [])],
+  plugins: [react(), tailwindcss(), ...(testBuild ? [authStandInPlugin()] : [])],
   define: {
     __ZELM_BUILD_SETTINGS__: JSON.stringify(settings),
   },
   build: {
-    outDir: "dist",
+    outDir: process.env.ZELM_WEB_OUT_DIR || "dist",
     emptyOutDir: true,
     // The host packs exactly one stylesheet.
     cssCodeSplit: false,
     chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      input: testBuild
+        ? { index: page("./index.html"), gallery: page("./e2e/gallery/index.html") }
+        : { index: page("./index.html") },
+      output: {
+        // The one stylesheet carries the page's name like the main module.
+        assetFileNames: (asset) =>
+          asset.names.includes("style.css") ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
+      },
+    },
   },
 });

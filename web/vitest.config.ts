@@ -1,9 +1,11 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import { loadBuildSettings } from "./buildSettings";
+import { authStandInPlugin } from "./buildPlugins";
 
 export default defineConfig({
-  plugins: [react()],
+  // Unit tests run against the in-memory auth service, never the hosted one.
+  plugins: [react(), authStandInPlugin()],
   define: {
     __ZELM_BUILD_SETTINGS__: JSON.stringify(loadBuildSettings()),
   },

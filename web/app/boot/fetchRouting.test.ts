@@ -43,7 +43,7 @@ describe("fetch routing", () => {
 
   it("waits for the plugin module before the first routed request", async () => {
     let release!: (f: typeof fetch) => void;
-    const host = vi.fn(async () => new Response("host"));
+    const host = vi.fn(async (_input: RequestInfo | URL) => new Response("host"));
     const fetch = createRoutedFetch(vi.fn(), new Promise((r) => (release = r)));
     const pending = [fetch(api), fetch(api + "/2")];
     await Promise.resolve();

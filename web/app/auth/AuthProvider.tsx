@@ -1,0 +1,49 @@
+import { useEffect, useState, type ReactNode } from "react";
+import { isDesktopHost } from "../../native/ipc";
+import { useTheme } from "../../ui/theme";
+import { LoadingState } from "../../ui/LoadingState";
+import { AUTH_PUBLISHABLE_KEY } from "../config";
+import { AuthSdkProvider, loadHostAuthClient } from "./sdk";
+import type { HostAuthClient } from "./types";
+
+/**
+ * Inside the host the auth client is created by the lazily loaded auth module
+ * (its session lives in the host's store); in a browser the SDK makes its own
+ * from the built-in publishable key.
+ */
+export function AuthProvider({ children }: { children: ReactNode }) {
+  const { resolvedTheme } = useTheme();
+  const [inHost] = useState(isDesktopHost);
+  const [hostClient, setHostClient] = useState<HostAuthClient | null>(null);
+
+  useEffect(() => {
+    if (!inHost) return;
+    let live = true;
+    loadHostAuthClient().then(
+      (client) => {
+        if (live) setHostClient(client);
+      },
+      (error: unknown) => console.error("[AuthProvider] auth client failed to load:", error),
+    );
+    return () => {
+      live = false;
+    };
+  }, [inHost]);
+
+  if (inHost && !hostClient) {
+    return (
+      <div className="flex h-screen w-full items-center justify-center">
+        <LoadingState label="" />
+      </div>
+    );
+  }
+  return (
+    <AuthSdkProvider
+      client={hostClient?.client}
+      publishableKey={hostClient?.publishableKey ?? AUTH_PUBLISHABLE_KEY}
+      theme={resolvedTheme}
+    >
+      {children}
+    </AuthSdkProvider>
+  );
+}
