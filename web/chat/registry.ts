@@ -1,4 +1,41 @@
+// One chat transport per chat-service URL, agent and kind of credential for
+// the whole page, so every component showing an agent shares one socket.
+
+import { createInitialChatState } from "./reducer";
+import { ChatTransport } from "./transport";
+import type { ChatTransportOptions, ChatTransportSnapshot } from "./types";
+
+export function chatTransportKey(options: Pick<ChatTransportOptions, "chatServiceUrl" | "agentId" | "apiKey">): string {
+  return `${options.chatServiceUrl}::${options.agentId}::${options.apiKey ? "key" : "user"}`;
+}
+
+/** What hooks show while they have no transport. */
+export const EMPTY_CHAT_SNAPSHOT: ChatTransportSnapshot = Object.freeze(createInitialChatState("chat")) as ChatTransportSnapshot;
+
+export class ChatTransportRegistry {
+  private readonly transports = new Map<string, ChatTransport>();
+
+  /**
+   * The transport for these options' key, made from them when there is none.
+   * Whoever creates it decides its options for good; it is not opened here.
+   */
+  getOrCreate(options: ChatTransportOptions): ChatTransport {
+    const key = chatTransportKey(options);
+    let transport = this.transports.get(key);
+    if (!transport) {
+      transport = new ChatTransport(options);
+      this.transports.set(key, transport);
+    }
+    return transport;
+  }
+
+  /** Disposes every transport: the signed-in user or the organisation changed. */
+  releaseAll(): void {
+    const all = [...this.transports.values()];
+    this.transports.clear();
+    for (const transport of all) transport.dispose();
+  }
+}
+
 /** Every chat transport of this page; dropped when the signed-in identity changes. */
-export const chatTransportRegistry = {
-  releaseAll(): void {},
-};
+export const chatTransportRegistry = new ChatTransportRegistry();
