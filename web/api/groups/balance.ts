@@ -70,7 +70,7 @@ export class BalanceApi {
   }
 
   listUsageLimits(scopeType?: string, scopeId?: string) {
-    return send<unknown>(this.client, path`/billing/usage-limits`, { query: optionalQuery({ scopeType, scopeId }) });
+    return send<UsageLimit[]>(this.client, path`/billing/usage-limits`, { query: optionalQuery({ scopeType, scopeId }) });
   }
 
   getUsageLimit(limitId: string) {
