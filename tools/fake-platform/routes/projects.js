@@ -3,7 +3,7 @@
 
 import { ok, fail } from "../lib/router.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
-import { ancestorsOf, registerMembers } from "./shared/members.js";
+import { registerMembers, registerTree } from "./shared/workspace.js";
 
 const STATUSES = ["active", "completed", "archived"];
 const GOAL_STATUSES = ["todo", "in-progress", "done"];
@@ -78,17 +78,10 @@ export function register(router, state) {
   router.post("/org/projects/:projectId/archive", withProject((p) => ok(view(Object.assign(p, { status: "archived" })))));
   router.post("/org/projects/:projectId/reactivate", withProject((p) => ok(view(Object.assign(p, { status: "active" })))));
 
-  router.get("/org/projects/:projectId/ancestors", withProject((p) =>
-    ok({ ancestors: ancestorsOf(projects(), "projectId", "parentProjectId", p.projectId) }),
-  ));
-  router.post("/org/projects/:projectId/reparent", withProject((p, { body }) => {
-    const parent = body?.parentProjectId ?? null;
-    if (parent && (!find(parent) || parent === p.projectId || ancestorsOf(projects(), "projectId", "parentProjectId", parent).some((a) => a.projectId === p.projectId))) {
-      return fail(400, "Invalid parent project");
-    }
-    p.parentProjectId = parent;
-    return ok(view(p));
-  }));
+  registerTree(router, {
+    base: "/org/projects/:projectId", what: "project", idKey: "projectId", parentKey: "parentProjectId",
+    records: projects, withRecord: withProject, view,
+  });
 
   registerMembers(router, "/org/projects/:projectId", "Project", ({ params }) => find(params.projectId)?.members ?? null);
 

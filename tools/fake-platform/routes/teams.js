@@ -3,7 +3,7 @@
 
 import { ok, fail } from "../lib/router.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
-import { ancestorsOf, registerMembers } from "./shared/members.js";
+import { registerMembers, registerTree } from "./shared/workspace.js";
 
 function seedTeams() {
   const team = (teamId, name, description, parentTeamId, members, days) => ({
@@ -70,16 +70,7 @@ export function register(router, state) {
     return ok({ deleted: true });
   }));
 
-  router.get("/org/teams/:teamId/ancestors", withTeam((t) => ok({ ancestors: ancestorsOf(teams(), "teamId", "parentTeamId", t.teamId) })));
-
-  router.post("/org/teams/:teamId/reparent", withTeam((t, { body }) => {
-    const parent = body?.parentTeamId ?? null;
-    if (parent && (!find(parent) || parent === t.teamId || ancestorsOf(teams(), "teamId", "parentTeamId", parent).some((a) => a.teamId === t.teamId))) {
-      return fail(400, "Invalid parent team");
-    }
-    t.parentTeamId = parent;
-    return ok(view(t));
-  }));
+  registerTree(router, { base: "/org/teams/:teamId", what: "team", idKey: "teamId", parentKey: "parentTeamId", records: teams, withRecord: withTeam, view });
 
   registerMembers(router, "/org/teams/:teamId", "Team", ({ params }) => find(params.teamId)?.members ?? null);
 

@@ -1,4 +1,5 @@
-// Member lists of teams and projects: the same records and rules for both.
+// What teams and projects share: a tree of parents and a member list, with
+// the same records and rules for both.
 
 import { ok, fail } from "../../lib/router.js";
 import { nowIso } from "./records.js";
@@ -45,7 +46,7 @@ export function registerMembers(router, base, what, membersOf) {
 }
 
 /** The chain of parents of a record, outermost first. */
-export function ancestorsOf(records, idKey, parentKey, id) {
+function ancestorsOf(records, idKey, parentKey, id) {
   const chain = [];
   const seen = new Set();
   let current = records.find((r) => r[idKey] === id);
@@ -55,4 +56,25 @@ export function ancestorsOf(records, idKey, parentKey, id) {
     if (current) chain.unshift({ [idKey]: current[idKey], name: current.name });
   }
   return chain;
+}
+
+/**
+ * Registers `base`/ancestors and `base`/reparent for records kept in a flat
+ * list with a parent id. `withRecord` wraps a handler of (record, ctx) and
+ * answers 404 for an unknown id; `view` shapes a record for the answer.
+ */
+export function registerTree(router, { base, what, idKey, parentKey, records, withRecord, view }) {
+  router.get(`${base}/ancestors`, withRecord((r) => ok({ ancestors: ancestorsOf(records(), idKey, parentKey, r[idKey]) })));
+
+  router.post(`${base}/reparent`, withRecord((r, { body }) => {
+    const parent = body?.[parentKey] ?? null;
+    const valid =
+      !parent ||
+      (records().some((x) => x[idKey] === parent) &&
+        parent !== r[idKey] &&
+        !ancestorsOf(records(), idKey, parentKey, parent).some((a) => a[idKey] === r[idKey]));
+    if (!valid) return fail(400, `Invalid parent ${what}`);
+    r[parentKey] = parent;
+    return ok(view(r));
+  }));
 }
