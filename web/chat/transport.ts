@@ -51,7 +51,8 @@ export class ChatTransport {
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
   private windowCleanup: (() => void) | null = null;
   private disposed = false;
-  private connectingPromise: Promise<void> | null = null;
+  /** The connection attempt in flight; concurrent callers share it. */
+  private connecting: { promise?: Promise<void> } | null = null;
   /** Raised by close() and dispose(): an attempt still awaiting its token sees it and gives up. */
   private connectGeneration = 0;
   private cursor = createCursor();
@@ -90,7 +91,7 @@ export class ChatTransport {
 
   close(): void {
     this.connectGeneration += 1;
-    this.connectingPromise = null;
+    this.connecting = null;
     this.detachWindowListeners();
     this.cancelReconnect();
     this.flushPending("Transport closed");
@@ -110,12 +111,11 @@ export class ChatTransport {
     if (this.disposed) return Promise.resolve();
     const state = this.ws?.readyState;
     if (state === SOCKET_OPEN || state === SOCKET_CONNECTING) return Promise.resolve();
-    if (this.connectingPromise) return this.connectingPromise;
-    const attempt = this.doConnect().finally(() => {
-      if (this.connectingPromise === attempt) this.connectingPromise = null;
-    });
-    this.connectingPromise = attempt;
-    return attempt;
+    if (this.connecting?.promise) return this.connecting.promise;
+    const flight: { promise?: Promise<void> } = {};
+    this.connecting = flight;
+    flight.promise = this.doConnect(flight);
+    return flight.promise;
   }
 
   sendMessage(text: string, attachments?: ChatAttachment[]): void {
@@ -152,15 +152,9 @@ export class ChatTransport {
 
   cancel(): void {
     this.send({ type: "control", action: "cancel" });
-    const active = this.cursor.activeMessageId;
-    const messages =
-      active === null
-        ? this.state.messages
-        : this.state.messages.map((m) => (m.id === active ? { ...m, streaming: false } : m));
-    this.cursor.activeMessageId = null;
     this.setState(
       patchSnapshot(this.state, {
-        messages,
+        messages: this.endActiveMessage(),
         activity: markRunningTools(this.state.activity, "interrupted"),
         agentState: "idle",
         toolActivity: null,
@@ -215,38 +209,47 @@ export class ChatTransport {
     this.send({ type: "control", action: "resume-session", sessionId });
   }
 
-  private async doConnect(): Promise<void> {
-    if (this.disposed) return;
-    const generation = this.connectGeneration;
-    this.cancelReconnect();
-    this.dropSocket();
-    this.flushPending("Reconnecting");
-    this.setState(patchSnapshot(this.state, { status: "connecting", error: null }));
-
-    const { chatServiceUrl, apiKey, getToken } = this.opts;
+  private async doConnect(flight: object): Promise<void> {
     try {
-      buildChatSessionUrl(chatServiceUrl, { agentId: "", mode: "", client: "" });
-    } catch {
-      this.fail("Invalid chat service URL");
-      return;
-    }
+      if (this.disposed) return;
+      const generation = this.connectGeneration;
+      this.cancelReconnect();
+      this.dropSocket();
+      this.flushPending("Reconnecting");
+      this.setState(patchSnapshot(this.state, { status: "connecting", error: null }));
 
-    let token: string | undefined;
-    if (!apiKey) {
-      if (!getToken) {
-        this.fail("No auth method configured");
+      const { chatServiceUrl, apiKey, getToken } = this.opts;
+      try {
+        buildChatSessionUrl(chatServiceUrl, { agentId: "", mode: "", client: "" });
+      } catch {
+        this.fail("Invalid chat service URL");
         return;
       }
-      const value = await this.fetchToken(getToken);
-      if (this.disposed || generation !== this.connectGeneration) return;
-      if (!value) {
-        this.fail("No auth token available");
-        return;
-      }
-      token = value;
-    }
 
-    const url = buildChatSessionUrl(chatServiceUrl, {
+      let token: string | undefined;
+      if (!apiKey) {
+        if (!getToken) {
+          this.fail("No auth method configured");
+          return;
+        }
+        const value = await this.fetchToken(getToken);
+        if (this.disposed || generation !== this.connectGeneration) return;
+        if (!value) {
+          this.fail("No auth token available");
+          return;
+        }
+        token = value;
+      }
+      this.openSocket(apiKey, token);
+    } finally {
+      // Cleared the moment the attempt ends (synchronously when nothing was
+      // awaited), so an event handled right after it can start the next one.
+      if (this.connecting === flight) this.connecting = null;
+    }
+  }
+
+  private openSocket(apiKey: string | undefined, token: string | undefined): void {
+    const url = buildChatSessionUrl(this.opts.chatServiceUrl, {
       apiKey,
       token,
       agentId: this.opts.agentId,
@@ -255,7 +258,6 @@ export class ChatTransport {
       client: this.opts.clientType ?? DEFAULT_CLIENT_TYPE,
       sessionId: this.state.sessionId,
     });
-
     let ws: WebSocket;
     try {
       ws = new WebSocket(url);
@@ -298,6 +300,9 @@ export class ChatTransport {
       if (!current()) return;
       this.ws = null;
       this.flushPending("WebSocket closed");
+      // The rest of a reply cut off here never arrives on the next socket;
+      // left open, the next id-less reply would be glued onto it.
+      this.setState(patchSnapshot(this.state, { messages: this.endActiveMessage() }));
       this.handleClose(event.code, event.reason);
     };
   }
@@ -341,6 +346,18 @@ export class ChatTransport {
     this.cursor = cursor;
     this.setState(next);
     if (frame.type === "session") this.flushOutbox();
+  }
+
+  /** Ends the message that is streaming now, if any: the messages afterwards. */
+  private endActiveMessage(): ChatMessage[] {
+    const active = this.cursor.activeMessageId;
+    this.cursor.activeMessageId = null;
+    const messages = this.state.messages;
+    const index = active === null ? -1 : messages.findIndex((m) => m.id === active && m.streaming);
+    if (index < 0) return messages;
+    const next = messages.slice();
+    next[index] = { ...messages[index], streaming: false };
+    return next;
   }
 
   private flushOutbox(): void {
