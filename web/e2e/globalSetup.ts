@@ -1,0 +1,22 @@
+import type { TestProject } from "vitest/node";
+import { buildForTests } from "./build";
+
+declare module "vitest" {
+  export interface ProvidedContext {
+    /** The test build's output directory. */
+    webDist: string;
+    /** The loopback port every endpoint of the test build points at. */
+    platformPort: number;
+  }
+}
+
+// One build for the whole run; ZELM_E2E_DIST and ZELM_E2E_PLATFORM_PORT reuse
+// an earlier one.
+export default async function setup(project: TestProject) {
+  const reuse = process.env.ZELM_E2E_DIST;
+  const build = reuse
+    ? { distDir: reuse, platformPort: Number(process.env.ZELM_E2E_PLATFORM_PORT ?? 0) }
+    : await buildForTests();
+  project.provide("webDist", build.distDir);
+  project.provide("platformPort", build.platformPort);
+}
