@@ -1,4 +1,4 @@
-import { useAuth } from "@clerk/clerk-react";
+import { useAuth } from "../app/auth";
 
 export interface AuthSession {
   isLoaded: boolean;
@@ -8,13 +8,8 @@ export interface AuthSession {
   getToken: () => Promise<string | null>;
 }
 
-/** The parts of the auth service's session that the data layer reads. */
+/** The parts of the auth session that the data layer reads. */
 export function useAuthSession(): AuthSession {
-  const auth = useAuth();
-  return {
-    isLoaded: auth.isLoaded,
-    userId: auth.userId ?? null,
-    orgId: auth.orgId ?? null,
-    getToken: auth.getToken,
-  };
+  const { isLoaded, userId, orgId, getToken } = useAuth();
+  return { isLoaded, userId, orgId, getToken };
 }

@@ -74,6 +74,8 @@ export class ApiClient {
       const response = await fetch(this.apiBaseUrl + path, { ...init, headers });
 
       if (response.status === 401 && !isPublic) {
+        // Unread, but released: inside the host an open body holds a transfer there.
+        response.body?.cancel().catch(() => {});
         this.onAuthFailure?.();
         return apiFailure("Session expired", 401);
       }

@@ -6,6 +6,7 @@ import {
   clearPersistedQueryCache,
   createOwnedPersister,
   createPersistOptions,
+  OWNER_WAIT_MS,
   PERSISTED_CACHE_KEY,
   queryPersistOptions,
 } from "./persistence";
@@ -128,11 +129,28 @@ describe("persisted query cache", () => {
     second.stop();
     let done = false;
     const restoring = persistQueryClientRestore(second.options).then(() => (done = true));
-    await vi.advanceTimersByTimeAsync(5_000);
+    await vi.advanceTimersByTimeAsync(OWNER_WAIT_MS - 1);
     expect(done).toBe(false);
     later.set("user_a");
     await restoring;
     expect(second.client.getQueryData(["agents", "list", null])).toEqual([]);
+  });
+
+  it("gives up waiting after a while and keeps the stored copy for its owner", async () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const first = startRun(owner);
+    first.client.setQueryData(["agents", "list", null], []);
+    vi.advanceTimersByTime(1_000);
+    first.stop();
+
+    const second = startRun(createCacheOwnerSource());
+    second.stop();
+    const restoring = persistQueryClientRestore(second.options);
+    await vi.advanceTimersByTimeAsync(OWNER_WAIT_MS);
+    await restoring;
+    expect(second.client.getQueryData(["agents", "list", null])).toBeUndefined();
+    expect(stored()?.owner).toBe("user_a");
   });
 
   it("writes nothing while nobody is known to be signed in", () => {

@@ -9,6 +9,12 @@ export const PERSISTED_CACHE_KEY = "zelm.desktop.reactQuery";
 export const PERSIST_THROTTLE_MS = 1_000;
 export const PERSIST_MAX_AGE_MS = CACHE_TIME_MS;
 export const PERSIST_BUSTER = "dev";
+/**
+ * How long a restore waits for the auth session to say who is signed in.
+ * Past it the app starts with an empty cache and leaves the stored copy for
+ * its owner.
+ */
+export const OWNER_WAIT_MS = 10_000;
 
 /** Query domains whose data never goes to local storage. */
 const UNPERSISTED_ROOTS: ReadonlySet<unknown> = new Set(["secrets"]);
@@ -62,7 +68,9 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
       return inner.persistClient({ ...client, owner: now.owner } as OwnedClient);
     },
     async restoreClient() {
-      const current = await owner.whenKnown();
+      const known = await withinOwnerWait(owner.whenKnown());
+      if (!known) return undefined;
+      const current = known.owner;
       const stored = (await inner.restoreClient()) as OwnedClient | undefined;
       if (!stored) return undefined;
       if (stored.owner !== current) {
@@ -73,6 +81,18 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
     },
     removeClient: () => inner.removeClient(),
   };
+}
+
+async function withinOwnerWait(owner: Promise<CacheOwner>): Promise<{ owner: CacheOwner } | null> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<null>((resolve) => {
+    timer = setTimeout(() => resolve(null), OWNER_WAIT_MS);
+  });
+  try {
+    return await Promise.race([owner.then((value) => ({ owner: value })), timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 export function createPersistOptions(persister: Persister): PersistOptions {
