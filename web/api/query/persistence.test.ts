@@ -36,21 +36,32 @@ function stored(): { buster: string; owner: unknown; clientState: { queries: { q
 
 const storedKeys = () => stored()?.clientState.queries.map((q) => q.queryKey) ?? [];
 
-async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
-  const writerOwner = createCacheOwnerSource();
-  writerOwner.set(opts.writer);
-  const first = startRun(writerOwner, opts.buster);
-  first.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+/** A previous run that left the agents list in local storage. */
+function writeStoredCopy(writer: string | null, buster?: string) {
+  const owner = createCacheOwnerSource();
+  owner.set(writer);
+  const run = startRun(owner, buster);
+  run.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
   vi.advanceTimersByTime(1_000);
-  first.stop();
-  vi.advanceTimersByTime(opts.after ?? 0);
+  run.stop();
+}
 
-  const readerOwner = createCacheOwnerSource();
-  readerOwner.set(opts.reader);
-  const second = startRun(readerOwner);
-  second.stop();
-  await persistQueryClientRestore(second.options);
-  return second.client.getQueryData(["agents", "list", null]);
+/** A new run whose signed-in user is not known yet; it restores once told. */
+function nextRun() {
+  const owner = createCacheOwnerSource();
+  const run = startRun(owner);
+  run.stop();
+  const restored = () => run.client.getQueryData(["agents", "list", null]);
+  return { owner, restoring: persistQueryClientRestore(run.options), restored };
+}
+
+async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
+  writeStoredCopy(opts.writer, opts.buster);
+  vi.advanceTimersByTime(opts.after ?? 0);
+  const next = nextRun();
+  next.owner.set(opts.reader);
+  await next.restoring;
+  return next.restored();
 }
 
 describe("persisted query cache", () => {
@@ -117,39 +128,23 @@ describe("persisted query cache", () => {
   });
 
   it("waits for the auth session before restoring", async () => {
-    const owner = createCacheOwnerSource();
-    owner.set("user_a");
-    const first = startRun(owner);
-    first.client.setQueryData(["agents", "list", null], []);
-    vi.advanceTimersByTime(1_000);
-    first.stop();
-
-    const later = createCacheOwnerSource();
-    const second = startRun(later);
-    second.stop();
+    writeStoredCopy("user_a");
+    const next = nextRun();
     let done = false;
-    const restoring = persistQueryClientRestore(second.options).then(() => (done = true));
+    void next.restoring.then(() => (done = true));
     await vi.advanceTimersByTimeAsync(OWNER_WAIT_MS - 1);
     expect(done).toBe(false);
-    later.set("user_a");
-    await restoring;
-    expect(second.client.getQueryData(["agents", "list", null])).toEqual([]);
+    next.owner.set("user_a");
+    await next.restoring;
+    expect(next.restored()).toEqual([{ agentId: "a1" }]);
   });
 
   it("gives up waiting after a while and keeps the stored copy for its owner", async () => {
-    const owner = createCacheOwnerSource();
-    owner.set("user_a");
-    const first = startRun(owner);
-    first.client.setQueryData(["agents", "list", null], []);
-    vi.advanceTimersByTime(1_000);
-    first.stop();
-
-    const second = startRun(createCacheOwnerSource());
-    second.stop();
-    const restoring = persistQueryClientRestore(second.options);
+    writeStoredCopy("user_a");
+    const next = nextRun();
     await vi.advanceTimersByTimeAsync(OWNER_WAIT_MS);
-    await restoring;
-    expect(second.client.getQueryData(["agents", "list", null])).toBeUndefined();
+    await next.restoring;
+    expect(next.restored()).toBeUndefined();
     expect(stored()?.owner).toBe("user_a");
   });
 
