@@ -1,10 +1,8 @@
-// Debian's Chromium driven by playwright-core, with a fresh profile per launch.
+// Debian's Chromium driven by playwright-core.
 // Requests that leave loopback are aborted, so no test reaches an outside service.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { buildSync } from "esbuild";
-import { chromium, type BrowserContext, type Page } from "playwright-core";
+import { chromium, type Browser, type Page } from "playwright-core";
 import { WEB_DIR } from "./paths";
 
 export const CHROMIUM = "/usr/bin/chromium";
@@ -19,17 +17,17 @@ const ARGS = [
   "--disable-sync",
 ];
 
-export interface TestBrowser {
-  context: BrowserContext;
-  newPage(): Promise<Page>;
-  close(): Promise<void>;
-}
-
-export interface LaunchOptions {
+export interface PageOptions {
   colorScheme?: "light" | "dark";
-  /** Installs the fake host's IPC global into every page. */
+  /** Installs the fake host's IPC global into every document of the page. */
   fakeHost?: boolean;
   viewport?: { width: number; height: number };
+}
+
+export interface TestBrowser {
+  /** A page in a context of its own: fresh storage, its own colour scheme. */
+  newPage(options?: PageOptions): Promise<Page>;
+  close(): Promise<void>;
 }
 
 let fakeHostScript: string | null = null;
@@ -52,23 +50,19 @@ function isLoopback(url: string): boolean {
   return hostname === "127.0.0.1" || hostname === "localhost" || hostname === "[::1]";
 }
 
-export async function launchBrowser(options: LaunchOptions = {}): Promise<TestBrowser> {
-  const profile = mkdtempSync(join(tmpdir(), "zelm-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ARGS,
-    colorScheme: options.colorScheme ?? "dark",
-    viewport: options.viewport ?? { width: 1280, height: 900 },
-  });
-  await context.route("**/*", (route) => (isLoopback(route.request().url()) ? route.continue() : route.abort()));
-  if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
+/** One Chromium per test file; playwright gives it a fresh temporary profile. */
+export async function launchBrowser(): Promise<TestBrowser> {
+  const browser: Browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
   return {
-    context,
-    newPage: () => context.newPage(),
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
+    async newPage(options: PageOptions = {}) {
+      const context = await browser.newContext({
+        colorScheme: options.colorScheme ?? "dark",
+        viewport: options.viewport ?? { width: 1280, height: 900 },
+      });
+      await context.route("**/*", (route) => (isLoopback(route.request().url()) ? route.continue() : route.abort()));
+      if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
+      return context.newPage();
     },
+    close: () => browser.close(),
   };
 }

@@ -47,6 +47,8 @@ export function runViteBuild(env: Record<string, string>): Promise<void> {
 }
 
 export interface TestBuild {
+  /** Holds the settings overlay and the build; removed after the run. */
+  workDir: string;
   distDir: string;
   platformPort: number;
 }
@@ -58,5 +60,5 @@ export async function buildForTests(): Promise<TestBuild> {
   writeFileSync(overlay, JSON.stringify(testSettingsOverlay(platformPort), null, 2));
   const distDir = join(work, "dist");
   await runViteBuild({ ZELM_TEST_BUILD: "1", ZELM_BUILD_SETTINGS_OVERLAY: overlay, ZELM_WEB_OUT_DIR: distDir });
-  return { distDir, platformPort };
+  return { workDir: work, distDir, platformPort };
 }

@@ -1,3 +1,4 @@
+import { rmSync } from "node:fs";
 import type { TestProject } from "vitest/node";
 import { buildForTests } from "./build";
 
@@ -14,9 +15,13 @@ declare module "vitest" {
 // an earlier one.
 export default async function setup(project: TestProject) {
   const reuse = process.env.ZELM_E2E_DIST;
-  const build = reuse
-    ? { distDir: reuse, platformPort: Number(process.env.ZELM_E2E_PLATFORM_PORT ?? 0) }
-    : await buildForTests();
+  if (reuse) {
+    project.provide("webDist", reuse);
+    project.provide("platformPort", Number(process.env.ZELM_E2E_PLATFORM_PORT ?? 0));
+    return;
+  }
+  const build = await buildForTests();
   project.provide("webDist", build.distDir);
   project.provide("platformPort", build.platformPort);
+  return () => rmSync(build.workDir, { recursive: true, force: true });
 }

@@ -1,16 +1,19 @@
 import { afterAll, beforeAll, expect, inject, it } from "vitest";
-import { artifactPath, launchBrowser, startStaticServer, type StaticServer } from "../e2e";
+import { artifactPath, launchBrowser, startStaticServer, type StaticServer, type TestBrowser } from "../e2e";
 
 let server: StaticServer;
+let browser: TestBrowser;
 beforeAll(async () => {
-  server = await startStaticServer(inject("webDist"));
+  [server, browser] = await Promise.all([startStaticServer(inject("webDist")), launchBrowser()]);
 });
-afterAll(() => server?.close());
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
 
 it.each(["dark", "light"] as const)("the primitives render in the %s theme (screenshot kept)", async (scheme) => {
-  const browser = await launchBrowser({ colorScheme: scheme, viewport: { width: 1280, height: 1400 } });
+  const page = await browser.newPage({ colorScheme: scheme, viewport: { width: 1280, height: 1400 } });
   try {
-    const page = await browser.newPage();
     await page.goto(server.origin + "/e2e/gallery/index.html");
     await page.getByRole("heading", { name: "Primitives" }).waitFor();
     expect(await page.evaluate(() => document.documentElement.getAttribute("data-theme"))).toBe(scheme);
@@ -29,6 +32,26 @@ it.each(["dark", "light"] as const)("the primitives render in the %s theme (scre
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
   } finally {
-    await browser.close();
+    await page.context().close();
+  }
+});
+
+it("strengthens borders and glass under the system's more-contrast preference, in both themes", async () => {
+  const page = await browser.newPage({ colorScheme: "dark" });
+  try {
+    await page.goto(server.origin + "/e2e/gallery/index.html");
+    await page.getByRole("heading", { name: "Primitives" }).waitFor();
+    const tokens = () =>
+      page.evaluate(() => {
+        const style = getComputedStyle(document.documentElement);
+        return ["--theme-border", "--theme-glass-bg", "--theme-text-primary"].map((t) => style.getPropertyValue(t).trim());
+      });
+    expect(await tokens()).toEqual(["#ffffff14", "#ffffff08", "#ededed"]);
+    await page.emulateMedia({ contrast: "more" });
+    expect(await tokens()).toEqual(["#ffffff29", "#ffffff14", "#ededed"]);
+    await page.keyboard.press("Control+Shift+L");
+    expect(await tokens()).toEqual(["#00000029", "#ffffffd9", "#111827"]);
+  } finally {
+    await page.context().close();
   }
 });

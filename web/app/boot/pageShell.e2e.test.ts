@@ -1,19 +1,23 @@
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { launchBrowser, startStaticServer, type StaticServer, type TestBrowser } from "../../e2e";
+import { launchBrowser, startStaticServer, type PageOptions, type StaticServer, type TestBrowser } from "../../e2e";
 
 let server: StaticServer;
+let browser: TestBrowser;
 beforeAll(async () => {
-  server = await startStaticServer(inject("webDist"));
+  [server, browser] = await Promise.all([startStaticServer(inject("webDist")), launchBrowser()]);
 });
-afterAll(() => server?.close());
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
 
-async function withBrowser(options: Parameters<typeof launchBrowser>[0], run: (page: Page) => Promise<void>) {
-  const browser: TestBrowser = await launchBrowser(options);
+async function withBrowser(options: PageOptions, run: (page: Page) => Promise<void>) {
+  const page = await browser.newPage(options);
   try {
-    await run(await browser.newPage());
+    await run(page);
   } finally {
-    await browser.close();
+    await page.context().close();
   }
 }
 
