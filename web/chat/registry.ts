@@ -14,6 +14,8 @@ export const EMPTY_CHAT_SNAPSHOT: ChatTransportSnapshot = Object.freeze(createIn
 
 export class ChatTransportRegistry {
   private readonly transports = new Map<string, ChatTransport>();
+  private readonly releaseListeners = new Set<() => void>();
+  private releases = 0;
 
   /**
    * The transport for these options' key, made from them when there is none.
@@ -34,7 +36,29 @@ export class ChatTransportRegistry {
     const all = [...this.transports.values()];
     this.transports.clear();
     for (const transport of all) transport.dispose();
+    this.releases += 1;
+    for (const listener of [...this.releaseListeners]) {
+      try {
+        listener();
+      } catch {
+        // A holder that fails to pick up a fresh transport must not stop the others.
+      }
+    }
   }
+
+  /**
+   * Counts `releaseAll` calls. Hooks read it next to their key so that a
+   * component that stays mounted across a change of user or organisation
+   * moves on to a fresh transport instead of holding a disposed one.
+   */
+  getReleaseCount = (): number => this.releases;
+
+  subscribeToReleases = (listener: () => void): (() => void) => {
+    this.releaseListeners.add(listener);
+    return () => {
+      this.releaseListeners.delete(listener);
+    };
+  };
 }
 
 /** Every chat transport of this page; dropped when the signed-in identity changes. */
