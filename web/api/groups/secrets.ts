@@ -50,9 +50,15 @@ export interface SecretHistoryEntry {
 
 type Extra = Record<string, unknown>;
 
+/** The record minus its scope, which travels in the path. */
+function withoutScope<T extends Partial<SecretScope>>(record: T) {
+  const { scope: _scope, scopeId: _scopeId, ...body } = record;
+  return body;
+}
+
 /** The record minus the members that travel in the path. */
 function bodyOf<T extends Partial<SecretRef>>(record: T) {
-  const { scope: _scope, scopeId: _scopeId, secretId: _secretId, ...body } = record;
+  const { secretId: _secretId, ...body } = withoutScope(record);
   return body;
 }
 
@@ -76,15 +82,15 @@ export class SecretsApi {
   }
 
   createSecret(record: SecretScope & Extra) {
-    return send<Secret>(this.client, path`/secrets/${record.scope}/${record.scopeId}`, {
+    return send<SecretSummary>(this.client, path`/secrets/${record.scope}/${record.scopeId}`, {
       method: "POST",
-      json: bodyOf(record),
+      json: withoutScope(record),
     });
   }
 
   updateSecretMetadata(record: SecretRef & Extra) {
     const { scope, scopeId, secretId } = record;
-    return send<Secret>(this.client, path`/secrets/${scope}/${scopeId}/${secretId}`, {
+    return send<SecretSummary>(this.client, path`/secrets/${scope}/${scopeId}/${secretId}`, {
       method: "PATCH",
       json: bodyOf(record),
     });
