@@ -65,7 +65,7 @@ describe("host HTTP fetch", () => {
     expect(new Map(config.headers as [string, string][]).get("x-k")).toBe("v");
   });
 
-  it.each([204, 304])("reads no body for status %d", async (status) => {
+  it.each([101, 103, 204, 205, 304])("reads no body for status %d", async (status) => {
     hostAnswering(status, []);
     const response = await fetch("https://api.dev.zelm.ai/empty");
     expect(response.body).toBeNull();
@@ -83,6 +83,18 @@ describe("host HTTP fetch", () => {
     expect(fake.callsOf("plugin:http|fetch_cancel")).toEqual([{ rid: 7 }]);
     rejectSend(CANCELLED);
     await expect(pending).rejects.toThrow(CANCELLED);
+  });
+
+  it("reads chunks until the end flag and keeps binary data byte for byte", async () => {
+    // Every byte value, the flag values 0 and 1 among them, split unevenly,
+    // with an empty chunk that is not the last.
+    const all = Uint8Array.from({ length: 256 }, (_, i) => i);
+    const parts = [all.subarray(0, 1), all.subarray(1, 2), new Uint8Array(0), all.subarray(2, 200), all.subarray(200)];
+    const chunks = parts.map((part, i) => bytesToBase64(new Uint8Array([...part, i === parts.length - 1 ? 1 : 0])));
+    hostAnswering(200, chunks);
+    const response = await fetch("https://api.dev.zelm.ai/blob");
+    expect(new Uint8Array(await response.arrayBuffer())).toEqual(all);
+    expect(fake.callsOf("plugin:http|fetch_read_body")).toHaveLength(parts.length);
   });
 
   it("refuses an already aborted signal without asking the host", async () => {

@@ -46,11 +46,16 @@ async function requestParts(input: RequestInfo | URL, init: HostFetchInit | unde
 function bodyStream(rid: number): ReadableStream<Uint8Array> {
   return new ReadableStream<Uint8Array>({
     async pull(controller) {
-      const chunk = base64ToBytes(await invoke<string>("plugin:http|fetch_read_body", { rid }));
-      const data = chunk.subarray(0, Math.max(0, chunk.length - 1));
-      const last = chunk.length === 0 || chunk[chunk.length - 1] === 1;
-      if (data.length > 0) controller.enqueue(data);
-      if (last) controller.close();
+      // A pull that enqueues nothing is not repeated, so an empty chunk
+      // before the end must not end this one.
+      for (;;) {
+        const chunk = base64ToBytes(await invoke<string>("plugin:http|fetch_read_body", { rid }));
+        const data = chunk.subarray(0, Math.max(0, chunk.length - 1));
+        const last = chunk.length === 0 || chunk[chunk.length - 1] === 1;
+        if (data.length > 0) controller.enqueue(data);
+        if (last) controller.close();
+        if (last || data.length > 0) return;
+      }
     },
     async cancel() {
       await invoke("plugin:http|fetch_cancel_body", { rid }).catch(() => undefined);
