@@ -1,20 +1,11 @@
-import { afterAll, beforeAll, expect, inject, it } from "vitest";
-import { artifactPath, launchBrowser, startStaticServer, type StaticServer, type TestBrowser } from "../e2e";
+import { expect, it } from "vitest";
+import { artifactPath, useWebUi } from "../e2e";
 
-let server: StaticServer;
-let browser: TestBrowser;
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startStaticServer(inject("webDist")), launchBrowser()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = useWebUi();
 
 it.each(["dark", "light"] as const)("the primitives render in the %s theme (screenshot kept)", async (scheme) => {
-  const page = await browser.newPage({ colorScheme: scheme, viewport: { width: 1280, height: 1400 } });
-  try {
-    await page.goto(server.origin + "/e2e/gallery/index.html");
+  await web.withPage({ colorScheme: scheme, viewport: { width: 1280, height: 1400 } }, async (page) => {
+    await page.goto(web.origin + "/e2e/gallery/index.html");
     await page.getByRole("heading", { name: "Primitives" }).waitFor();
     expect(await page.evaluate(() => document.documentElement.getAttribute("data-theme"))).toBe(scheme);
     const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -31,15 +22,12 @@ it.each(["dark", "light"] as const)("the primitives render in the %s theme (scre
     await page.screenshot({ path: artifactPath(`primitives-modal-${scheme}.png`) });
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });
-  } finally {
-    await page.context().close();
-  }
+  });
 });
 
 it("strengthens borders and glass under the system's more-contrast preference, in both themes", async () => {
-  const page = await browser.newPage({ colorScheme: "dark" });
-  try {
-    await page.goto(server.origin + "/e2e/gallery/index.html");
+  await web.withPage({ colorScheme: "dark" }, async (page) => {
+    await page.goto(web.origin + "/e2e/gallery/index.html");
     await page.getByRole("heading", { name: "Primitives" }).waitFor();
     const tokens = () =>
       page.evaluate(() => {
@@ -51,7 +39,5 @@ it("strengthens borders and glass under the system's more-contrast preference, i
     expect(await tokens()).toEqual(["#ffffff29", "#ffffff14", "#ededed"]);
     await page.keyboard.press("Control+Shift+L");
     expect(await tokens()).toEqual(["#00000029", "#ffffffd9", "#111827"]);
-  } finally {
-    await page.context().close();
-  }
+  });
 });

@@ -1,26 +1,8 @@
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { launchBrowser, startStaticServer, type PageOptions, type StaticServer, type TestBrowser } from "../../e2e";
+import { useWebUi } from "../../e2e";
 
-let server: StaticServer;
-let browser: TestBrowser;
-beforeAll(async () => {
-  [server, browser] = await Promise.all([startStaticServer(inject("webDist")), launchBrowser()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function withBrowser(options: PageOptions, run: (page: Page) => Promise<void>) {
-  const page = await browser.newPage(options);
-  try {
-    await run(page);
-  } finally {
-    await page.context().close();
-  }
-}
-
+const web = useWebUi();
 const theme = (page: Page) => page.evaluate(() => document.documentElement.getAttribute("data-theme"));
 const mounted = (page: Page) => page.getByTestId("auth-state").waitFor();
 
@@ -31,22 +13,22 @@ describe("page shell in a browser", () => {
     ["light", "dark", "dark"],
     ["dark", "light", "light"],
   ] as const)("system %s with stored %s starts %s before the main module runs", async (system, stored, expected) => {
-    await withBrowser({ colorScheme: system }, async (page) => {
-      await page.goto(server.origin + "/favicon.svg");
+    await web.withPage({ colorScheme: system }, async (page) => {
+      await page.goto(web.origin + "/favicon.svg");
       if (stored) await page.evaluate((v) => localStorage.setItem("zelm-theme", v), stored);
       // With the main module refused, only the inline bootstrap can set the theme.
       await page.route("**/assets/index-*.js", (route) => route.abort());
-      await page.goto(server.origin + "/");
+      await page.goto(web.origin + "/");
       expect(await theme(page)).toBe(expected);
       expect(await page.locator("#root").innerHTML()).toBe("");
     });
   });
 
   it("mounts on a client-side route, switches theme with Ctrl+Shift+L and keeps it across a reload", async () => {
-    await withBrowser({ colorScheme: "light" }, async (page) => {
+    await web.withPage({ colorScheme: "light" }, async (page) => {
       const errors: string[] = [];
       page.on("pageerror", (e) => errors.push(e.message));
-      await page.goto(server.origin + "/agents/some-agent");
+      await page.goto(web.origin + "/agents/some-agent");
       await mounted(page);
       expect(await page.getByTestId("auth-state").textContent()).toBe("Signed out");
       expect(await theme(page)).toBe("light");
@@ -65,12 +47,12 @@ describe("page shell in a browser", () => {
   });
 
   it("in fake-host mode loads auth over the auth-session plugin and routes platform requests through the host", async () => {
-    await withBrowser({ fakeHost: true }, async (page) => {
+    await web.withPage({ fakeHost: true }, async (page) => {
       const consoleErrors: string[] = [];
       page.on("console", (m) => {
         if (m.type() === "error") consoleErrors.push(m.text());
       });
-      await page.goto(server.origin + "/");
+      await page.goto(web.origin + "/");
       await mounted(page);
       const initCalls = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:clerk|initialize").length);
       expect(initCalls).toBe(1);
@@ -87,13 +69,13 @@ describe("page shell in a browser", () => {
       expect(consoleErrors.join("\n")).not.toContain("secret-token");
 
       // A loopback URL that names the product domain goes through the host and streams back.
-      const body = await page.evaluate((origin) => fetch(`${origin}/index.html?via=x.zelm.ai`).then((r) => r.text()), server.origin);
+      const body = await page.evaluate((origin) => fetch(`${origin}/index.html?via=x.zelm.ai`).then((r) => r.text()), web.origin);
       expect(body).toContain('<div id="root"></div>');
       const sent = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:http|fetch").length);
       expect(sent).toBe(2);
 
       // Other URLs keep the page's own fetch.
-      await page.evaluate((origin) => fetch(`${origin}/favicon.svg`), server.origin);
+      await page.evaluate((origin) => fetch(`${origin}/favicon.svg`), web.origin);
       expect(await page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:http|fetch").length)).toBe(2);
     });
   });
