@@ -15,7 +15,7 @@ let deepLinksStarted = false;
  * segment or be decoded into something else passes.
  */
 export function isSafeRouteId(id: string): boolean {
-  return id !== "" && id !== "." && id !== ".." && !/[/\\%?#]/.test(id);
+  return id !== "" && id !== "." && id !== ".." && !/[/\\%]/.test(id);
 }
 
 function pushRoute(path: string): void {
@@ -32,15 +32,6 @@ function pathSegments(url: URL): string[] {
   return url.pathname.split("/").filter((s) => s !== "");
 }
 
-function decodedSegment(segment: string | undefined): string | null {
-  if (segment === undefined) return null;
-  try {
-    return decodeURIComponent(segment);
-  } catch {
-    return null;
-  }
-}
-
 function unhandled(url: URL): void {
   console.warn("[deep-link] unhandled URL", `//${url.host}${url.pathname}`);
 }
@@ -49,8 +40,9 @@ export async function routeDeepLink(url: URL): Promise<void> {
   if (url.protocol !== DEEP_LINK_SCHEME) return;
   await showCurrentWindow();
 
+  // Taken as the parser left it: an encoded id is refused, never decoded.
   const [first] = pathSegments(url);
-  const id = decodedSegment(first);
+  const id = first ?? null;
   switch (url.host) {
     case "agent":
       if (id === null || !isSafeRouteId(id)) return unhandled(url);

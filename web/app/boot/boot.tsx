@@ -1,5 +1,5 @@
 import { createRoot } from "react-dom/client";
-import { isDesktopHost } from "../../native/ipc";
+import { initDeepLinks, initNativeBridge, isDesktopHost } from "../../native";
 import { initCrashReporting } from "./crashReporting";
 import { routeFetchThroughHost } from "./fetchRouting";
 import { ProviderTree } from "./ProviderTree";
@@ -10,6 +10,9 @@ export let inDesktopHost = false;
 
 export function boot(): void {
   initCrashReporting();
+  // Both subscribe to host events; nothing waits for them.
+  void initDeepLinks();
+  void initNativeBridge();
   bindReloadKey();
   inDesktopHost = isDesktopHost();
   if (inDesktopHost) routeFetchThroughHost();
