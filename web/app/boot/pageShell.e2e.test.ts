@@ -56,6 +56,9 @@ describe("page shell in a browser", () => {
       await mounted(page);
       const initCalls = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:clerk|initialize").length);
       expect(initCalls).toBe(1);
+      await expect
+        .poll(() => page.evaluate(() => window.__ZELM_FAKE_HOST__!.listenedEvents().sort()))
+        .toEqual(expect.arrayContaining(["deep-link", "hotkey-toggle-chat", "tray-click", "window-focus-changed"]));
 
       // Refused by the host's scope: the caller sees the host's error; the log keeps no query.
       const refused = await page.evaluate(() =>
