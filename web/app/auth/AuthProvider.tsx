@@ -6,6 +6,10 @@ import { AUTH_PUBLISHABLE_KEY } from "../config";
 import { AuthSdkProvider, loadHostAuthClient } from "./sdk";
 import type { HostAuthClient } from "./types";
 
+// One auth client per page, also when a development render mounts twice.
+let hostClientLoad: Promise<HostAuthClient> | null = null;
+const loadHostClientOnce = () => (hostClientLoad ??= loadHostAuthClient());
+
 /**
  * Inside the host the auth client is created by the lazily loaded auth module
  * (its session lives in the host's store); in a browser the SDK makes its own
@@ -19,7 +23,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   useEffect(() => {
     if (!inHost) return;
     let live = true;
-    loadHostAuthClient().then(
+    loadHostClientOnce().then(
       (client) => {
         if (live) setHostClient(client);
       },
