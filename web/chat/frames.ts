@@ -2,7 +2,7 @@
 // into one of them. A frame that lacks a field its type needs is dropped here,
 // so the reducer never folds `undefined` into a message or a tool entry.
 
-import type { ChatAttachment, ChatSuggestion, ToolTruncation } from "./types";
+import type { ChatAttachment, ChatSuggestion, ToolCallDetails } from "./types";
 
 export interface ChatMessageFrame {
   type: "message";
@@ -104,19 +104,12 @@ export interface ChatAgentThinkingEvent {
   ts: number;
 }
 
-export interface ChatAgentToolEvent {
+export interface ChatAgentToolEvent extends ToolCallDetails {
   type: "agent-tool";
   toolCallId: string;
   name: string;
   status: string;
   ts: number;
-  summary?: string;
-  argsText?: string;
-  progressText?: string;
-  resultText?: string;
-  isError?: boolean;
-  durationMs?: number;
-  truncated?: ToolTruncation;
 }
 
 export interface ChatActivityResetEvent {

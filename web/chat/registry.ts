@@ -4,6 +4,7 @@
 import { createInitialChatState } from "./reducer";
 import { ChatTransport } from "./transport";
 import type { ChatTransportOptions, ChatTransportSnapshot } from "./types";
+import { notifyListeners } from "./listeners";
 
 export function chatTransportKey(options: Pick<ChatTransportOptions, "chatServiceUrl" | "agentId" | "apiKey">): string {
   return `${options.chatServiceUrl}::${options.agentId}::${options.apiKey ? "key" : "user"}`;
@@ -37,13 +38,7 @@ export class ChatTransportRegistry {
     this.transports.clear();
     for (const transport of all) transport.dispose();
     this.releases += 1;
-    for (const listener of [...this.releaseListeners]) {
-      try {
-        listener();
-      } catch {
-        // A holder that fails to pick up a fresh transport must not stop the others.
-      }
-    }
+    notifyListeners(this.releaseListeners, undefined);
   }
 
   /**

@@ -4,6 +4,7 @@
 import { useCallback, useSyncExternalStore } from "react";
 
 import type { ChatMessage } from "./types";
+import { notifyListeners } from "./listeners";
 
 export type ConversationKind = "agent" | "support";
 
@@ -76,13 +77,7 @@ export class ChatUiStore {
   setState(next: ChatUiState): void {
     if (next === this.state) return;
     this.state = next;
-    for (const listener of [...this.listeners]) {
-      try {
-        listener(next);
-      } catch {
-        // One failing reader must not keep the others from the change.
-      }
-    }
+    notifyListeners(this.listeners, next);
   }
 
   private update(change: Partial<ChatUiState>): void {

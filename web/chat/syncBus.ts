@@ -3,6 +3,7 @@
 
 import type { ChatUiState, ConversationDescriptor } from "./store";
 import type { ChatMessage } from "./types";
+import { notifyListeners } from "./listeners";
 
 export const CHAT_SYNC_CHANNEL = "zelm-chat";
 
@@ -51,13 +52,7 @@ export class ChatSyncBus {
 
   private dispatch(data: unknown): void {
     if (typeof data !== "object" || data === null || typeof (data as { kind?: unknown }).kind !== "string") return;
-    for (const listener of [...this.listeners]) {
-      try {
-        listener(data as ChatSyncMessage);
-      } catch {
-        // Each listener stands alone.
-      }
-    }
+    notifyListeners(this.listeners, data as ChatSyncMessage);
   }
 }
 

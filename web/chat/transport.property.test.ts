@@ -4,53 +4,39 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { FakeWebSocket, installFakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
-
-const OPEN = 1;
-const CLOSED = 3;
-
-class FakeSocket {
-  readyState = 0;
-  onopen: (() => void) | null = null;
-  onmessage: ((event: { data: string }) => void) | null = null;
-  onclose: ((event: { code: number; reason: string }) => void) | null = null;
-  onerror: (() => void) | null = null;
-
-  constructor(
-    readonly url: string,
-    private readonly service: FakeChatService,
-  ) {
-    service.sockets.push(this);
-  }
-
-  send(data: string): void {
-    if (this.readyState !== OPEN) throw new Error("not open");
-    this.service.receive(this, JSON.parse(data));
-  }
-
-  close(): void {
-    this.readyState = CLOSED;
-  }
-}
 
 /** Answers every user message with a reply streamed in parts, delivered one frame at a time. */
 class FakeChatService {
-  sockets: FakeSocket[] = [];
   received: string[] = [];
   queue: object[] = [];
   replies: string[] = [];
   finished = new Set<string>();
   participants = new Set<string>();
+  private read = new Map<FakeWebSocket, number>();
 
-  constructor(private readonly withIds: boolean) {}
+  constructor(
+    private readonly sockets: FakeWebSocket[],
+    private readonly withIds: boolean,
+  ) {}
 
-  get current(): FakeSocket | undefined {
+  get current(): FakeWebSocket | undefined {
     return this.sockets.at(-1);
   }
 
-  receive(_socket: FakeSocket, frame: { type: string; text?: string }): void {
+  /** Takes in what the client sent since the last look. */
+  pump(): void {
+    for (const socket of this.sockets) {
+      let next = this.read.get(socket) ?? 0;
+      while (next < socket.sent.length) this.receive(socket.sent[next++]);
+      this.read.set(socket, next);
+    }
+  }
+
+  private receive(frame: Record<string, unknown>): void {
     if (frame.type !== "message") return;
-    this.received.push(frame.text ?? "");
+    this.received.push(String(frame.text));
     const id = `r${this.replies.length + 1}`;
     const text = `${id}: answer to ${frame.text}`;
     this.replies.push(text);
@@ -63,35 +49,32 @@ class FakeChatService {
   accept(): void {
     const socket = this.current;
     if (socket?.readyState !== 0) return;
-    socket.readyState = OPEN;
-    socket.onopen?.();
+    socket.open();
     this.queue.unshift({ type: "session", sessionId: "s1" });
   }
 
   deliver(): void {
     const socket = this.current;
-    const frame = this.queue.shift() as { type: string; final?: boolean; text?: string } | undefined;
-    if (socket?.readyState !== OPEN || !frame) return;
+    const frame = this.queue.shift() as { final?: boolean; text?: string } | undefined;
+    if (socket?.readyState !== 1 || !frame) return;
     if (frame.final) this.finished.add(frame.text ?? "");
-    socket.onmessage?.({ data: JSON.stringify(frame) });
+    socket.receive(frame);
   }
 
   drop(): void {
     const socket = this.current;
-    if (!socket || socket.readyState === CLOSED) return;
-    socket.readyState = CLOSED;
+    if (!socket || socket.readyState === 3) return;
     // Whatever the service had not yet sent on this connection is gone with it.
     this.queue = [];
-    socket.onclose?.({ code: 1006, reason: "" });
+    socket.closeFromService();
   }
 
   participantMessage(id: string): void {
     const socket = this.current;
-    if (socket?.readyState !== OPEN) return;
+    if (socket?.readyState !== 1) return;
     this.participants.add(id);
     const frame = { type: "user-message", messageId: id, text: `from ${id}`, senderId: "u2", senderName: "Ann" };
-    socket.onmessage?.({ data: JSON.stringify(frame) });
-    socket.onmessage?.({ data: JSON.stringify(frame) });
+    socket.receive(frame, frame);
   }
 }
 
@@ -111,15 +94,7 @@ describe("ChatTransport under drops and reconnects", () => {
   it("shows every message once and sends every typed message once, in order", () => {
     fc.assert(
       fc.property(fc.array(action, { maxLength: 60 }), fc.boolean(), (actions, withIds) => {
-        const service = new FakeChatService(withIds);
-        vi.stubGlobal(
-          "WebSocket",
-          class extends FakeSocket {
-            constructor(url: string) {
-              super(url, service);
-            }
-          },
-        );
+        const service = new FakeChatService(installFakeWebSocket().sockets, withIds);
         const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", apiKey: "key" });
         const typed: string[] = [];
         transport.open();
@@ -134,12 +109,16 @@ describe("ChatTransport under drops and reconnects", () => {
           else if (step === "retry") vi.advanceTimersByTime(30_000);
           else if (step === "focus") window.dispatchEvent(new Event("focus"));
           else service.participantMessage(`p${i}`);
+          service.pump();
         }
 
         // Let the connection come back and the service finish everything it still owes.
         window.dispatchEvent(new Event("focus"));
         service.accept();
-        while (service.queue.length > 0) service.deliver();
+        while (service.queue.length > 0) {
+          service.deliver();
+          service.pump();
+        }
 
         const { messages } = transport.getSnapshot();
         transport.dispose();

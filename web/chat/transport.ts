@@ -14,6 +14,7 @@ import type {
   ChatTransportOptions,
   ChatTransportSnapshot,
 } from "./types";
+import { notifyListeners } from "./listeners";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
@@ -440,12 +441,6 @@ export class ChatTransport {
   private setState(next: ChatTransportSnapshot): void {
     if (next === this.state) return;
     this.state = next;
-    for (const listener of [...this.listeners]) {
-      try {
-        listener(next);
-      } catch {
-        // One failing view must not starve the others of updates.
-      }
-    }
+    notifyListeners(this.listeners, next);
   }
 }

@@ -37,14 +37,8 @@ export interface ToolTruncation {
   result?: boolean;
 }
 
-export interface ToolActivityEntry {
-  kind: "tool";
-  id: string;
-  toolCallId: string;
-  name: string;
-  /** "running", "done" or "failed" from the service; "interrupted" set locally. */
-  status: string;
-  ts: number;
+/** What the service may tell about a tool call beyond its name and status. */
+export interface ToolCallDetails {
   summary?: string;
   argsText?: string;
   progressText?: string;
@@ -52,6 +46,16 @@ export interface ToolActivityEntry {
   isError?: boolean;
   durationMs?: number;
   truncated?: ToolTruncation;
+}
+
+export interface ToolActivityEntry extends ToolCallDetails {
+  kind: "tool";
+  id: string;
+  toolCallId: string;
+  name: string;
+  /** "running", "done" or "failed" from the service; "interrupted" set locally. */
+  status: string;
+  ts: number;
 }
 
 export type ActivityEntry = ThinkingEntry | ToolActivityEntry;

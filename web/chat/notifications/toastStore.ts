@@ -1,5 +1,6 @@
 // In-window announcements of unread replies.
 import { useSyncExternalStore } from "react";
+import { notifyListeners } from "../listeners";
 
 export interface Toast {
   /** "toast-", the conversation id, "-" and the unread count that raised it. */
@@ -49,13 +50,7 @@ export class ToastStore {
   }
 
   emit(): void {
-    for (const listener of [...this.listeners]) {
-      try {
-        listener(this.toasts);
-      } catch {
-        // One failing stack must not hide the toasts from the others.
-      }
-    }
+    notifyListeners(this.listeners, this.toasts);
   }
 }
 

@@ -26,12 +26,25 @@ export class FakeWebSocket {
     this.readyState = CLOSED;
   }
 
-  /** The service accepts the socket and confirms the session. */
-  accept(sessionId = "ses_1"): void {
+  /** The connection opens; the service has not confirmed a session yet. */
+  open(): void {
     act(() => {
       this.readyState = OPEN;
       this.onopen?.();
-      this.onmessage?.({ data: JSON.stringify({ type: "session", sessionId }) });
+    });
+  }
+
+  /** The service accepts the socket and confirms the session. */
+  accept(sessionId = "ses_1"): void {
+    this.open();
+    this.receive({ type: "session", sessionId });
+  }
+
+  /** The connection ends from the service's side (1006: lost without a close frame). */
+  closeFromService(code = 1006, reason = ""): void {
+    act(() => {
+      this.readyState = CLOSED;
+      this.onclose?.({ code, reason });
     });
   }
 
