@@ -315,6 +315,24 @@ describe("ChatTransport without a usable connection", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  it("shows the socket's own error when it cannot even be created, and tries again later", async () => {
+    vi.stubGlobal(
+      "WebSocket",
+      class {
+        constructor() {
+          throw new SyntaxError("The URL's scheme must be either 'ws' or 'wss'");
+        }
+      },
+    );
+    const transport = new ChatTransport({ chatServiceUrl: "http://chat.example", agentId: "a", apiKey: "k" });
+    transports.push(transport);
+    useFakeClock();
+    await transport.connect();
+    expect(transport.getSnapshot()).toMatchObject({ status: "error", error: "The URL's scheme must be either 'ws' or 'wss'" });
+    expect(vi.getTimerCount()).toBe(1);
+    vi.unstubAllGlobals();
+  });
+
   it("asks again without options when the cache-skipping token call throws", async () => {
     const getToken = vi.fn(async (opts?: { skipCache?: boolean }) => {
       if (opts?.skipCache) throw new Error("no fresh token");
