@@ -53,3 +53,26 @@ describe("AuthProvider", () => {
     expect(fake.callsOf("plugin:clerk|initialize")).toHaveLength(1);
   });
 });
+
+describe("AuthProvider inside the host when the auth module fails", () => {
+  it("shows the error with Reload instead of the spinner", async () => {
+    fake = installFakeIpc({ handlers: { "plugin:clerk|initialize": () => Promise.reject("store unavailable") } });
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    // A page of its own: the auth client is loaded once per page.
+    vi.resetModules();
+    const { AuthProvider: FreshAuthProvider } = await import("./AuthProvider");
+    const { ThemeProvider: FreshThemeProvider } = await import("../../ui/theme");
+    render(
+      <FreshThemeProvider>
+        <FreshAuthProvider>
+          <p>app</p>
+        </FreshAuthProvider>
+      </FreshThemeProvider>,
+    );
+    expect(await screen.findByRole("button", { name: "Reload" })).toBeInTheDocument();
+    expect(screen.getByText("Something went wrong")).toBeInTheDocument();
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(screen.queryByText("app")).toBeNull();
+    error.mockRestore();
+  });
+});

@@ -3,6 +3,7 @@ import { isDesktopHost } from "../../native/ipc";
 import { useTheme } from "../../ui/theme";
 import { LoadingState } from "../../ui/LoadingState";
 import { AUTH_PUBLISHABLE_KEY } from "../config";
+import { ErrorFallback } from "../ErrorFallback";
 import { AuthSdkProvider, loadHostAuthClient } from "./sdk";
 import type { HostAuthClient } from "./types";
 
@@ -19,6 +20,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const { resolvedTheme } = useTheme();
   const [inHost] = useState(isDesktopHost);
   const [hostClient, setHostClient] = useState<HostAuthClient | null>(null);
+  const [loadFailed, setLoadFailed] = useState(false);
 
   useEffect(() => {
     if (!inHost) return;
@@ -27,13 +29,18 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       (client) => {
         if (live) setHostClient(client);
       },
-      (error: unknown) => console.error("[AuthProvider] auth client failed to load:", error),
+      (error: unknown) => {
+        console.error("[AuthProvider] auth client failed to load:", error);
+        // Without the auth client nothing can start; a reload is the way out.
+        if (live) setLoadFailed(true);
+      },
     );
     return () => {
       live = false;
     };
   }, [inHost]);
 
+  if (inHost && loadFailed) return <ErrorFallback />;
   if (inHost && !hostClient) {
     return (
       <div className="flex h-screen w-full items-center justify-center">
