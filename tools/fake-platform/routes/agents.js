@@ -241,8 +241,10 @@ export function register(router, state) {
   router.post("/chat/attachments/presign", ({ body }) => {
     if (!Array.isArray(body?.files) || body.files.length === 0) return fail(400, "files must be a non-empty list");
     const attachments = body.files.map((file) => {
-      const s3Key = `attachments/${newId("att")}/${String(file.filename ?? "file")}`;
+      const id = newId("att");
+      const s3Key = `attachments/${id}/${String(file.filename ?? "file")}`;
       return {
+        id,
         filename: file.filename,
         mimeType: file.mimeType,
         size: file.size,
