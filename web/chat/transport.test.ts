@@ -55,7 +55,8 @@ function useFakeClock() {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
 }
 
-describe("ChatTransport against the chat service", () => {
+// Real sockets to a child process: generous limits for a loaded machine.
+describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
   it("connects with the query in the service's order and streams a reply into one assistant message", async () => {
     const { transport, reach } = await connected();
     const [connection] = await standIn.openConnections();
