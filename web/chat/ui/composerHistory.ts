@@ -20,8 +20,9 @@ export function rememberSent(history: ComposerHistory, text: string): ComposerHi
 }
 
 /**
- * An arrow key on a blank input: the history position and the text to show,
- * or null when the key is left to the input.
+ * An arrow key on a blank input, or on a recalled entry while browsing: the
+ * history position and the text to show, or null when the key is left to the
+ * input (typing stops browsing, so a text of one's own is never replaced).
  */
 export function browseHistory(
   history: ComposerHistory,
@@ -29,7 +30,7 @@ export function browseHistory(
   input: string,
 ): { history: ComposerHistory; text: string } | null {
   const { entries, cursor } = history;
-  if (input.trim() !== "" || entries.length === 0) return null;
+  if ((cursor === -1 && input.trim() !== "") || entries.length === 0) return null;
   if (key === "ArrowUp") {
     const next = cursor === -1 ? entries.length - 1 : Math.max(0, cursor - 1);
     return { history: { entries, cursor: next }, text: entries[next] };
