@@ -7,7 +7,7 @@ import { ChatComposer } from "./ChatComposer";
 import { ChatSearchBar } from "./ChatSearchBar";
 import { LoadingConversation } from "./ChatStates";
 import { ChromeIconButton } from "./ChromeIconButton";
-import type { ChatConnectionState } from "./connectionStatus";
+import type { ChatConnectionState } from "./describeConnectionStatus";
 import { ConnectionStatus } from "./ConnectionStatus";
 import type { MarkdownComponents } from "./markdownComponents";
 import { MessageList } from "./MessageList";

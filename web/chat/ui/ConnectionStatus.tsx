@@ -1,5 +1,5 @@
 import { cn } from "../../ui";
-import { describeConnectionStatus, type ChatConnectionState } from "./connectionStatus";
+import { describeConnectionStatus, type ChatConnectionState } from "./describeConnectionStatus";
 
 export interface ConnectionStatusProps extends ChatConnectionState {
   size?: "sm" | "md";

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { attachmentTypeFor } from "./attachments";
 import { collapsedJsonSummary } from "./codeText";
-import { describeConnectionStatus } from "./connectionStatus";
+import { describeConnectionStatus } from "./describeConnectionStatus";
 import { chatExportFileName, chatMarkdown } from "./exportChatMarkdown";
 import { formatFileSize, formatRelativeTime } from "./format";
 import { toSessionRow } from "./sessionRows";

@@ -14,7 +14,7 @@ export { markdownPasteConverter } from "./pasteMarkdown";
 export { ChatSearchBar } from "./ChatSearchBar";
 export { ChatPanel, type ChatPanelProps } from "./ChatPanel";
 export { ConnectionStatus } from "./ConnectionStatus";
-export { describeConnectionStatus, type ChatConnectionState } from "./connectionStatus";
+export { describeConnectionStatus, type ChatConnectionState } from "./describeConnectionStatus";
 export { createMarkdownComponents, type MarkdownComponents } from "./markdownComponents";
 export { CodeBlock } from "./CodeBlock";
 export { exportChatMarkdown, chatExportFileName } from "./exportChatMarkdown";
