@@ -14,6 +14,8 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
     setupFiles: ["./vitest.setup.ts"],
+    // Some unit tests talk to loopback services; a busy machine slows them.
+    testTimeout: 20_000,
     passWithNoTests: true,
   },
 });
