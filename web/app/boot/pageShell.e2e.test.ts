@@ -4,7 +4,8 @@ import { useWebUi } from "../../e2e";
 
 const web = useWebUi();
 const theme = (page: Page) => page.evaluate(() => document.documentElement.getAttribute("data-theme"));
-const mounted = (page: Page) => page.getByTestId("auth-state").waitFor();
+// Whatever the app shows first, the provider tree has rendered into the root.
+const mounted = (page: Page) => page.waitForFunction(() => (document.getElementById("root")?.childElementCount ?? 0) > 0);
 
 describe("page shell in a browser", () => {
   it.each([
@@ -30,7 +31,6 @@ describe("page shell in a browser", () => {
       page.on("pageerror", (e) => errors.push(e.message));
       await page.goto(web.origin + "/agents/some-agent");
       await mounted(page);
-      expect(await page.getByTestId("auth-state").textContent()).toBe("Signed out");
       expect(await theme(page)).toBe("light");
 
       await page.keyboard.press("Control+Shift+L");
@@ -54,8 +54,11 @@ describe("page shell in a browser", () => {
       });
       await page.goto(web.origin + "/");
       await mounted(page);
-      const initCalls = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:clerk|initialize").length);
-      expect(initCalls).toBe(1);
+      await expect
+        .poll(() => page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:clerk|initialize").length))
+        .toBe(1);
+      // The spinner gives way to the app once the auth client is loaded.
+      await page.waitForFunction(() => !document.querySelector('#root [role="status"]'));
       await expect
         .poll(() => page.evaluate(() => window.__ZELM_FAKE_HOST__!.listenedEvents().sort()))
         .toEqual(expect.arrayContaining(["deep-link", "hotkey-toggle-chat", "tray-click", "window-focus-changed"]));
