@@ -1,8 +1,37 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { fileURLToPath } from "node:url";
+import { loadBuildSettings } from "./buildSettings";
+import { authStandInPlugin } from "./buildPlugins";
+
+const settings = loadBuildSettings();
+
+// A test build swaps the hosted auth service's SDK for the in-memory stand-in
+// and adds the primitives gallery page.
+const testBuild = process.env.ZELM_TEST_BUILD === "1";
+const page = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
-  build: { outDir: "dist", emptyOutDir: true },
+  plugins: [react(), tailwindcss(), ...(testBuild ? [authStandInPlugin()] : [])],
+  define: {
+    __ZELM_BUILD_SETTINGS__: JSON.stringify(settings),
+  },
+  build: {
+    outDir: process.env.ZELM_WEB_OUT_DIR || "dist",
+    emptyOutDir: true,
+    // The host packs exactly one stylesheet.
+    cssCodeSplit: false,
+    chunkSizeWarningLimit: 4096,
+    rollupOptions: {
+      input: testBuild
+        ? { index: page("./index.html"), gallery: page("./e2e/gallery/index.html") }
+        : { index: page("./index.html") },
+      output: {
+        // The one stylesheet carries the page's name like the main module.
+        assetFileNames: (asset) =>
+          asset.names.includes("style.css") ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
+      },
+    },
+  },
 });

@@ -1,12 +1,21 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { loadBuildSettings } from "./buildSettings";
+import { authStandInPlugin } from "./buildPlugins";
 
 export default defineConfig({
-  plugins: [react()],
+  // Unit tests run against the in-memory auth service, never the hosted one.
+  plugins: [react(), authStandInPlugin()],
+  define: {
+    __ZELM_BUILD_SETTINGS__: JSON.stringify(loadBuildSettings()),
+  },
   test: {
     environment: "jsdom",
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
+    setupFiles: ["./vitest.setup.ts"],
+    // Some unit tests talk to loopback services; a busy machine slows them.
+    testTimeout: 20_000,
     passWithNoTests: true,
   },
 });

@@ -1,3 +1,4 @@
-import { createRoot } from "react-dom/client";
+import "../ui/theme.css";
+import { boot } from "./boot/boot";
 
-createRoot(document.getElementById("root")!).render(<p>Zelm</p>);
+boot();

@@ -1,0 +1,103 @@
+import type { IncomingHttpHeaders, IncomingMessage } from "node:http";
+import type { WebSocket } from "ws";
+
+export interface Reply {
+  status: number;
+  body?: unknown;
+  text?: string | Uint8Array;
+  headers?: Record<string, string>;
+}
+
+export declare class State {
+  define<T>(name: string, init: () => T): void;
+  get<T = any>(name: string): T;
+  set(name: string, value: unknown): void;
+  has(name: string): boolean;
+  names(): string[];
+  reset(): void;
+  objects: ObjectStore;
+}
+
+export interface ObjectStore {
+  baseUrl: string;
+  presignUpload(key: string, options?: { requiredHeaders?: Record<string, string> }): string;
+  presignDownload(key: string): string;
+  put(key: string, bytes: string | Uint8Array, contentType?: string): void;
+  get(key: string): { bytes: Uint8Array; contentType: string } | undefined;
+  delete(key: string): boolean;
+  keys(): string[];
+  clear(): void;
+}
+
+export interface RouteContext {
+  method: string;
+  path: string;
+  params: Record<string, string>;
+  query: URLSearchParams;
+  headers: IncomingHttpHeaders;
+  body: unknown;
+  rawBody: Uint8Array;
+  token: string | null;
+  baseUrl: string;
+  state: State;
+}
+
+export type Handler = (ctx: RouteContext) => Reply | Promise<Reply>;
+export interface RouteOptions {
+  public?: boolean;
+}
+
+export declare class Router {
+  add(method: string, pattern: string, handler: Handler, options?: RouteOptions): this;
+  get(pattern: string, handler: Handler, options?: RouteOptions): this;
+  post(pattern: string, handler: Handler, options?: RouteOptions): this;
+  put(pattern: string, handler: Handler, options?: RouteOptions): this;
+  patch(pattern: string, handler: Handler, options?: RouteOptions): this;
+  delete(pattern: string, handler: Handler, options?: RouteOptions): this;
+}
+
+export interface SocketRoutes {
+  on(
+    path: string,
+    handler: (socket: WebSocket, request: IncomingMessage, ctx: { url: URL; state: State }) => void,
+  ): this;
+}
+
+export interface PlatformModule {
+  register(target: any, state: State): void;
+}
+
+export interface LogEntry {
+  seq: number;
+  time: string;
+  method: string;
+  path: string;
+  query: string;
+  headers: IncomingHttpHeaders;
+  body: unknown;
+}
+
+export interface FakePlatform {
+  url: string;
+  port: number;
+  state: State;
+  objects: ObjectStore;
+  log: { entries: LogEntry[]; clear(): void };
+  faults: { add(spec: Record<string, unknown>): unknown; clear(): void };
+  close(): Promise<void>;
+}
+
+export declare function startFakePlatform(options?: {
+  port?: number;
+  host?: string;
+  routes?: PlatformModule[];
+  sockets?: PlatformModule[];
+  quiet?: boolean;
+}): Promise<FakePlatform>;
+
+export declare function ok(data: unknown, status?: number): Reply;
+export declare function fail(status: number, message: string): Reply;
+export declare function raw(
+  status: number,
+  options?: { body?: unknown; text?: string | Uint8Array; headers?: Record<string, string> },
+): Reply;

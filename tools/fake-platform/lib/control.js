@@ -1,0 +1,114 @@
+// The control endpoint that tests and the demo drive: reset, the request log,
+// error injection and direct access to state slices. It needs no bearer and
+// is never logged or subject to injected faults.
+
+import { Router, ok, fail, raw } from "./router.js";
+
+export const CONTROL_PREFIX = "/__control/";
+const LOG_LIMIT = 2000;
+
+/**
+ * One injected fault, taken by the next request that matches it.
+ * @typedef {{ fault: "status" | "non-json" | "hang", status: number, message?: string, method?: string, path?: string, times: number }} Injection
+ */
+
+export class Faults {
+  constructor() {
+    /** @type {Injection[]} */
+    this.queue = [];
+  }
+
+  add(spec) {
+    const fault = spec.fault ?? "status";
+    if (!["status", "non-json", "hang"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
+    const status = Number(spec.status ?? (fault === "non-json" ? 200 : 500));
+    if (!Number.isInteger(status) || status < 200 || status > 599) throw new Error("status must be 200-599");
+    const times = Number(spec.times ?? 1);
+    if (!Number.isInteger(times) || times < 1) throw new Error("times must be a positive integer");
+    const injection = { fault, status, times };
+    if (typeof spec.message === "string") injection.message = spec.message;
+    if (typeof spec.method === "string") injection.method = spec.method.toUpperCase();
+    if (typeof spec.path === "string") injection.path = spec.path;
+    this.queue.push(injection);
+    return injection;
+  }
+
+  /** The fault for this request, if one is waiting; a request path matches by prefix. */
+  take(method, path) {
+    const index = this.queue.findIndex(
+      (i) => (!i.method || i.method === method) && (!i.path || path.startsWith(i.path)),
+    );
+    if (index < 0) return null;
+    const injection = this.queue[index];
+    if (--injection.times === 0) this.queue.splice(index, 1);
+    return injection;
+  }
+
+  clear() {
+    this.queue = [];
+  }
+}
+
+export class RequestLog {
+  constructor() {
+    this.entries = [];
+    this.seq = 0;
+  }
+
+  add(entry) {
+    this.entries.push({ seq: ++this.seq, time: new Date().toISOString(), ...entry });
+    if (this.entries.length > LOG_LIMIT) this.entries.splice(0, this.entries.length - LOG_LIMIT);
+  }
+
+  clear() {
+    this.entries = [];
+  }
+}
+
+/** @param {{ state: import("./state.js").State, log: RequestLog, faults: Faults, objects: import("./objects.js").ObjectStore, onReset: () => void }} platform */
+export function controlRouter({ state, log, faults, objects, onReset }) {
+  const router = new Router();
+  const c = (path) => CONTROL_PREFIX + path;
+
+  router.post(c("reset"), () => {
+    state.reset();
+    log.clear();
+    faults.clear();
+    objects.clear();
+    onReset();
+    return raw(204);
+  });
+
+  router.get(c("log"), () => ok(log.entries));
+  router.delete(c("log"), () => {
+    log.clear();
+    return raw(204);
+  });
+
+  router.post(c("inject"), ({ body }) => {
+    try {
+      return ok(faults.add(body ?? {}));
+    } catch (error) {
+      return fail(400, error.message);
+    }
+  });
+  router.get(c("inject"), () => ok(faults.queue));
+  router.delete(c("inject"), () => {
+    faults.clear();
+    return raw(204);
+  });
+
+  router.get(c("state"), () => ok(state.names()));
+  router.get(c("state/:name"), ({ params }) =>
+    state.has(params.name) ? ok(state.get(params.name)) : fail(404, `Unknown state slice ${params.name}`),
+  );
+  router.put(c("state/:name"), ({ params, body }) => {
+    if (!state.has(params.name)) return fail(404, `Unknown state slice ${params.name}`);
+    state.set(params.name, body);
+    return ok(state.get(params.name));
+  });
+
+  router.get(c("objects"), () => ok(objects.keys()));
+
+  return router;
+}

@@ -1,0 +1,155 @@
+import { test, describe, before, after, beforeEach } from "node:test";
+import assert from "node:assert/strict";
+import { once } from "node:events";
+import { WebSocket } from "ws";
+
+import { startFakePlatform } from "../index.js";
+
+describe("chat session socket", () => {
+  let platform;
+  const post = async (path, body) => {
+    const res = await fetch(platform.url + path, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(body ?? {}),
+    });
+    return res.status === 204 ? null : (await res.json()).data;
+  };
+  const get = async (path) => (await (await fetch(platform.url + path)).json()).data;
+  const setConfig = (config) =>
+    fetch(`${platform.url}/__control/state/chat`, {
+      method: "PUT",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(config),
+    });
+
+  /** Opens a session socket and collects its frames and its close. */
+  function connect(query = "token=tok&agentId=ag_1&mode=chat&client=desktop") {
+    const socket = new WebSocket(`${platform.url.replace("http", "ws")}/zelm/session?${query}`);
+    const frames = [];
+    const closed = new Promise((resolve) => socket.on("close", (code, reason) => resolve({ code, reason: String(reason) })));
+    socket.on("message", (data) => {
+      try {
+        frames.push(JSON.parse(String(data)));
+      } catch {
+        frames.push({ unparsed: String(data) });
+      }
+    });
+    const waitFor = async (predicate) => {
+      for (let i = 0; i < 200; i++) {
+        const hit = frames.find(predicate);
+        if (hit) return hit;
+        await new Promise((r) => setTimeout(r, 5));
+      }
+      throw new Error(`no matching frame in ${JSON.stringify(frames)}`);
+    };
+    const request = (id, method, params) => socket.send(JSON.stringify({ type: "req", id, method, params }));
+    return { socket, frames, closed, waitFor, request };
+  }
+
+  before(async () => {
+    platform = await startFakePlatform();
+  });
+  after(() => platform.close());
+  beforeEach(async () => {
+    await post("/__chat/drop");
+    await post("/__control/reset");
+  });
+
+  test("opens with the session and the daemon status", async () => {
+    const client = connect();
+    await client.waitFor((f) => f.type === "daemon-status");
+    assert.deepEqual(client.frames.map((f) => f.type), ["session", "daemon-status"]);
+    assert.match(client.frames[0].sessionId, /^ses_\d+$/);
+    const [connection] = await get("/__chat/connections");
+    assert.equal(connection.agentId, "ag_1");
+    assert.equal(connection.client, "desktop");
+  });
+
+  test("closes unauthenticated and denied sessions with their codes", async () => {
+    await setConfig({ rejectedTokens: ["revoked"], deniedAgents: { ag_x: "Not a member" } });
+    const cases = [
+      ["agentId=ag_1&mode=chat", 4001, "Authentication failed"],
+      ["token=revoked&agentId=ag_1", 4001, "Authentication failed"],
+      ["token=tok&agentId=ag_x", 4003, "Not a member"],
+    ];
+    for (const [query, code, reason] of cases) {
+      assert.deepEqual(await connect(query).closed, { code, reason }, query);
+    }
+  });
+
+  test("streams an echo under one message id and keeps it in the session", async () => {
+    const client = connect();
+    const { sessionId } = await client.waitFor((f) => f.type === "session");
+    client.socket.send(JSON.stringify({ type: "message", text: "hello there" }));
+    await client.waitFor((f) => f.type === "done");
+    const deltas = client.frames.filter((f) => f.type === "message" && !f.final);
+    assert.equal(deltas.length, 3);
+    assert.equal(new Set(deltas.map((f) => f.messageId)).size, 1);
+    assert.equal(deltas.map((f) => f.text).join(""), "Echo: hello there");
+
+    client.request("r1", "sessions.get", { sessionId });
+    const answer = await client.waitFor((f) => f.type === "res" && f.id === "r1");
+    assert.deepEqual(answer.data.messages.map((m) => [m.role, m.content]), [
+      ["user", "hello there"],
+      ["assistant", "Echo: hello there"],
+    ]);
+  });
+
+  test("lists the agent's sessions newest first and stalls or fails chosen methods", async () => {
+    await setConfig({
+      sessions: [
+        { sessionId: "old", agentId: "ag_1", messages: [] },
+        { sessionId: "other", agentId: "ag_2", messages: [] },
+      ],
+      stallMethods: ["sessions.get"],
+      failMethods: { "sessions.delete": "Not allowed" },
+    });
+    const client = connect();
+    await client.waitFor((f) => f.type === "session");
+    client.request("r1", "sessions.list", { agentId: "ag_1" });
+    client.request("r2", "sessions.get", { sessionId: "old" });
+    client.request("r3", "sessions.delete", {});
+    const list = await client.waitFor((f) => f.id === "r1");
+    assert.deepEqual(list.data.sessions.map((s) => s.sessionId), [client.frames[0].sessionId, "old"]);
+    assert.deepEqual(await client.waitFor((f) => f.id === "r3"), { type: "res", id: "r3", ok: false, error: "Not allowed" });
+    assert.equal(client.frames.some((f) => f.id === "r2"), false);
+    assert.equal((await get("/__chat/stalled")).length, 1);
+    await post("/__chat/answer", { id: "r2", data: { sessionId: "old", messages: [] } });
+    assert.equal((await client.waitFor((f) => f.id === "r2")).ok, true);
+  });
+
+  test("sends raw, binary and scripted frames and closes or drops on request", async () => {
+    await setConfig({ script: [{ type: "suggestions", suggestions: [] }] });
+    const client = connect();
+    await client.waitFor((f) => f.type === "session");
+    client.socket.send(JSON.stringify({ type: "message", text: "x" }));
+    await client.waitFor((f) => f.type === "suggestions");
+
+    const texts = [];
+    client.socket.on("message", (data, isBinary) => texts.push([String(data), isBinary]));
+    await post("/__chat/send", { raw: ["{not json"], binary: ["{}"] });
+    while (texts.length < 2) await new Promise((r) => setTimeout(r, 5));
+    assert.deepEqual(texts, [["{not json", false], ["{}", true]]);
+
+    await post("/__chat/close", { code: 4003, reason: "Revoked" });
+    assert.deepEqual(await client.closed, { code: 4003, reason: "Revoked" });
+
+    const second = connect();
+    await second.waitFor((f) => f.type === "session");
+    await post("/__chat/drop");
+    assert.equal((await second.closed).code, 1006);
+  });
+
+  test("records what the client sent and answers new-session with a new id", async () => {
+    const client = connect();
+    const first = await client.waitFor((f) => f.type === "session");
+    client.socket.send(JSON.stringify({ type: "control", action: "new-session" }));
+    const second = await client.waitFor((f) => f.type === "session" && f.sessionId !== first.sessionId);
+    assert.notEqual(second.sessionId, first.sessionId);
+    const received = await get("/__chat/received");
+    assert.deepEqual(received.map((r) => r.frame), [{ type: "control", action: "new-session" }]);
+    client.socket.close();
+    await once(client.socket, "close");
+  });
+});

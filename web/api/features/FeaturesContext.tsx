@@ -1,0 +1,46 @@
+import { createContext, useContext, useMemo, type ReactNode } from "react";
+import type { ApiGroups } from "../ApiGroups";
+import { useAuthSession } from "../authSession";
+import { useApi } from "../context";
+
+export interface FeaturesContextValue {
+  api: ApiGroups;
+  /** Null in the personal workspace. */
+  orgId: string | null;
+}
+
+export const FeaturesContext = createContext<FeaturesContextValue | undefined>(undefined);
+
+export function ZelmFeaturesProvider({
+  api,
+  orgId,
+  children,
+}: {
+  api: ApiGroups;
+  orgId: string | null;
+  children?: ReactNode;
+}) {
+  const value = useMemo(() => ({ api, orgId }), [api, orgId]);
+  return <FeaturesContext.Provider value={value}>{children}</FeaturesContext.Provider>;
+}
+
+export function useFeaturesContext(): FeaturesContextValue {
+  const value = useContext(FeaturesContext);
+  if (!value) throw new Error("useFeaturesApi/useActiveOrgId must be used within <ZelmFeaturesProvider>");
+  return value;
+}
+
+export const useFeaturesApi = (): ApiGroups => useFeaturesContext().api;
+
+export const useActiveOrgId = (): string | null => useFeaturesContext().orgId;
+
+/** Fills the features context from the API context and the active organisation. */
+export function FeaturesProviderBinding({ children }: { children?: ReactNode }) {
+  const api = useApi();
+  const { orgId } = useAuthSession();
+  return (
+    <ZelmFeaturesProvider api={api} orgId={orgId}>
+      {children}
+    </ZelmFeaturesProvider>
+  );
+}

@@ -1,0 +1,130 @@
+import { describe, expect, it } from "vitest";
+import { partialMatchKey } from "@tanstack/react-query";
+import {
+  agentsKeys,
+  billingKeys,
+  connectionsKeys,
+  filesKeys,
+  insightsKeys,
+  integrationsKeys,
+  knowledgeKeys,
+  memoryKeys,
+  modelPolicyKeys,
+  orgPermissionsKeys,
+  platformKeys,
+  secretsKeys,
+} from "./keys";
+
+const o = "org_1";
+
+describe("query-key factories", () => {
+  it.each<[string, readonly unknown[], unknown[]]>([
+    ["agents.list", agentsKeys.list(o), ["agents", "list", o]],
+    ["agents.listAll", agentsKeys.listAll(o), ["agents", "listAll", "all", o]],
+    ["modelPolicy.policy", modelPolicyKeys.policy(o), ["modelPolicy", "policy", o]],
+    ["modelPolicy.affected", modelPolicyKeys.affected(o), ["modelPolicy", "affected", "affected", o]],
+    ["billing.balance", billingKeys.balance(o), ["billing", "balance", "balance", o]],
+    ["billing.usageAllocation", billingKeys.usageAllocation(o), ["billing", "usageAllocation", "usageAllocation", o]],
+    ["billing.autoRecharge", billingKeys.autoRecharge(o), ["billing", "autoRecharge", "autoRecharge", o]],
+    ["billing.subscriptions", billingKeys.subscriptions(o), ["billing", "subscriptions", "subscriptions", o]],
+    ["billing.paymentMethods", billingKeys.paymentMethods(o), ["billing", "paymentMethods", "paymentMethods", o]],
+    ["billing.plans", billingKeys.plans(o), ["billing", "plans", "plans", o]],
+    ["billing.metrics", billingKeys.metrics(o, 30), ["billing", "metrics", "metrics", o, 30]],
+    ["billing.transactions", billingKeys.transactions(o), ["billing", "transactions", "transactions", o]],
+    ["billing.usageLimits", billingKeys.usageLimits(o), ["billing", "usageLimits", "usageLimits", o]],
+    [
+      "billing.managedAgentEntitlement",
+      billingKeys.managedAgentEntitlement(o),
+      ["billing", "managedAgentEntitlement", "managedAgentEntitlement", o],
+    ],
+    [
+      "billing.managedAgentPreview",
+      billingKeys.managedAgentPreview(o, "small"),
+      ["billing", "managedAgentPreview", "managedAgentPreview", o, "small"],
+    ],
+    ["insights.usage", insightsKeys.usage(o), ["insights", "usage", "usage", o]],
+    ["insights.agentUsage", insightsKeys.agentUsage(o), ["insights", "agentUsage", "agent-usage", o]],
+    ["platform.subscription", platformKeys.subscription(o), ["platform", "subscription", "subscription", o]],
+    ["connections.list", connectionsKeys.list(o), ["connections", "list", "list", o]],
+    ["connections.detail", connectionsKeys.detail(o, "c1"), ["connections", "detail", "detail", o, "c1"]],
+    [
+      "connections.manifestSpecs",
+      connectionsKeys.manifestSpecs(o, "c1", "main"),
+      ["connections", "manifestSpecs", "manifest-specs", o, "c1", "main"],
+    ],
+    ["files.list", filesKeys.list("a1"), ["files", "list", "a1"]],
+    ["files.detail", filesKeys.detail("a1", "x/y.md"), ["files", "detail", "detail", "a1", "x/y.md"]],
+    ["files.versions", filesKeys.versions("a1", "x/y.md"), ["files", "versions", "versions", "a1", "x/y.md"]],
+    ["secrets.list", secretsKeys.list("agent", "a1"), ["secrets", "list", "list", "agent", "a1"]],
+    [
+      "secrets.aggregate",
+      secretsKeys.aggregate("agent", "a1", "s1"),
+      ["secrets", "aggregate", "aggregate", "agent", "a1", "s1"],
+    ],
+    ["secrets.history", secretsKeys.history("agent", "a1", "s1"), ["secrets", "history", "history", "agent", "a1", "s1"]],
+    ["knowledge.profile", knowledgeKeys.profile("org", "o1"), ["knowledge", "profile", "profile", "org", "o1"]],
+    ["knowledge.docs", knowledgeKeys.docs("team", "t1"), ["knowledge", "docs", "docs", "team", "t1"]],
+    ["knowledge.facts", knowledgeKeys.facts("project", "p1"), ["knowledge", "facts", "facts", "project", "p1"]],
+    ["knowledge.search", knowledgeKeys.search("org", "o1", "q"), ["knowledge", "search", "search", "org", "o1", "q"]],
+    [
+      "knowledge.docContent",
+      knowledgeKeys.docContent("org", "o1", "a.md"),
+      ["knowledge", "docContent", "doc-content", "org", "o1", "a.md"],
+    ],
+    [
+      "knowledge.revisions",
+      knowledgeKeys.revisions("org", "o1", "a.md"),
+      ["knowledge", "revisions", "revisions", "org", "o1", "a.md"],
+    ],
+    [
+      "knowledge.revisionBody",
+      knowledgeKeys.revisionBody("org", "o1", "a.md", "v2"),
+      ["knowledge", "revisionBody", "revision-body", "org", "o1", "a.md", "v2"],
+    ],
+    ["memory.stats", memoryKeys.stats("a1"), ["memory", "stats", "a1"]],
+    ["memory.knowledge", memoryKeys.knowledge("a1"), ["memory", "knowledge", "a1"]],
+    ["memory.timeline", memoryKeys.timeline("a1"), ["memory", "timeline", "a1"]],
+    ["memory.search", memoryKeys.search("a1"), ["memory", "search", "a1"]],
+    ["memory.entity", memoryKeys.entity("a1"), ["memory", "entity", "a1"]],
+    [
+      "orgPermissions.assignments",
+      orgPermissionsKeys.assignments("team", "t1"),
+      ["orgPermissions", "assignments", "assignments", "team", "t1"],
+    ],
+    ["orgPermissions.roles", orgPermissionsKeys.roles("org", "o1"), ["orgPermissions", "roles", "roles", "org", "o1"]],
+    ["integrations.list", integrationsKeys.list("a1"), ["integrations", "list", "agent", "a1"]],
+    ["integrations.registry", integrationsKeys.registry(), ["integrations", "registry", "registry"]],
+  ])("%s", (_name, key, expected) => {
+    expect(key).toEqual(expected);
+  });
+
+  it("each factory's all key is its root alone", () => {
+    const roots = [
+      [agentsKeys, "agents"],
+      [modelPolicyKeys, "modelPolicy"],
+      [billingKeys, "billing"],
+      [insightsKeys, "insights"],
+      [platformKeys, "platform"],
+      [connectionsKeys, "connections"],
+      [filesKeys, "files"],
+      [secretsKeys, "secrets"],
+      [knowledgeKeys, "knowledge"],
+      [memoryKeys, "memory"],
+      [orgPermissionsKeys, "orgPermissions"],
+      [integrationsKeys, "integrations"],
+    ] as const;
+    for (const [factory, root] of roots) expect(factory.all).toEqual([root]);
+  });
+
+  it("carries null for the personal workspace and separates organisations", () => {
+    expect(billingKeys.balance(null)).toEqual(["billing", "balance", "balance", null]);
+    expect(agentsKeys.list(null)).not.toEqual(agentsKeys.list("org_2"));
+  });
+
+  it("prefix keys reach the longer keys hooks build from them", () => {
+    expect(partialMatchKey(agentsKeys.list(o), agentsKeys.all)).toBe(true);
+    expect(partialMatchKey(agentsKeys.listAll(o), agentsKeys.all)).toBe(true);
+    expect(partialMatchKey([...integrationsKeys.list("a1"), { inherit: true }], integrationsKeys.list("a1"))).toBe(true);
+    expect(partialMatchKey(billingKeys.balance("org_2"), billingKeys.balance(o))).toBe(false);
+  });
+});

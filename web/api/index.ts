@@ -1,0 +1,33 @@
+export { ApiClient, type ApiClientOptions, type TokenGetter } from "./client";
+export { unwrap, type ApiResult, type ApiFailure, type ApiError } from "./result";
+export { ID_PREFIXES, prefixedId, createCorrelationId } from "./ids";
+export { createApiGroups, type ApiGroups } from "./ApiGroups";
+export {
+  ApiContext,
+  useCreateApi,
+  ZelmApiProvider,
+  useApi,
+  useAgentsApi,
+  useAuthApi,
+  useChatApi,
+  useTeamsApi,
+  useProjectsApi,
+  usePromotionsApi,
+  type CreateApiOptions,
+} from "./context";
+export { useApiQuery, useApiMutation, type ApiQueryOptions, type ApiMutationOptions } from "./query/hooks";
+export { createQueryKeys, type QueryKeys } from "./query/keys";
+export { queryClient, createQueryClient } from "./query/queryClient";
+export { queryPersistOptions, clearPersistedQueryCache, PERSISTED_CACHE_KEY } from "./query/persistence";
+export { IdentityChangeWatcher } from "./query/IdentityChangeWatcher";
+export {
+  FeaturesContext,
+  ZelmFeaturesProvider,
+  useFeaturesContext,
+  useFeaturesApi,
+  useActiveOrgId,
+  FeaturesProviderBinding,
+  type FeaturesContextValue,
+} from "./features/FeaturesContext";
+export * from "./features/keys";
+export * from "./types";

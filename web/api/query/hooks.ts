@@ -1,0 +1,66 @@
+import {
+  useMutation,
+  useQuery,
+  useQueryClient,
+  type QueryKey,
+  type UseMutationOptions,
+  type UseQueryOptions,
+} from "@tanstack/react-query";
+import { unwrap, type ApiError, type ApiResult } from "../result";
+
+export type ApiQueryOptions<TQueryFnData, TData = TQueryFnData, TKey extends QueryKey = QueryKey> = Omit<
+  UseQueryOptions<TQueryFnData, ApiError, TData, TKey>,
+  "queryFn"
+> & {
+  /** Called without the library's query context (so without an abort signal). */
+  queryFn: () => Promise<ApiResult<TQueryFnData>>;
+};
+
+/** A query whose function gives an envelope; a failure envelope fails the query with its text and status. */
+export function useApiQuery<TQueryFnData, TData = TQueryFnData, TKey extends QueryKey = QueryKey>(
+  options: ApiQueryOptions<TQueryFnData, TData, TKey>,
+) {
+  const { queryFn, ...rest } = options;
+  return useQuery<TQueryFnData, ApiError, TData, TKey>({
+    ...rest,
+    queryFn: async () => unwrap(await queryFn()),
+  });
+}
+
+type LibraryMutationOptions<TData, TVariables, TContext> = UseMutationOptions<TData, ApiError, TVariables, TContext>;
+
+export type ApiMutationOptions<TData, TVariables, TContext = unknown> = Omit<
+  LibraryMutationOptions<TData, TVariables, TContext>,
+  "mutationFn" | "onSuccess"
+> & {
+  mutationFn: (variables: TVariables) => Promise<ApiResult<TData>>;
+  /** Keys to invalidate on success, before `onSuccess` runs. */
+  invalidate?: QueryKey[];
+  /** Invalidate only the equal keys rather than every key they begin. */
+  invalidateExact?: boolean;
+  onSuccess?: LibraryMutationOptions<TData, TVariables, TContext>["onSuccess"];
+};
+
+/**
+ * A mutation over an envelope. On success the listed keys are invalidated
+ * together and their refetches awaited, so the caller's handler sees fresh
+ * data; its own result is not awaited.
+ */
+export function useApiMutation<TData, TVariables = void, TContext = unknown>(
+  options: ApiMutationOptions<TData, TVariables, TContext>,
+) {
+  const queryClient = useQueryClient();
+  const { mutationFn, invalidate, invalidateExact = false, onSuccess, ...rest } = options;
+  return useMutation<TData, ApiError, TVariables, TContext>({
+    ...rest,
+    mutationFn: async (variables) => unwrap(await mutationFn(variables)),
+    onSuccess: async (...args) => {
+      if (invalidate && invalidate.length > 0) {
+        await Promise.all(
+          invalidate.map((queryKey) => queryClient.invalidateQueries({ queryKey, exact: invalidateExact })),
+        );
+      }
+      void onSuccess?.(...args);
+    },
+  });
+}

@@ -1,0 +1,24 @@
+// Query keys: the domain root, the key's name, then the parts the key's
+// builder makes of its arguments. The root alone addresses the whole domain,
+// since the query library matches keys by prefix.
+
+type Builder = (...args: never[]) => readonly unknown[];
+
+export type QueryKeys<Root extends string, Builders extends Record<string, Builder>> = {
+  readonly all: readonly [Root];
+} & {
+  readonly [Name in keyof Builders & string]: (
+    ...args: Parameters<Builders[Name]>
+  ) => readonly [Root, Name, ...ReturnType<Builders[Name]>];
+};
+
+export function createQueryKeys<const Root extends string, const Builders extends Record<string, Builder>>(
+  root: Root,
+  builders: Builders,
+): QueryKeys<Root, Builders> {
+  const keys: Record<string, unknown> = { all: [root] };
+  for (const [name, build] of Object.entries(builders)) {
+    keys[name] = (...args: never[]) => [root, name, ...build(...args)];
+  }
+  return keys as QueryKeys<Root, Builders>;
+}

@@ -1,0 +1,119 @@
+import type { PersistedClient, Persister } from "@tanstack/react-query-persist-client";
+import type { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
+import { createSyncStoragePersister } from "@tanstack/query-sync-storage-persister";
+import type { ComponentProps } from "react";
+import { cacheOwner, type CacheOwner, type CacheOwnerSource } from "./cacheOwner";
+import { CACHE_TIME_MS } from "./queryClient";
+
+export const PERSISTED_CACHE_KEY = "zelm.desktop.reactQuery";
+export const PERSIST_THROTTLE_MS = 1_000;
+export const PERSIST_MAX_AGE_MS = CACHE_TIME_MS;
+export const PERSIST_BUSTER = "dev";
+/**
+ * How long a restore waits for the auth session to say who is signed in.
+ * Past it the app starts with an empty cache and leaves the stored copy for
+ * its owner.
+ */
+export const OWNER_WAIT_MS = 10_000;
+
+/** Query domains whose data never goes to local storage. */
+const UNPERSISTED_ROOTS: ReadonlySet<unknown> = new Set(["secrets"]);
+
+type PersistOptions = ComponentProps<typeof PersistQueryClientProvider>["persistOptions"];
+
+/** What the persister sees of a query; the query library ships more than one copy of its core. */
+interface PersistCandidate {
+  state: { status: string };
+  queryKey: readonly unknown[];
+}
+
+interface OwnedClient extends PersistedClient {
+  owner?: CacheOwner;
+}
+
+/**
+ * Only settled, successful data is written, and never secret values or their
+ * history: local storage is plain text on disk. Mutations are left out too,
+ * since their variables may carry the very secrets being saved.
+ */
+export function shouldPersistQuery(query: PersistCandidate): boolean {
+  return query.state.status === "success" && !UNPERSISTED_ROOTS.has(query.queryKey[0]);
+}
+
+function pageStorage(): Storage | undefined {
+  try {
+    return typeof window === "undefined" ? undefined : window.localStorage;
+  } catch {
+    return undefined;
+  }
+}
+
+/**
+ * The local-storage persister, bound to the cache's owner: writes carry the
+ * owner of the moment, and a restore waits until the auth session tells who
+ * is signed in and drops a copy that belongs to anyone else.
+ */
+export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage | undefined = pageStorage()): Persister {
+  const inner = createSyncStoragePersister({
+    storage,
+    key: PERSISTED_CACHE_KEY,
+    throttleTime: PERSIST_THROTTLE_MS,
+    serialize: JSON.stringify,
+    deserialize: JSON.parse,
+  });
+  return {
+    persistClient(client) {
+      const now = owner.current();
+      if (!now.known) return;
+      return inner.persistClient({ ...client, owner: now.owner } as OwnedClient);
+    },
+    async restoreClient() {
+      const known = await withinOwnerWait(owner.whenKnown());
+      if (!known) return undefined;
+      const current = known.owner;
+      const stored = (await inner.restoreClient()) as OwnedClient | undefined;
+      if (!stored) return undefined;
+      if (stored.owner !== current) {
+        await inner.removeClient();
+        return undefined;
+      }
+      return stored;
+    },
+    removeClient: () => inner.removeClient(),
+  };
+}
+
+async function withinOwnerWait(owner: Promise<CacheOwner>): Promise<{ owner: CacheOwner } | null> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<null>((resolve) => {
+    timer = setTimeout(() => resolve(null), OWNER_WAIT_MS);
+  });
+  try {
+    return await Promise.race([owner.then((value) => ({ owner: value })), timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+export function createPersistOptions(persister: Persister): PersistOptions {
+  return {
+    persister,
+    maxAge: PERSIST_MAX_AGE_MS,
+    buster: PERSIST_BUSTER,
+    dehydrateOptions: {
+      shouldDehydrateQuery: shouldPersistQuery,
+      shouldDehydrateMutation: () => false,
+    },
+  };
+}
+
+/** Given with `queryClient` to the persisting provider. */
+export const queryPersistOptions: PersistOptions = createPersistOptions(createOwnedPersister(cacheOwner));
+
+export function clearPersistedQueryCache(): void {
+  try {
+    window.localStorage.removeItem(PERSISTED_CACHE_KEY);
+  } catch {
+    // No storage to clear.
+  }
+}

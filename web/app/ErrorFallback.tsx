@@ -1,0 +1,18 @@
+import { Button } from "../ui/Button";
+
+export function ErrorFallback() {
+  return (
+    <div className="flex h-screen w-full items-center justify-center bg-bg-primary p-6">
+      <div className="max-w-md rounded-2xl border border-border bg-bg-secondary p-8 text-center shadow-elevated">
+        <h1 className="text-xl font-semibold text-text-primary">Something went wrong</h1>
+        <p className="mt-2 text-sm text-text-secondary">
+          Zelm desktop hit an unexpected error. Try restarting the app. If this keeps happening, please reach out to
+          support.
+        </p>
+        <Button className="mt-6" onClick={() => window.location.reload()}>
+          Reload
+        </Button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,15 @@
+// The web UI's one door to the hosted auth service. Screens import from here;
+// only `sdk.tsx` talks to the service's SDK, and test builds swap it for the
+// in-memory stand-in.
+export { AuthProvider } from "./AuthProvider";
+export { authAppearance } from "./appearance";
+export {
+  SignIn,
+  useAuth,
+  useAuthActions,
+  useOrganization,
+  useOrganizationList,
+  useSessionList,
+  useUser,
+} from "./sdk";
+export type * from "./types";

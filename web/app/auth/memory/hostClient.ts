@@ -1,0 +1,30 @@
+// Inside a (fake) host the stand-in keeps its active session id where the real
+// client keeps its authorization header: in the host's auth-session store.
+import { invoke } from "../../../native/ipc";
+import { AUTH_PUBLISHABLE_KEY } from "../../config";
+import type { HostAuthClient } from "../types";
+import type { AuthStandIn } from "./store";
+
+const PREFIX = "StandIn ";
+
+export async function initStandInClient(store: AuthStandIn): Promise<HostAuthClient> {
+  const { publishableKey, authorizationHeader } = await invoke<{
+    publishableKey: string;
+    authorizationHeader: string | null;
+  }>("plugin:clerk|initialize", { publishableKey: AUTH_PUBLISHABLE_KEY });
+
+  const kept = authorizationHeader?.startsWith(PREFIX) ? authorizationHeader.slice(PREFIX.length) : null;
+  if (kept && store.getSnapshot().sessions.some((s) => s.id === kept && s.status === "active")) {
+    await store.setActive({ session: kept });
+  }
+
+  let last = authorizationHeader;
+  store.subscribe(() => {
+    const id = store.getSnapshot().activeSessionId;
+    const header = id ? PREFIX + id : null;
+    if (header === last) return;
+    last = header;
+    void invoke("plugin:clerk|set_client_authorization_header", { header }).catch(() => undefined);
+  });
+  return { client: store, publishableKey };
+}

@@ -1,0 +1,153 @@
+// Test builds use this module in place of `../sdk.tsx`: the same exports over
+// the in-memory auth service, so no test ever reaches the hosted one.
+import { useCallback, useMemo, useState, useSyncExternalStore, type FormEvent } from "react";
+import type {
+  AuthActions,
+  AuthSdkProviderProps,
+  AuthState,
+  AuthUser,
+  HostAuthClient,
+  OrganizationListState,
+  OrganizationState,
+  SessionListState,
+  SetActiveParams,
+} from "../types";
+import { AuthStandIn, DEFAULT_SEED, type AuthSeed } from "./store";
+
+declare global {
+  interface Window {
+    /** Set by a browser test before the page's scripts run. */
+    __ZELM_AUTH_SEED__?: AuthSeed;
+  }
+}
+
+let standIn: AuthStandIn | null = null;
+
+export function authStandIn(): AuthStandIn {
+  if (!standIn) {
+    const seed = (typeof window !== "undefined" && window.__ZELM_AUTH_SEED__) || DEFAULT_SEED;
+    standIn = new AuthStandIn(seed, typeof localStorage === "undefined" ? null : localStorage);
+  }
+  return standIn;
+}
+
+/** Starts over from the seed (unit tests). */
+export function resetAuthStandIn(): void {
+  standIn = null;
+}
+
+function useStandInState() {
+  const store = authStandIn();
+  useSyncExternalStore(store.subscribe, store.getSnapshot);
+  return store;
+}
+
+export function AuthSdkProvider({ children }: AuthSdkProviderProps) {
+  return <>{children}</>;
+}
+
+export async function loadHostAuthClient(): Promise<HostAuthClient> {
+  const { initStandInClient } = await import("./hostClient");
+  return initStandInClient(authStandIn());
+}
+
+export function useAuth(): AuthState {
+  const store = useStandInState();
+  const session = store.activeSession();
+  const getToken = useCallback((options?: { template?: string }) => store.getToken(options), [store]);
+  const signOut = useCallback((options?: { sessionId?: string }) => store.signOut(options), [store]);
+  return {
+    isLoaded: true,
+    isSignedIn: session !== null,
+    userId: session?.userId ?? null,
+    sessionId: session?.id ?? null,
+    orgId: session?.activeOrgId ?? null,
+    getToken,
+    signOut,
+  };
+}
+
+export function useUser(): { isLoaded: boolean; user: AuthUser | null } {
+  const store = useStandInState();
+  const userId = store.activeSession()?.userId ?? null;
+  const user = useMemo(() => (userId ? store.user(userId) : null), [store, userId]);
+  return { isLoaded: true, user };
+}
+
+export function useAuthActions(): AuthActions {
+  const store = authStandIn();
+  return useMemo(
+    () => ({
+      setActive: (params: SetActiveParams) => store.setActive(params),
+      signOut: (options?: { sessionId?: string }) => store.signOut(options),
+    }),
+    [store],
+  );
+}
+
+export function useSessionList(): SessionListState {
+  const store = useStandInState();
+  const state = store.getSnapshot();
+  const sessions = useMemo(() => store.sessionSummaries(), [store, state]);
+  return { isLoaded: true, sessions, setActive: (params) => store.setActive(params) };
+}
+
+export function useOrganization(): OrganizationState {
+  const store = useStandInState();
+  const orgId = store.activeSession()?.activeOrgId ?? null;
+  const organization = useMemo(() => store.organization(orgId), [store, orgId]);
+  return { isLoaded: true, organization };
+}
+
+export function useOrganizationList(): OrganizationListState {
+  const store = useStandInState();
+  const [pages, setPages] = useState(1);
+  const userId = store.activeSession()?.userId ?? null;
+  const all = useMemo(() => (userId ? store.memberships(userId) : []), [store, userId]);
+  const pageSize = store.seed.membershipPageSize ?? 10;
+  const data = useMemo(() => all.slice(0, pages * pageSize), [all, pages, pageSize]);
+  return {
+    isLoaded: true,
+    userMemberships: {
+      data,
+      isLoading: false,
+      hasNextPage: data.length < all.length,
+      fetchNext: () => setPages((p) => p + 1),
+    },
+    setActive: (params) => store.setActive(params),
+  };
+}
+
+export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }) {
+  const [error, setError] = useState<string | null>(null);
+  const onSubmit = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    const form = new FormData(event.currentTarget);
+    try {
+      authStandIn().signIn(String(form.get("email") ?? ""), String(form.get("password") ?? ""));
+      setError(null);
+    } catch (e) {
+      setError(e instanceof Error ? e.message : String(e));
+    }
+  };
+  return (
+    <form onSubmit={onSubmit} aria-label="Sign in" className="glass-card flex w-80 flex-col gap-3 p-6">
+      <label className="flex flex-col gap-1 text-sm text-text-secondary">
+        Email address
+        <input name="email" type="email" autoComplete="username" className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
+      </label>
+      <label className="flex flex-col gap-1 text-sm text-text-secondary">
+        Password
+        <input name="password" type="password" autoComplete="current-password" className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
+      </label>
+      {error && (
+        <p role="alert" className="text-xs text-red-500">
+          {error}
+        </p>
+      )}
+      <button type="submit" className="rounded-lg bg-accent px-4 py-2 text-sm font-medium text-white">
+        Continue
+      </button>
+    </form>
+  );
+}

@@ -1,0 +1,93 @@
+import { Check, ChevronDown } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Skeleton } from "../../ui/Skeleton";
+import { cn } from "../../ui/cn";
+import { useOrganization, useOrganizationList } from "../auth";
+import { OrgAvatar } from "./OrgAvatar";
+import { activeOrgOption, orgOptions } from "./orgOptions";
+import { useDismiss } from "./useDismiss";
+
+/** The workspace switcher: the personal account and every organisation the user belongs to. */
+export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
+  const { isLoaded: orgLoaded, organization } = useOrganization();
+  const { isLoaded: listLoaded, userMemberships, setActive } = useOrganizationList();
+  const [open, setOpen] = useState(false);
+  const area = useRef<HTMLDivElement>(null);
+  const close = useCallback(() => setOpen(false), []);
+  useDismiss(area, open, close);
+
+  // The auth service hands memberships out page by page; the switcher offers all of them.
+  const { hasNextPage, isLoading, fetchNext } = userMemberships;
+  useEffect(() => {
+    if (listLoaded && hasNextPage && !isLoading) fetchNext();
+  }, [listLoaded, hasNextPage, isLoading, fetchNext, userMemberships.data.length]);
+
+  const activeOrgId = organization?.id ?? null;
+  const options = useMemo(() => orgOptions(userMemberships.data, activeOrgId), [userMemberships.data, activeOrgId]);
+  const avatarSize = compact ? 24 : 28;
+
+  if (!orgLoaded || !listLoaded) {
+    return (
+      <div className="flex items-center gap-2 px-2 py-1.5" data-testid="org-switcher-loading">
+        <Skeleton width="" height="" radius="rounded-md" style={{ width: avatarSize, height: avatarSize }} />
+        <Skeleton width="w-24" />
+      </div>
+    );
+  }
+
+  const current = activeOrgOption(options, activeOrgId);
+  const choose = (target: string | null, active: boolean) => {
+    setOpen(false);
+    if (!active) void setActive?.({ organization: target });
+  };
+
+  return (
+    <div ref={area} className="relative">
+      <button
+        type="button"
+        aria-haspopup="listbox"
+        aria-expanded={open}
+        aria-label="Switch organisation"
+        onClick={() => setOpen((o) => !o)}
+        className={cn(
+          "flex w-full items-center gap-2 rounded-lg text-left hover:bg-bg-tertiary",
+          compact ? "px-2 py-1.5" : "border border-border px-3 py-2",
+        )}
+      >
+        <OrgAvatar
+          name={current.name === "No organisation" ? "?" : current.name}
+          imageUrl={current.imageUrl}
+          size={avatarSize}
+          personal={current.personal}
+        />
+        <span className="min-w-0 flex-1 truncate text-sm font-medium text-text-primary">{current.name}</span>
+        <ChevronDown size={14} className={cn("shrink-0 text-text-muted transition-transform", open && "rotate-180")} />
+      </button>
+      {open && (
+        <ul
+          role="listbox"
+          aria-label="Organisations"
+          className="absolute left-0 right-0 top-full z-30 mt-1 max-h-80 overflow-y-auto rounded-lg border border-border bg-bg-secondary p-1 shadow-popover"
+        >
+          {options.map((option) => (
+            <li key={option.key} role="option" aria-selected={option.active}>
+              <button
+                type="button"
+                onClick={() => choose(option.target, option.active)}
+                className="flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left hover:bg-bg-tertiary"
+              >
+                <OrgAvatar name={option.name} imageUrl={option.imageUrl} size={avatarSize} personal={option.personal} />
+                <span className="min-w-0 flex-1 truncate text-sm text-text-primary">{option.name}</span>
+                {option.active ? (
+                  <Check size={14} className="shrink-0 text-accent" />
+                ) : (
+                  <span className="shrink-0 text-xs text-text-muted">{option.rightLabel}</span>
+                )}
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,124 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { installFakeIpc, type FakeIpc } from "../../native/testing/fakeIpc";
+import { ThemeProvider } from "../../ui/theme";
+import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../auth/testing";
+import { AppSidebar } from "./AppSidebar";
+import { OrgSwitcher } from "./OrgSwitcher";
+import { TitleBar } from "./TitleBar";
+
+function Where() {
+  return <output data-testid="location">{useLocation().pathname}</output>;
+}
+
+function mountSidebar(path = "/") {
+  return render(
+    <ThemeProvider>
+      <MemoryRouter initialEntries={[path]}>
+        <Routes>
+          <Route path="*" element={<AppSidebar />} />
+        </Routes>
+        <Where />
+      </MemoryRouter>
+    </ThemeProvider>,
+  );
+}
+
+beforeEach(() => resetAuth());
+
+describe("AppSidebar", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  it("marks the link of the current section", () => {
+    mountSidebar("/agents/a1");
+    expect(screen.getAllByRole("link").filter((l) => l.closest("nav"))).toHaveLength(10);
+    expect(screen.getByRole("link", { name: "Agents" })).toHaveAttribute("aria-current", "page");
+    expect(screen.getByRole("link", { name: "Home" })).not.toHaveAttribute("aria-current");
+  });
+
+  it("the account menu switches theme, closes on Escape and outside presses, and signs out of everything", async () => {
+    const user = userEvent.setup();
+    signInAs("grace@example.test");
+    mountSidebar();
+    const accountButton = screen.getByRole("button", { name: /Grace Hopper/ });
+    await user.click(accountButton);
+    expect(screen.getByRole("menu")).toBeInTheDocument();
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("menu")).toBeNull();
+
+    await user.click(accountButton);
+    await user.click(document.body);
+    expect(screen.queryByRole("menu")).toBeNull();
+
+    await user.click(accountButton);
+    const toggle = screen.getByRole("menuitem", { name: document.documentElement.dataset.theme === "light" ? "Dark mode" : "Light mode" });
+    await user.click(toggle);
+    expect(screen.queryByRole("menu")).toBeNull();
+    await user.click(accountButton);
+    expect(screen.getByRole("menuitem", { name: /mode$/ })).not.toHaveTextContent(toggle.textContent!);
+
+    await user.click(screen.getByRole("menuitem", { name: "Sign out" }));
+    expect(authStandIn().getSnapshot().sessions).toEqual([]);
+  });
+
+  it("adding an account from the menu goes to the sign-in page", async () => {
+    const user = userEvent.setup();
+    mountSidebar("/settings");
+    await user.click(screen.getByRole("button", { name: /Ada Lovelace/ }));
+    await user.click(screen.getByRole("button", { name: "Add another account" }));
+    expect(screen.getByTestId("location")).toHaveTextContent("/sign-in");
+    expect(screen.queryByRole("menu")).toBeNull();
+  });
+});
+
+describe("OrgSwitcher", () => {
+  it("offers every membership, also beyond the first page, and switches the active organisation", async () => {
+    resetAuth({
+      ...DEFAULT_SEED,
+      membershipPageSize: 1,
+      organizations: ["Acme", "Initech", "Globex"].map((name) => ({
+        id: "org_" + name.toLowerCase(),
+        name,
+        members: [{ userId: "user_ada", role: "org:member" }],
+      })),
+    });
+    signInAs("ada@example.test");
+    const user = userEvent.setup();
+    render(<OrgSwitcher compact />);
+    await user.click(screen.getByRole("button", { name: "Switch organisation" }));
+    await waitFor(() =>
+      expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual([
+        "Personal",
+        "AAcmeorg:member",
+        "IInitechorg:member",
+        "GGlobexorg:member",
+      ]),
+    );
+    await user.click(screen.getByRole("option", { name: /Globex/ }).querySelector("button")!);
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(authStandIn().activeSession()?.activeOrgId).toBe("org_globex");
+    expect(screen.getByRole("button", { name: "Switch organisation" })).toHaveTextContent("Globex");
+  });
+});
+
+describe("TitleBar", () => {
+  let fake: FakeIpc | undefined;
+  afterEach(() => fake?.uninstall());
+
+  it.each([
+    ["macos", true],
+    ["windows", false],
+    [null, false],
+  ])("on %s shows the bar: %s", async (platform, shown) => {
+    fake = platform ? installFakeIpc({ os: { platform } }) : undefined;
+    const { container } = render(<TitleBar title="Zelm" />);
+    // The OS module loads on demand; once it is in, the answer is one tick away.
+    await act(async () => {
+      await import("../../native/plugins/os");
+      await new Promise((r) => setTimeout(r, 0));
+    });
+    expect(container.textContent).toBe(shown ? "Zelm" : "");
+  });
+});

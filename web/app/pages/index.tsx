@@ -1,0 +1,54 @@
+// The screens of the route table. Most are simple stand-ins until their
+// subsystem provides the real page; swapping one is a change of one line here.
+import type { ReactNode } from "react";
+import { useParams } from "react-router";
+import { ZelmApiProvider } from "../../api";
+import { RequireAuth } from "../guards/RequireAuth";
+import { PlaceholderPage } from "./PlaceholderPage";
+
+const page = (title: string) => () => <PlaceholderPage title={title} />;
+
+export const HomePage = page("Home");
+export const AgentsPage = page("Agents");
+export const CreateAgentPage = page("New agent");
+export const AgentDetailPage = page("Agent");
+export const TeamsPage = page("Teams");
+export const TeamDetailPage = page("Team");
+export const ProjectsPage = page("Projects");
+export const ProjectDetailPage = page("Project");
+export const KnowledgePage = page("Knowledge");
+export const ConnectionsPage = page("Connections");
+export const SettingsPage = page("Settings");
+export const AccountPage = page("Account");
+export const BillingPage = page("Billing");
+export const UsagePage = page("Usage");
+
+export { PopoutChatPage } from "../../chat/ui";
+
+/** Lets every scope in until the subscription check takes its place. */
+export function SubscriptionGate({ children }: { children: ReactNode }) {
+  return <>{children}</>;
+}
+
+export function OnboardingRoute() {
+  return (
+    <RequireAuth>
+      <ZelmApiProvider>
+        <PlaceholderPage title="Onboarding" />
+      </ZelmApiProvider>
+    </RequireAuth>
+  );
+}
+
+export function SelectPlanRoute() {
+  return (
+    <RequireAuth>
+      <ZelmApiProvider>
+        <PlaceholderPage title="Choose your plan" />
+      </ZelmApiProvider>
+    </RequireAuth>
+  );
+}
+
+/** Page-view reporting; silent until analytics is wired in. */
+export function usePageView(_pathname: string): void {}

@@ -1,0 +1,74 @@
+import { screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetAuth, signInAs } from "./auth/testing";
+import { renderRoutes, stubPlatform } from "./testing/renderRoutes";
+
+const location = () => screen.getByTestId("location").textContent;
+const heading = (name: string) => screen.findByRole("heading", { name, level: 1 });
+
+beforeEach(() => resetAuth());
+afterEach(() => vi.unstubAllGlobals());
+
+describe("route table, signed in", () => {
+  beforeEach(() => {
+    signInAs("ada@example.test");
+    stubPlatform();
+  });
+
+  it.each([
+    ["/", "/", "Home"],
+    ["/agents/new", "/agents/new", "New agent"],
+    ["/agents/a1", "/agents/a1", "Agent"],
+    ["/agent/a1/chat?sessionId=s", "/agents/a1", "Agent"],
+    ["/teams/t1", "/teams/t1", "Team"],
+    ["/usage", "/usage", "Usage"],
+    ["/no/such/page", "/", "Home"],
+    ["/chat/", "/", "Home"],
+    ["/oauth-callback?code=x", "/", "Home"],
+  ])("%s lands on %s inside the app frame", async (path, final, title) => {
+    renderRoutes(path);
+    expect(await heading(title)).toBeInTheDocument();
+    expect(location()).toBe(final);
+    expect(screen.getByRole("navigation", { name: "Main" })).toBeInTheDocument();
+  });
+
+  it("the popout chat route stands outside the frame", async () => {
+    renderRoutes("/chat/a1");
+    expect(await heading("Chat a1")).toBeInTheDocument();
+    expect(screen.queryByRole("navigation", { name: "Main" })).toBeNull();
+  });
+});
+
+describe("route table, signed out", () => {
+  beforeEach(() => stubPlatform());
+
+  it.each(["/", "/billing", "/chat/a1", "/onboarding", "/select-plan", "/unknown"])("%s goes to /sign-in", async (path) => {
+    renderRoutes(path);
+    expect(await screen.findByRole("form", { name: "Sign in" })).toBeInTheDocument();
+    expect(location()).toBe("/sign-in");
+  });
+});
+
+describe("onboarding gate", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  it("a failed status check never blocks the app", async () => {
+    stubPlatform({ onboarding: new Error("offline") });
+    renderRoutes("/agents");
+    expect(await heading("Agents")).toBeInTheDocument();
+  });
+
+  it("sends an incomplete onboarding there once per page load, then lets the app show", async () => {
+    vi.resetModules();
+    const fresh = await import("./testing/renderRoutes");
+    fresh.stubPlatform({ onboarding: false });
+    const first = fresh.renderRoutes("/billing");
+    await waitFor(() => expect(location()).toBe("/onboarding"));
+    expect(await heading("Onboarding")).toBeInTheDocument();
+    first.unmount();
+
+    fresh.renderRoutes("/");
+    expect(await heading("Home")).toBeInTheDocument();
+    expect(location()).toBe("/");
+  });
+});

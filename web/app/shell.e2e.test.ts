@@ -1,0 +1,96 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
+import { useWebUi } from "../e2e";
+import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+
+const web = useWebUi();
+let platform: FakePlatform;
+beforeAll(async () => {
+  platform = await startFakePlatform({ port: inject("platformPort") });
+});
+afterAll(() => platform?.close());
+beforeEach(() => platform.state.reset());
+
+const path = (page: Page) => page.evaluate(() => location.pathname + location.search);
+const waitForPath = (page: Page, expected: string) =>
+  page.waitForFunction((p) => location.pathname + location.search === p, expected);
+const navItems = (page: Page) => page.getByRole("navigation", { name: "Main" }).getByRole("link");
+const persistedCache = (page: Page) => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "");
+
+async function signIn(page: Page, email = "ada@example.test") {
+  await page.goto(web.origin + "/sign-in");
+  await page.getByLabel("Email address").fill(email);
+  await page.getByLabel("Password").fill("password");
+  await page.getByRole("button", { name: "Continue" }).click();
+  await navItems(page).first().waitFor();
+}
+
+describe("signed-in app shell in a browser", () => {
+  it("signing in shows the sidebar with its ten items", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page);
+      expect(await navItems(page).allTextContents()).toEqual([
+        "Home",
+        "Agents",
+        "Teams",
+        "Projects",
+        "Knowledge",
+        "Connections",
+        "Billing",
+        "Usage",
+        "Settings",
+        "Account",
+      ]);
+      await navItems(page).filter({ hasText: "Usage" }).click();
+      await waitForPath(page, "/usage");
+      expect(await page.getByRole("heading", { level: 1 }).textContent()).toBe("Usage");
+    });
+  });
+
+  it("signed out, /billing lands on /sign-in", async () => {
+    await web.withPage({}, async (page) => {
+      await page.goto(web.origin + "/billing");
+      await page.getByRole("form", { name: "Sign in" }).waitFor();
+      expect(await path(page)).toBe("/sign-in");
+    });
+  });
+
+  it("an agent chat path lands on the agent's page and unknown paths on /", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page);
+      await page.goto(web.origin + "/agent/a1/chat?sessionId=s");
+      await waitForPath(page, "/agents/a1");
+      await page.goto(web.origin + "/no/such/page");
+      await waitForPath(page, "/");
+      await navItems(page).first().waitFor();
+    });
+  });
+
+  it("switching organisation clears the cache and lands on /", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page);
+      await navItems(page).filter({ hasText: "Teams" }).click();
+      await waitForPath(page, "/teams");
+      // The chat roster of the personal workspace is cached and persisted.
+      await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('["agents","roster",null]'));
+
+      await page.getByRole("button", { name: "Switch organisation" }).click();
+      await page.getByRole("option", { name: /Acme/ }).click();
+      await waitForPath(page, "/");
+      await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('"org_acme"'));
+      expect(await persistedCache(page)).not.toContain('["agents","roster",null]');
+      expect(await page.getByRole("button", { name: "Switch organisation" }).textContent()).toContain("Acme");
+    });
+  });
+
+  it("a deep-link event from the host opens the chat route", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await signIn(page);
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("deep-link", "zelm://chat/a1"));
+      await waitForPath(page, "/chat/a1");
+      const calls = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.calls.map((c) => c.cmd));
+      expect(calls).toContain("plugin:window|show");
+      expect(calls).toContain("plugin:window|set_focus");
+    });
+  });
+});

@@ -1,0 +1,45 @@
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { createHash } from "node:crypto";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { runViteBuild } from "./e2e";
+
+// The shipped build, made with the shared settings file and nothing else.
+let dist: string;
+beforeAll(async () => {
+  dist = join(mkdtempSync(join(tmpdir(), "zelm-web-release-")), "dist");
+  await runViteBuild({ ZELM_WEB_OUT_DIR: dist, ZELM_TEST_BUILD: "", ZELM_BUILD_SETTINGS_OVERLAY: "" });
+});
+afterAll(() => rmSync(join(dist, ".."), { recursive: true, force: true }));
+
+const files = (dir: string): string[] =>
+  readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(join(dir, e.name)) : [join(dir, e.name)]));
+
+describe("release build", () => {
+  it("contains no secret key of the auth or payment service", () => {
+    for (const file of files(dist)) {
+      const text = readFileSync(file, "latin1");
+      expect(text.includes("sk_test_"), file).toBe(false);
+      expect(text.includes("sk_live_"), file).toBe(false);
+    }
+  });
+
+  it("keeps the packed layout: one page, one stylesheet, the main module and the on-demand modules", () => {
+    const assets = readdirSync(join(dist, "assets"));
+    expect(assets.filter((a) => a.endsWith(".css"))).toEqual([expect.stringMatching(/^index-.*\.css$/)]);
+    expect(assets.filter((a) => /^index-.*\.js$/.test(a))).toHaveLength(1);
+    expect(assets.some((a) => a.startsWith("clerkHost-"))).toBe(true);
+    expect(assets.some((a) => a.startsWith("http-"))).toBe(true);
+    for (const icon of ["favicon.svg", "favicon.png", "favicon.ico"]) expect(readdirSync(dist)).toContain(icon);
+  });
+
+  it("carries the theme bootstrap byte for byte, so its CSP hash is stable", () => {
+    const source = readFileSync(join(__dirname, "index.html"), "utf8");
+    const built = readFileSync(join(dist, "index.html"), "utf8");
+    const inline = (html: string) => [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]);
+    expect(inline(built)).toEqual(inline(source));
+    const hash = createHash("sha256").update(inline(built)[0], "utf8").digest("base64");
+    expect(hash).toMatch(/^[A-Za-z0-9+/]{43}=$/);
+  });
+});

@@ -1,0 +1,90 @@
+// Mounted once per window on every route: fills the chat store from the
+// agent roster, watches every agent's transport for new replies, announces
+// them and shows the toasts.
+import { useQuery } from "@tanstack/react-query";
+import { useCallback, useEffect, useMemo } from "react";
+import { useNavigate } from "react-router";
+
+import { useApi, type Agent } from "../api";
+import { getChatServiceUrl } from "../app/config";
+import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
+import { DesktopNotifier } from "./notifications/DesktopNotifier";
+import { Toaster } from "./notifications/Toaster";
+import { useAuthOrg } from "./notifications/useAuthOrg";
+import { useOnlineAgents } from "./notifications/useOnlineAgents";
+import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
+import { usePopoutSync, type AgentConnection } from "./popoutSync";
+import { chatAgentKeys } from "./queryKeys";
+import { agentConversationId, agentIdFromConversationId, chatUiStore, type ConversationDescriptor } from "./store";
+import { useSessionTokenGetter } from "./useSessionTokenGetter";
+
+const NO_AGENTS: Agent[] = [];
+
+export function agentRoute(agentId: string): string {
+  return `/agents/${agentId}`;
+}
+
+const conversationHref = (conversation: ConversationDescriptor) =>
+  agentRoute(conversation.agentId ?? agentIdFromConversationId(conversation.conversationId));
+
+export function DesktopChatBridge() {
+  const { orgId, ready } = useAuthOrg();
+  const chatServiceUrl = getChatServiceUrl();
+  const getToken = useSessionTokenGetter();
+  const api = useApi();
+  const navigate = useNavigate();
+
+  const roster = useQuery({
+    queryKey: chatAgentKeys.roster(orgId),
+    enabled: ready,
+    queryFn: async (): Promise<Agent[]> => {
+      const result = await api.agents.getAgents();
+      return result.ok && Array.isArray(result.data.agents) ? result.data.agents : [];
+    },
+  });
+  const agents = Array.isArray(roster.data) ? roster.data : NO_AGENTS;
+  const { onlineSet } = useOnlineAgents();
+
+  // Declared before the roster effects: on a switch of organisation the store
+  // is emptied first, then the new roster fills it again.
+  useEffect(() => () => chatUiStore.reset(), [orgId]);
+
+  useEffect(() => {
+    chatUiStore.setAgents(
+      agents.map((a) => ({ agentId: a.agentId, agentName: a.name, avatar: a.avatarUrl, online: onlineSet.has(a.agentId) })),
+    );
+  }, [agents, onlineSet]);
+
+  const rosterKey = JSON.stringify(agents.map((a) => [a.agentId, a.name]));
+  useEffect(() => {
+    // Known conversations keep their name and counts; agents that left keep theirs.
+    for (const [agentId, agentName] of JSON.parse(rosterKey) as [string, string][]) {
+      const conversationId = agentConversationId(agentId);
+      if (chatUiStore.getSnapshot().conversations[conversationId]) continue;
+      chatUiStore.upsertConversation({ kind: "agent", conversationId, agentId, agentName });
+    }
+  }, [rosterKey, orgId]);
+
+  const agentConnection = useMemo<AgentConnection>(
+    () => ({ chatServiceUrl, getToken, clientType: DESKTOP_CLIENT_TYPE }),
+    [chatServiceUrl, getToken],
+  );
+  usePopoutSync({ agentConnection });
+
+  const notifier = useMemo(() => new DesktopNotifier(), []);
+  useEffect(() => notifier.watchPermission(), [notifier]);
+  useUnreadNotifications({ notifier, resolveHref: conversationHref });
+
+  const openConversation = useCallback(
+    (conversationId: string) => {
+      navigate(agentRoute(agentIdFromConversationId(conversationId)));
+      // This window has no floating chat panel: the agent page now on screen
+      // marks what is read. Left at "panel", the conversation would stay
+      // active and every later reply in it would go unannounced.
+      chatUiStore.setMode("closed");
+    },
+    [navigate],
+  );
+
+  return ready ? <Toaster position="bottom-right" onOpenConversation={openConversation} /> : null;
+}

@@ -1,0 +1,156 @@
+// Watches the transport of every agent conversation in the store: caches its
+// messages, posts them on the window-sync bus and counts new replies as unread.
+
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+
+import { chatTransportRegistry } from "./registry";
+import { chatUiStore, useChatUiStore, type ChatUiState, type ConversationDescriptor } from "./store";
+import { chatSyncBus, type ChatSyncMessage } from "./syncBus";
+import type { ChatMessage, ChatTransportOptions, ChatTransportSnapshot } from "./types";
+
+/** The transport options without the agent. */
+export type AgentConnection = Pick<ChatTransportOptions, "chatServiceUrl" | "getToken" | "clientType" | "apiKey">;
+
+/** What the counter remembers per conversation, across subscription renewals. */
+export interface ConversationSyncMemory {
+  lastIds: Map<string, string | undefined>;
+  lastContents: Map<string, string | undefined>;
+  historyEpochs: Map<string, number>;
+}
+
+export function createConversationSyncMemory(): ConversationSyncMemory {
+  return { lastIds: new Map(), lastContents: new Map(), historyEpochs: new Map() };
+}
+
+function isDocumentVisible(): boolean {
+  return typeof document === "undefined" || document.visibilityState === "visible";
+}
+
+/**
+ * The unread counter of the whole chat. A reply counts once, when its first
+ * part arrives; the user's own messages never count, and neither does a list
+ * that was replaced as a whole (a past session loaded, a new one started):
+ * that is history, not a reply.
+ */
+export function syncConversationMessages(
+  conversationId: string,
+  snapshot: Pick<ChatTransportSnapshot, "messages" | "historyEpoch">,
+  memory: ConversationSyncMemory,
+  broadcast: boolean,
+): void {
+  const { messages, historyEpoch } = snapshot;
+  const last: ChatMessage | undefined = messages[messages.length - 1];
+  const previousId = memory.lastIds.get(conversationId);
+  const knownEpoch = memory.historyEpochs.get(conversationId) ?? historyEpoch;
+  memory.historyEpochs.set(conversationId, historyEpoch);
+  if (last?.id === previousId && last?.content === memory.lastContents.get(conversationId)) return;
+
+  chatUiStore.setCachedMessages(conversationId, messages);
+  if (broadcast) chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+  memory.lastIds.set(conversationId, last?.id);
+  memory.lastContents.set(conversationId, last?.content);
+
+  if (historyEpoch !== knownEpoch) return;
+  if (!last || last.role !== "assistant" || last.id === previousId) return;
+
+  chatUiStore.bumpConversationLastSeen(conversationId);
+  const state = chatUiStore.getSnapshot();
+  if (state.visibleConversationId === conversationId && isDocumentVisible()) return;
+  chatUiStore.setUnread(conversationId, (state.conversations[conversationId]?.unreadCount ?? 0) + 1);
+}
+
+function handleSyncMessage(message: ChatSyncMessage): void {
+  switch (message.kind) {
+    case "request-snapshot":
+      chatSyncBus.post({ kind: "state-snapshot", state: chatUiStore.getSnapshot() });
+      return;
+    case "set-active":
+      if (typeof message.conversationId === "string" || message.conversationId === null) {
+        chatUiStore.setActiveConversation(message.conversationId);
+      }
+      return;
+    case "set-draft":
+      if (typeof message.conversationId === "string" && typeof message.draft === "string") {
+        chatUiStore.setDraft(message.conversationId, message.draft);
+      }
+      return;
+    case "upsert-conversation": {
+      const descriptor = message.descriptor as Partial<ConversationDescriptor> | undefined;
+      if (typeof descriptor?.conversationId === "string" && (descriptor.kind === "agent" || descriptor.kind === "support")) {
+        chatUiStore.upsertConversation(descriptor as ConversationDescriptor);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+interface WatchedAgent {
+  conversationId: string;
+  agentId: string;
+  agentName?: string;
+}
+
+/** A stable string for the set of agent conversations, so renewals follow the set and not each render. */
+function watchedAgentsKey(conversations: ChatUiState["conversations"]): string {
+  const list: WatchedAgent[] = Object.values(conversations)
+    .filter((c) => c.kind === "agent" && !!c.agentId)
+    .map((c) => ({ conversationId: c.conversationId, agentId: c.agentId as string, agentName: c.agentName }))
+    .sort((a, b) => (a.conversationId < b.conversationId ? -1 : a.conversationId > b.conversationId ? 1 : 0));
+  return JSON.stringify(list);
+}
+
+const selectConversations = (state: ChatUiState) => state.conversations;
+
+export interface PopoutSyncOptions {
+  broadcastToPopouts?: boolean;
+  agentConnection?: AgentConnection;
+}
+
+export function usePopoutSync({ broadcastToPopouts = true, agentConnection }: PopoutSyncOptions = {}): void {
+  useEffect(() => {
+    if (!broadcastToPopouts) return;
+    chatSyncBus.start();
+    const unsubscribe = chatSyncBus.subscribe(handleSyncMessage);
+    return () => {
+      unsubscribe();
+      chatSyncBus.stop();
+    };
+  }, [broadcastToPopouts]);
+
+  const conversations = useChatUiStore(selectConversations);
+  const watchedKey = useMemo(() => watchedAgentsKey(conversations), [conversations]);
+  const memory = useRef<ConversationSyncMemory>(createConversationSyncMemory());
+  const connection = useRef(agentConnection);
+  connection.current = agentConnection;
+  const releases = useSyncExternalStore(
+    chatTransportRegistry.subscribeToReleases,
+    chatTransportRegistry.getReleaseCount,
+    chatTransportRegistry.getReleaseCount,
+  );
+
+  const chatServiceUrl = agentConnection?.chatServiceUrl;
+  const apiKey = agentConnection?.apiKey;
+  const clientType = agentConnection?.clientType;
+  const hasConnection = agentConnection !== undefined;
+
+  useEffect(() => {
+    const base = connection.current;
+    if (!hasConnection || !base) return;
+    const unsubscribers: (() => void)[] = [];
+    for (const agent of JSON.parse(watchedKey) as WatchedAgent[]) {
+      const transport = chatTransportRegistry.getOrCreate({ ...base, agentId: agent.agentId, agentName: agent.agentName });
+      const sync = (snapshot: ChatTransportSnapshot) =>
+        syncConversationMessages(agent.conversationId, snapshot, memory.current, broadcastToPopouts);
+      sync(transport.getSnapshot());
+      unsubscribers.push(transport.subscribe(sync));
+    }
+    return () => {
+      for (const unsubscribe of unsubscribers) unsubscribe();
+    };
+  }, [watchedKey, hasConnection, chatServiceUrl, apiKey, clientType, broadcastToPopouts, releases]);
+}
+
+/** The popout sync under the name the chat bridge knows it by. */
+export const PopoutSync = usePopoutSync;

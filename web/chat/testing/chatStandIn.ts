@@ -1,0 +1,102 @@
+// Runs the platform stand-in in a child process for chat tests, so that fake
+// timers in the test never reach the server, and drives its chat socket
+// through the control routes.
+import { spawn, type ChildProcess } from "node:child_process";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const SERVER = join(dirname(fileURLToPath(import.meta.url)), "../../../tools/fake-platform/server.js");
+
+export interface StandInConnection {
+  id: number;
+  agentId: string;
+  agentName: string | null;
+  query: string;
+  sessionId: string | null;
+  open: boolean;
+}
+
+export interface ChatStandInConfig {
+  daemonConnected?: boolean;
+  replyParts?: number;
+  script?: object[] | null;
+  stallMethods?: string[];
+  failMethods?: Record<string, string>;
+  closeOnConnect?: { code: number; reason?: string } | null;
+  rejectedTokens?: string[];
+  deniedAgents?: Record<string, string>;
+  sessions?: { sessionId: string; agentId: string; title?: string; messages: object[] }[];
+}
+
+export interface ChatStandIn {
+  url: string;
+  reset(): Promise<void>;
+  configure(config: ChatStandInConfig): Promise<void>;
+  connections(): Promise<StandInConnection[]>;
+  openConnections(): Promise<StandInConnection[]>;
+  received(): Promise<{ connection: number; frame: Record<string, unknown> | null }[]>;
+  send(body: { frames?: object[]; raw?: string[]; binary?: string[] }): Promise<void>;
+  stream(body: { text: string; parts?: number; messageId?: string; withId?: boolean }): Promise<void>;
+  closeWith(code: number, reason?: string): Promise<void>;
+  drop(): Promise<void>;
+  stop(): Promise<void>;
+}
+
+export async function startChatStandIn(): Promise<ChatStandIn> {
+  const child = spawn(process.execPath, [SERVER, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const port = await readPort(child);
+  const url = `http://127.0.0.1:${port}`;
+
+  const call = async <T>(method: string, path: string, body?: unknown): Promise<T> => {
+    const res = await fetch(url + path, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!res.ok) throw new Error(`${method} ${path} answered ${res.status}: ${await res.text()}`);
+    return res.status === 204 ? (undefined as T) : ((await res.json()) as { data: T }).data;
+  };
+
+  const connections = () => call<StandInConnection[]>("GET", "/__chat/connections");
+  return {
+    url,
+    reset: async () => {
+      await call("POST", "/__chat/drop", {});
+      await call("POST", "/__control/reset");
+    },
+    configure: (config) => call("PUT", "/__control/state/chat", { ...config }),
+    connections,
+    openConnections: async () => (await connections()).filter((c) => c.open),
+    received: () => call("GET", "/__chat/received"),
+    send: (body) => call("POST", "/__chat/send", body),
+    stream: (body) => call("POST", "/__chat/stream", body),
+    closeWith: (code, reason = "") => call("POST", "/__chat/close", { code, reason }),
+    drop: () => call("POST", "/__chat/drop", {}),
+    stop: () => stopChild(child),
+  };
+}
+
+function readPort(child: ChildProcess): Promise<number> {
+  return new Promise((resolve, reject) => {
+    let out = "";
+    const onData = (chunk: Buffer) => {
+      out += chunk.toString("utf8");
+      const match = /^listening (\d+)\n/.exec(out);
+      if (match) {
+        child.stdout?.off("data", onData);
+        child.stdout?.resume();
+        resolve(Number(match[1]));
+      }
+    };
+    child.stdout?.on("data", onData);
+    child.once("exit", (code) => reject(new Error(`stand-in exited with ${code} before listening`)));
+  });
+}
+
+function stopChild(child: ChildProcess): Promise<void> {
+  if (child.exitCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.once("exit", () => resolve());
+    child.kill("SIGTERM");
+  });
+}

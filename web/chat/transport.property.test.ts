@@ -1,0 +1,143 @@
+// Random interleavings of typing, streamed replies, dropped connections and
+// reconnects against an in-memory chat service: whatever happens, no message
+// is shown twice and none the user typed or the service finished goes missing.
+import fc from "fast-check";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { FakeWebSocket, installFakeWebSocket } from "./testing/fakeWebSocket";
+import { ChatTransport } from "./transport";
+
+/** Answers every user message with a reply streamed in parts, delivered one frame at a time. */
+class FakeChatService {
+  received: string[] = [];
+  queue: object[] = [];
+  replies: string[] = [];
+  finished = new Set<string>();
+  participants = new Set<string>();
+  private read = new Map<FakeWebSocket, number>();
+
+  constructor(
+    private readonly sockets: FakeWebSocket[],
+    private readonly withIds: boolean,
+  ) {}
+
+  get current(): FakeWebSocket | undefined {
+    return this.sockets.at(-1);
+  }
+
+  /** Takes in what the client sent since the last look. */
+  pump(): void {
+    for (const socket of this.sockets) {
+      let next = this.read.get(socket) ?? 0;
+      while (next < socket.sent.length) this.receive(socket.sent[next++]);
+      this.read.set(socket, next);
+    }
+  }
+
+  private receive(frame: Record<string, unknown>): void {
+    if (frame.type !== "message") return;
+    this.received.push(String(frame.text));
+    const id = `r${this.replies.length + 1}`;
+    const text = `${id}: answer to ${frame.text}`;
+    this.replies.push(text);
+    const idField = this.withIds ? { messageId: id } : {};
+    const cut = Math.ceil(text.length / 3);
+    for (let i = 0; i < text.length; i += cut) this.queue.push({ type: "message", text: text.slice(i, i + cut), ...idField });
+    this.queue.push({ type: "message", text, final: true, ...idField }, { type: "done", ...idField });
+  }
+
+  accept(): void {
+    const socket = this.current;
+    if (socket?.readyState !== 0) return;
+    socket.open();
+    this.queue.unshift({ type: "session", sessionId: "s1" });
+  }
+
+  deliver(): void {
+    const socket = this.current;
+    const frame = this.queue.shift() as { final?: boolean; text?: string } | undefined;
+    if (socket?.readyState !== 1 || !frame) return;
+    if (frame.final) this.finished.add(frame.text ?? "");
+    socket.receive(frame);
+  }
+
+  drop(): void {
+    const socket = this.current;
+    if (!socket || socket.readyState === 3) return;
+    // Whatever the service had not yet sent on this connection is gone with it.
+    this.queue = [];
+    socket.closeFromService();
+  }
+
+  participantMessage(id: string): void {
+    const socket = this.current;
+    if (socket?.readyState !== 1) return;
+    this.participants.add(id);
+    const frame = { type: "user-message", messageId: id, text: `from ${id}`, senderId: "u2", senderName: "Ann" };
+    socket.receive(frame, frame);
+  }
+}
+
+type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant";
+
+const action = fc.constantFrom<Action>("type", "accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "participant");
+
+describe("ChatTransport under drops and reconnects", () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it("shows every message once and sends every typed message once, in order", () => {
+    fc.assert(
+      fc.property(fc.array(action, { maxLength: 60 }), fc.boolean(), (actions, withIds) => {
+        const service = new FakeChatService(installFakeWebSocket().sockets, withIds);
+        const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", apiKey: "key" });
+        const typed: string[] = [];
+        transport.open();
+
+        for (const [i, step] of actions.entries()) {
+          if (step === "type") {
+            typed.push(`t${i}`);
+            transport.sendMessage(`t${i}`);
+          } else if (step === "accept") service.accept();
+          else if (step === "deliver") service.deliver();
+          else if (step === "drop") service.drop();
+          else if (step === "retry") vi.advanceTimersByTime(30_000);
+          else if (step === "focus") window.dispatchEvent(new Event("focus"));
+          else service.participantMessage(`p${i}`);
+          service.pump();
+        }
+
+        // Let the connection come back and the service finish everything it still owes.
+        window.dispatchEvent(new Event("focus"));
+        service.accept();
+        while (service.queue.length > 0) {
+          service.deliver();
+          service.pump();
+        }
+
+        const { messages } = transport.getSnapshot();
+        transport.dispose();
+
+        expect(new Set(messages.map((m) => m.id)).size).toBe(messages.length);
+        const own = messages.filter((m) => m.role === "user" && !m.senderId).map((m) => m.content);
+        expect(own).toEqual(typed);
+        expect(service.received).toEqual(typed);
+        const others = messages.filter((m) => m.senderId).map((m) => m.id);
+        expect(others.sort()).toEqual([...service.participants].sort());
+
+        const assistant = messages.filter((m) => m.role === "assistant").map((m) => m.content);
+        for (const text of service.finished) expect(assistant.filter((c) => c === text)).toHaveLength(1);
+        for (const content of assistant) {
+          expect(service.replies.some((reply) => reply.startsWith(content)), content).toBe(true);
+        }
+        expect(messages.filter((m) => m.streaming)).toEqual([]);
+      }),
+      { numRuns: 300 },
+    );
+  });
+});

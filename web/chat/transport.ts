@@ -1,0 +1,446 @@
+// One chat session's socket: connects with the user's credentials, folds the
+// service's frames into snapshots, sends the user's actions, answers requests
+// over the same socket and keeps itself connected.
+
+import type { ChatClientFrame, ChatMessageFrame } from "./frames";
+import { parseServerFrame } from "./frames";
+import { appendLocalUserMessage, createCursor, createInitialChatState, markRunningTools, patchSnapshot, reduceChatEvent } from "./reducer";
+import { buildChatSessionUrl, reconnectDelay } from "./sessionUrl";
+import type {
+  ChatAttachment,
+  ChatMessage,
+  ChatSession,
+  ChatSessionSummary,
+  ChatTransportOptions,
+  ChatTransportSnapshot,
+} from "./types";
+import { notifyListeners } from "./listeners";
+
+export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
+
+export const RPC_TIMEOUT_MS = 30_000;
+export const DEFAULT_CLIENT_TYPE = "dashboard";
+
+/** Window events after which a dropped session is tried again at once. */
+export const RECONNECT_TRIGGERS = ["online", "focus", "zelm:power-resume"] as const;
+
+const SOCKET_CONNECTING = 0;
+const SOCKET_OPEN = 1;
+
+const CLOSE_NORMAL = 1000;
+const CLOSE_AUTH_FAILED = 4001;
+const CLOSE_ACCESS_DENIED = 4003;
+
+interface PendingRpc {
+  resolve: (data: unknown) => void;
+  reject: (error: Error) => void;
+  timer: ReturnType<typeof setTimeout>;
+}
+
+function isChatMessage(value: unknown): value is ChatMessage {
+  if (typeof value !== "object" || value === null) return false;
+  const m = value as Record<string, unknown>;
+  return typeof m.id === "string" && typeof m.content === "string" && (m.role === "user" || m.role === "assistant");
+}
+
+export class ChatTransport {
+  readonly opts: ChatTransportOptions;
+  private state: ChatTransportSnapshot;
+  private readonly listeners = new Set<ChatTransportListener>();
+  private ws: WebSocket | null = null;
+  private reconnectAttempt = 0;
+  private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private windowCleanup: (() => void) | null = null;
+  private disposed = false;
+  /** The connection attempt in flight; concurrent callers share it. */
+  private connecting: { promise?: Promise<void> } | null = null;
+  /** Raised by close() and dispose(): an attempt still awaiting its token sees it and gives up. */
+  private connectGeneration = 0;
+  private cursor = createCursor();
+  private readonly pendingRpc = new Map<string, PendingRpc>();
+  private rpcCounter = 0;
+  /**
+   * Messages typed while the socket was down. They are already on screen, so
+   * they go out, in order, as soon as the service confirms the next session.
+   */
+  private outbox: ChatMessageFrame[] = [];
+
+  constructor(opts: ChatTransportOptions) {
+    this.opts = opts;
+    this.state = createInitialChatState(opts.mode ?? "chat", opts.sessionId ?? null);
+  }
+
+  subscribe = (listener: ChatTransportListener): (() => void) => {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  };
+
+  getSnapshot = (): ChatTransportSnapshot => this.state;
+
+  get isDisposed(): boolean {
+    return this.disposed;
+  }
+
+  open(): void {
+    if (this.disposed) return;
+    this.reconnectAttempt = 0;
+    this.attachWindowListeners();
+    void this.connect();
+  }
+
+  close(): void {
+    this.connectGeneration += 1;
+    this.connecting = null;
+    this.detachWindowListeners();
+    this.cancelReconnect();
+    this.flushPending("Transport closed");
+    this.dropSocket(CLOSE_NORMAL);
+    this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.disposed = true;
+    this.listeners.clear();
+    this.outbox = [];
+    this.close();
+  }
+
+  connect(): Promise<void> {
+    if (this.disposed) return Promise.resolve();
+    const state = this.ws?.readyState;
+    if (state === SOCKET_OPEN || state === SOCKET_CONNECTING) return Promise.resolve();
+    if (this.connecting?.promise) return this.connecting.promise;
+    const flight: { promise?: Promise<void> } = {};
+    this.connecting = flight;
+    flight.promise = this.doConnect(flight);
+    return flight.promise;
+  }
+
+  sendMessage(text: string, attachments?: ChatAttachment[]): void {
+    if (this.disposed) return;
+    const hasAttachments = !!attachments && attachments.length > 0;
+    if (text.trim() === "" && !hasAttachments) return;
+    this.cursor.messageCounter += 1;
+    this.setState(appendLocalUserMessage(this.state, `user-${this.cursor.messageCounter}`, text, attachments));
+    const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
+    if (this.outbox.length === 0 && this.send(frame)) return;
+    this.outbox.push(frame);
+  }
+
+  switchMode(mode: string): void {
+    this.setState(patchSnapshot(this.state, { mode }));
+    this.send({ type: "control", action: "switch-mode", mode });
+  }
+
+  newSession(): void {
+    this.cursor.activeMessageId = null;
+    this.outbox = [];
+    this.setState({
+      ...this.state,
+      messages: [],
+      suggestions: [],
+      activity: [],
+      takeovers: [],
+      sessionId: null,
+      toolActivity: null,
+      historyEpoch: this.state.historyEpoch + 1,
+    });
+    this.send({ type: "control", action: "new-session" });
+  }
+
+  cancel(): void {
+    this.send({ type: "control", action: "cancel" });
+    this.setState(
+      patchSnapshot(this.state, {
+        messages: this.endActiveMessage(),
+        activity: markRunningTools(this.state.activity, "interrupted"),
+        agentState: "idle",
+        toolActivity: null,
+      }),
+    );
+  }
+
+  sendRpc<T = unknown>(method: string, params: Record<string, unknown>): Promise<T> {
+    if (this.ws?.readyState !== SOCKET_OPEN) return Promise.reject(new Error("WebSocket not connected"));
+    this.rpcCounter += 1;
+    const id = `req-${this.rpcCounter}`;
+    return new Promise<T>((resolve, reject) => {
+      const timer = setTimeout(() => {
+        if (this.pendingRpc.delete(id)) reject(new Error(`Request ${method} timed out`));
+      }, RPC_TIMEOUT_MS);
+      this.pendingRpc.set(id, { resolve: resolve as (data: unknown) => void, reject, timer });
+      if (!this.send({ type: "req", id, method, params })) {
+        clearTimeout(timer);
+        this.pendingRpc.delete(id);
+        reject(new Error("WebSocket not connected"));
+      }
+    });
+  }
+
+  async listSessions(agentId: string, channel?: string): Promise<ChatSessionSummary[]> {
+    const params: Record<string, unknown> = { agentId };
+    if (channel) params.channel = channel;
+    const data = await this.sendRpc<{ sessions?: ChatSessionSummary[] } | null>("sessions.list", params);
+    return Array.isArray(data?.sessions) ? data.sessions : [];
+  }
+
+  getSession(sessionId: string): Promise<ChatSession | null | undefined> {
+    return this.sendRpc<ChatSession | null | undefined>("sessions.get", { sessionId });
+  }
+
+  async loadSession(sessionId: string): Promise<void> {
+    const session = await this.getSession(sessionId);
+    if (!session || this.disposed) return;
+    const messages = Array.isArray(session.messages) ? session.messages.filter(isChatMessage) : [];
+    this.cursor.activeMessageId = null;
+    this.outbox = [];
+    this.setState({
+      ...this.state,
+      sessionId,
+      messages,
+      suggestions: [],
+      toolActivity: null,
+      activity: [],
+      takeovers: [],
+      historyEpoch: this.state.historyEpoch + 1,
+    });
+    this.send({ type: "control", action: "resume-session", sessionId });
+  }
+
+  private async doConnect(flight: object): Promise<void> {
+    try {
+      if (this.disposed) return;
+      const generation = this.connectGeneration;
+      this.cancelReconnect();
+      this.dropSocket();
+      this.flushPending("Reconnecting");
+      this.setState(patchSnapshot(this.state, { status: "connecting", error: null }));
+
+      const { chatServiceUrl, apiKey, getToken } = this.opts;
+      try {
+        buildChatSessionUrl(chatServiceUrl, { agentId: "", mode: "", client: "" });
+      } catch {
+        this.fail("Invalid chat service URL");
+        return;
+      }
+
+      let token: string | undefined;
+      if (!apiKey) {
+        if (!getToken) {
+          this.fail("No auth method configured");
+          return;
+        }
+        const value = await this.fetchToken(getToken);
+        if (this.disposed || generation !== this.connectGeneration) return;
+        if (!value) {
+          this.fail("No auth token available");
+          return;
+        }
+        token = value;
+      }
+      this.openSocket(apiKey, token);
+    } finally {
+      // Cleared the moment the attempt ends (synchronously when nothing was
+      // awaited), so an event handled right after it can start the next one.
+      if (this.connecting === flight) this.connecting = null;
+    }
+  }
+
+  private openSocket(apiKey: string | undefined, token: string | undefined): void {
+    const url = buildChatSessionUrl(this.opts.chatServiceUrl, {
+      apiKey,
+      token,
+      agentId: this.opts.agentId,
+      agentName: this.opts.agentName,
+      mode: this.state.mode,
+      client: this.opts.clientType ?? DEFAULT_CLIENT_TYPE,
+      sessionId: this.state.sessionId,
+    });
+    let ws: WebSocket;
+    try {
+      ws = new WebSocket(url);
+    } catch (error) {
+      this.fail((error instanceof Error && error.message) || "WebSocket open failed");
+      this.scheduleReconnect();
+      return;
+    }
+    this.ws = ws;
+    this.attachSocketHandlers(ws);
+  }
+
+  private async fetchToken(getToken: NonNullable<ChatTransportOptions["getToken"]>): Promise<string | null> {
+    try {
+      return (await getToken({ skipCache: true })) || null;
+    } catch {
+      try {
+        return (await getToken()) || null;
+      } catch {
+        return null;
+      }
+    }
+  }
+
+  private attachSocketHandlers(ws: WebSocket): void {
+    // A socket that has been closed or replaced may still deliver events; only the current one counts.
+    const current = () => this.ws === ws && !this.disposed;
+    ws.onopen = () => {
+      if (!current()) return;
+      this.reconnectAttempt = 0;
+      this.setState(patchSnapshot(this.state, { status: "authenticating" }));
+    };
+    ws.onmessage = (event: MessageEvent) => {
+      if (current()) this.handleServerMessage(event.data);
+    };
+    ws.onerror = () => {
+      if (current()) this.setState(patchSnapshot(this.state, { error: "WebSocket connection error" }));
+    };
+    ws.onclose = (event: CloseEvent) => {
+      if (!current()) return;
+      this.ws = null;
+      this.flushPending("WebSocket closed");
+      // The rest of a reply cut off here never arrives on the next socket;
+      // left open, the next id-less reply would be glued onto it.
+      this.setState(patchSnapshot(this.state, { messages: this.endActiveMessage() }));
+      this.handleClose(event.code, event.reason);
+    };
+  }
+
+  private handleClose(code: number, reason: string): void {
+    switch (code) {
+      case CLOSE_AUTH_FAILED:
+        this.fail("Authentication failed");
+        return;
+      case CLOSE_ACCESS_DENIED:
+        this.fail(reason || "Access denied");
+        return;
+      case CLOSE_NORMAL:
+        this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+        return;
+      default:
+        this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+        this.scheduleReconnect();
+    }
+  }
+
+  private handleServerMessage(data: unknown): void {
+    const frame = parseServerFrame(data);
+    if (!frame) return;
+    if (frame.type === "res") {
+      const pending = this.pendingRpc.get(frame.id);
+      if (!pending) return;
+      clearTimeout(pending.timer);
+      this.pendingRpc.delete(frame.id);
+      if (frame.ok) pending.resolve(frame.data);
+      else pending.reject(new Error(frame.error || "Request failed"));
+      return;
+    }
+    const cursor = { ...this.cursor };
+    let next: ChatTransportSnapshot;
+    try {
+      next = reduceChatEvent(this.state, frame, cursor);
+    } catch {
+      return;
+    }
+    this.cursor = cursor;
+    this.setState(next);
+    if (frame.type === "session") this.flushOutbox();
+  }
+
+  /** Ends the message that is streaming now, if any: the messages afterwards. */
+  private endActiveMessage(): ChatMessage[] {
+    const active = this.cursor.activeMessageId;
+    this.cursor.activeMessageId = null;
+    const messages = this.state.messages;
+    const index = active === null ? -1 : messages.findIndex((m) => m.id === active && m.streaming);
+    if (index < 0) return messages;
+    const next = messages.slice();
+    next[index] = { ...messages[index], streaming: false };
+    return next;
+  }
+
+  private flushOutbox(): void {
+    while (this.outbox.length > 0 && this.send(this.outbox[0])) this.outbox.shift();
+  }
+
+  /** Sends while the socket is open; anything else is dropped. */
+  private send(frame: ChatClientFrame): boolean {
+    const ws = this.ws;
+    if (!ws || ws.readyState !== SOCKET_OPEN) return false;
+    try {
+      ws.send(JSON.stringify(frame));
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  private fail(error: string): void {
+    this.setState(patchSnapshot(this.state, { status: "error", error }));
+  }
+
+  private dropSocket(code?: number): void {
+    const ws = this.ws;
+    if (!ws) return;
+    this.ws = null;
+    try {
+      if (code === undefined) ws.close();
+      else ws.close(code);
+    } catch {
+      // The socket may already be closing; it is no longer ours either way.
+    }
+  }
+
+  private flushPending(reason: string): void {
+    if (this.pendingRpc.size === 0) return;
+    const pending = [...this.pendingRpc.values()];
+    this.pendingRpc.clear();
+    for (const { reject, timer } of pending) {
+      clearTimeout(timer);
+      reject(new Error(reason));
+    }
+  }
+
+  private scheduleReconnect(): void {
+    if (this.disposed) return;
+    this.cancelReconnect();
+    this.reconnectAttempt += 1;
+    this.reconnectTimer = setTimeout(() => {
+      this.reconnectTimer = null;
+      void this.connect();
+    }, reconnectDelay(this.reconnectAttempt));
+  }
+
+  private cancelReconnect(): void {
+    if (this.reconnectTimer === null) return;
+    clearTimeout(this.reconnectTimer);
+    this.reconnectTimer = null;
+  }
+
+  private attachWindowListeners(): void {
+    if (this.windowCleanup || typeof window === "undefined") return;
+    const retry = () => {
+      this.reconnectAttempt = 0;
+      if (this.ws?.readyState === SOCKET_OPEN) return;
+      this.cancelReconnect();
+      void this.connect();
+    };
+    for (const name of RECONNECT_TRIGGERS) window.addEventListener(name, retry);
+    this.windowCleanup = () => {
+      for (const name of RECONNECT_TRIGGERS) window.removeEventListener(name, retry);
+    };
+  }
+
+  private detachWindowListeners(): void {
+    this.windowCleanup?.();
+    this.windowCleanup = null;
+  }
+
+  private setState(next: ChatTransportSnapshot): void {
+    if (next === this.state) return;
+    this.state = next;
+    notifyListeners(this.listeners, next);
+  }
+}

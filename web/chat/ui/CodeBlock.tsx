@@ -1,0 +1,86 @@
+import { memo, useMemo, type CSSProperties, type ReactNode } from "react";
+import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
+import oneDark from "react-syntax-highlighter/dist/esm/styles/prism/one-dark";
+import { Check, Copy } from "lucide-react";
+
+import { cn } from "../../ui";
+import { collapsedJsonSummary, flattenText } from "./codeText";
+import { copyText, useTimedValue } from "./useTimedValue";
+
+type CopyState = "idle" | "copied" | "error";
+
+const CODE_STYLE: CSSProperties = { background: "transparent", margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em" };
+// oneDark paints its own background on both elements; the block's surface shows through instead.
+const THEME: Record<string, CSSProperties> = {
+  ...oneDark,
+  'pre[class*="language-"]': { ...oneDark['pre[class*="language-"]'], background: "transparent", margin: 0 },
+  'code[class*="language-"]': { ...oneDark['code[class*="language-"]'], background: "transparent" },
+};
+
+export interface CodeBlockProps {
+  children?: ReactNode;
+  className?: string;
+}
+
+function CodeBlockImpl({ children, className }: CodeBlockProps) {
+  const language = className?.replace(/^language-/, "").split(/\s+/)[0] || undefined;
+  const code = useMemo(() => flattenText(children).replace(/\n$/, ""), [children]);
+  const summary = useMemo(() => collapsedJsonSummary(code), [code]);
+  const [copy, showCopy] = useTimedValue<CopyState>("idle");
+
+  const onCopy = async () => {
+    if (await copyText(code)) showCopy("copied", 1500);
+    else showCopy("error", 2000);
+  };
+
+  const copyButton = (
+    <button
+      type="button"
+      onClick={onCopy}
+      aria-label="Copy code"
+      className={cn(
+        "inline-flex items-center gap-1 rounded px-1.5 py-0.5 text-[11px] hover:bg-[var(--theme-glass-bg-hover)]",
+        copy === "copied" ? "text-success" : copy === "error" ? "text-danger" : "text-text-muted hover:text-text-primary",
+      )}
+    >
+      {copy === "copied" ? <Check size={12} aria-hidden /> : <Copy size={12} aria-hidden />}
+      {copy === "copied" ? "Copied!" : copy === "error" ? "Failed" : "Copy"}
+    </button>
+  );
+
+  const body = language ? (
+    <SyntaxHighlighter language={language} style={THEME} customStyle={CODE_STYLE} PreTag="div" wrapLongLines={false}>
+      {code}
+    </SyntaxHighlighter>
+  ) : (
+    <pre className="m-0 overflow-x-auto font-mono" style={{ padding: "0.6em 0.8em", fontSize: "0.8em" }}>
+      <code>{code}</code>
+    </pre>
+  );
+
+  const withHeader = language !== undefined || copy !== "idle";
+  return (
+    <div className="group/code relative my-2 overflow-hidden rounded-lg bg-[var(--theme-glass-bg)]" data-testid="code-block">
+      {withHeader ? (
+        <div className="flex items-center justify-between border-b border-border px-3 py-1 text-[11px] text-text-muted">
+          <span className="font-mono">{language ?? ""}</span>
+          {copyButton}
+        </div>
+      ) : (
+        <div className="absolute top-1 right-1 z-10 md:opacity-0 md:group-hover/code:opacity-100 md:focus-within:opacity-100">
+          {copyButton}
+        </div>
+      )}
+      {summary ? (
+        <details>
+          <summary className="px-3 py-1.5 text-xs text-text-secondary">{summary}</summary>
+          {body}
+        </details>
+      ) : (
+        body
+      )}
+    </div>
+  );
+}
+
+export const CodeBlock = memo(CodeBlockImpl);

@@ -1,0 +1,104 @@
+import { memo, type MouseEvent } from "react";
+import { Check, Copy, FileText } from "lucide-react";
+
+import { cn } from "../../ui";
+import type { ChatAttachment, ChatMessage } from "../types";
+import { ChatMarkdown } from "./ChatMarkdown";
+import { formatFileSize } from "./format";
+import { safeWebUrl } from "./links";
+import type { MarkdownComponents } from "./markdownComponents";
+import { openOutside } from "./markdownComponents";
+import { copyText, useTimedValue } from "./useTimedValue";
+
+export interface MessageBubbleProps {
+  message: ChatMessage;
+  markdownComponents?: MarkdownComponents;
+  groupedWithPrevious?: boolean;
+}
+
+function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
+  // Attachment URLs come from the service like the reply itself: only web URLs open, and outside the app.
+  const url = safeWebUrl(attachment.url);
+  const open = (event: MouseEvent<HTMLAnchorElement>) => {
+    event.preventDefault();
+    if (url) openOutside(url);
+  };
+  if (attachment.type === "image" && url) {
+    return (
+      <a href={url} target="_blank" rel="noopener noreferrer" onClick={open} className="block overflow-hidden rounded-lg">
+        <img src={url} alt={attachment.filename} className="max-h-[200px] max-w-[200px] rounded-lg object-cover" />
+      </a>
+    );
+  }
+  const chip = (
+    <>
+      <FileText size={14} aria-hidden className="shrink-0 text-text-muted" />
+      <span className="max-w-[150px] truncate">{attachment.filename}</span>
+      {attachment.size > 0 && <span className="text-text-muted">{formatFileSize(attachment.size)}</span>}
+    </>
+  );
+  const chipClass = "inline-flex items-center gap-1.5 rounded-lg border border-border bg-surface-2 px-2 py-1 text-xs text-text-secondary";
+  if (!url) return <span className={chipClass}>{chip}</span>;
+  return (
+    <a href={url} target="_blank" rel="noopener noreferrer" onClick={open} className={cn(chipClass, "hover:border-border-hover")}>
+      {chip}
+    </a>
+  );
+}
+
+function CopyMessageButton({ content }: { content: string }) {
+  const [copied, showCopied] = useTimedValue(false);
+  const onClick = async () => {
+    // A refused clipboard is not worth a message here.
+    if (await copyText(content)) showCopied(true, 1500);
+  };
+  return (
+    <button
+      type="button"
+      aria-label="Copy message"
+      onClick={onClick}
+      className="absolute -top-3 right-1 z-10 rounded-md border border-border bg-surface-elevated p-1 text-text-muted hover:text-text-primary md:opacity-0 md:group-hover/bubble:opacity-100 md:focus-visible:opacity-100"
+    >
+      {copied ? <Check size={12} className="text-success" aria-hidden /> : <Copy size={12} aria-hidden />}
+    </button>
+  );
+}
+
+function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false }: MessageBubbleProps) {
+  const isUser = message.role === "user";
+  const attachments = message.attachments ?? [];
+  return (
+    <div className={cn("chat-message-enter flex", isUser ? "justify-end" : "justify-start")} data-role={message.role} data-testid="chat-message">
+      <div
+        className={cn(
+          "group/bubble relative min-w-0",
+          isUser
+            ? "max-w-[95%] border px-3.5 py-2 text-sm text-text-primary md:max-w-[80%]"
+            : "w-full text-[15px] text-text-primary",
+        )}
+        style={
+          isUser
+            ? {
+                background: "var(--theme-bubble-user-bg)",
+                borderColor: "var(--theme-bubble-user-border)",
+                borderRadius: "var(--theme-bubble-radius)",
+                borderTopRightRadius: groupedWithPrevious ? "var(--theme-bubble-radius-tight)" : undefined,
+              }
+            : undefined
+        }
+      >
+        <CopyMessageButton content={message.content} />
+        <ChatMarkdown content={message.content} components={markdownComponents} streaming={message.streaming === true} />
+        {attachments.length > 0 && (
+          <div className="mt-2 flex flex-wrap gap-2">
+            {attachments.map((attachment, i) => (
+              <AttachmentLink key={attachment.id ?? i} attachment={attachment} />
+            ))}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}
+
+export const MessageBubble = memo(MessageBubbleImpl);

@@ -1,0 +1,155 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+
+import type { ActivityEntry, ChatMessage } from "../types";
+import { createMarkdownComponents } from "./markdownComponents";
+import { MessageList } from "./MessageList";
+
+const openExternalUrl = vi.fn(async (_url: string) => {});
+vi.mock("../../native", () => ({ openExternalUrl: (url: string) => openExternalUrl(url) }));
+
+const NOW = Date.now();
+const message = (id: string, role: ChatMessage["role"], content: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({
+  id,
+  role,
+  content,
+  timestamp: NOW - 60_000 + Number(id.replace(/\D/g, "") || 0) * 1000,
+  ...extra,
+});
+
+describe("Markdown in bubbles", () => {
+  it("keeps a hostile reply inert: raw HTML as text, unsafe links not links, app paths navigate, web links leave through the host", () => {
+    const onNavigate = vi.fn();
+    const content = [
+      '<img src=x onerror="window.__pwned = 1">',
+      "",
+      "[js](javascript:alert(1)) [proto](//evil.example) [app](/agents) [web](https://example.com/docs)",
+    ].join("\n");
+    render(<MessageList messages={[message("m1", "assistant", content)]} isStreaming={false} markdownComponents={createMarkdownComponents({ onNavigate })} />);
+
+    expect(document.querySelector("img")).toBeNull();
+    expect(screen.getByText(/<img src=x onerror=/)).toBeInTheDocument();
+    for (const text of ["js", "proto"]) expect(screen.getByText(text).closest("a")).toBeNull();
+
+    fireEvent.click(screen.getByRole("link", { name: "app" }));
+    expect(onNavigate).toHaveBeenCalledWith("/agents");
+    const web = screen.getByRole("link", { name: "web" });
+    expect(web).toHaveAttribute("rel", "noopener noreferrer");
+    fireEvent.click(web);
+    expect(openExternalUrl).toHaveBeenCalledWith("https://example.com/docs");
+  });
+
+  it("renders GFM tables, highlighted fenced code, plain fences as blocks and inline code inline", () => {
+    const content = "| a | b |\n|---|---|\n| 1 | 2 |\n\n```ts\nconst x: number = 1;\n```\n\n```\nplain\n  indented\n```\n\nuse `inline` here";
+    render(<MessageList messages={[message("m1", "assistant", content)]} isStreaming={false} markdownComponents={createMarkdownComponents()} />);
+    expect(screen.getByRole("table")).toBeInTheDocument();
+    const blocks = screen.getAllByTestId("code-block");
+    expect(blocks).toHaveLength(2);
+    expect(within(blocks[0]).getByText("ts")).toBeInTheDocument();
+    const keyword = Array.from(blocks[0].querySelectorAll<HTMLElement>("span.token")).find((s) => s.textContent === "const");
+    expect(keyword?.style.color).toBeTruthy();
+    expect(blocks[1].querySelector("pre")?.textContent).toBe("plain\n  indented");
+    expect(screen.getByText("inline").tagName).toBe("CODE");
+    expect(screen.getByText("inline").closest("[data-testid=code-block]")).toBeNull();
+  });
+
+  it("shows attachments: images and files with web URLs as links, others without", () => {
+    const attachments = [
+      { id: "a1", type: "image" as const, mimeType: "image/png", url: "https://objects.test/p.png", filename: "p.png", size: 10 },
+      { id: "a2", type: "file" as const, mimeType: "text/plain", url: "javascript:alert(1)", filename: "evil.txt", size: 2048 },
+    ];
+    render(<MessageList messages={[message("m1", "assistant", "files", { attachments })]} isStreaming={false} />);
+    expect(screen.getByRole("img", { name: "p.png" })).toHaveAttribute("src", "https://objects.test/p.png");
+    expect(screen.getByText("evil.txt").closest("a")).toBeNull();
+    expect(screen.getByText("2.0 KB")).toBeInTheDocument();
+  });
+});
+
+describe("MessageList states", () => {
+  it("thinking shows until a message streams; the caret shows only while it streams", () => {
+    const user = message("m1", "user", "hello");
+    const { rerender } = render(<MessageList messages={[user]} isStreaming />);
+    expect(screen.getByRole("status", { name: "Agent is thinking" })).toBeInTheDocument();
+    rerender(<MessageList messages={[user, message("m2", "assistant", "Hel", { streaming: true })]} isStreaming />);
+    expect(screen.queryByRole("status", { name: "Agent is thinking" })).toBeNull();
+    expect(screen.getByTestId("streaming-caret")).toBeInTheDocument();
+    rerender(<MessageList messages={[user, message("m2", "assistant", "Hello")]} isStreaming={false} />);
+    expect(screen.queryByTestId("streaming-caret")).toBeNull();
+  });
+
+  it("suggestions show when not streaming and hand the suggestion over", () => {
+    const onSelect = vi.fn();
+    const suggestions = [{ label: "Say hi", action: { type: "reply" as const, text: "hi" } }];
+    const messages = [message("m1", "assistant", "ok")];
+    const { rerender } = render(<MessageList messages={messages} isStreaming suggestions={suggestions} onSuggestionSelect={onSelect} />);
+    expect(screen.queryByRole("button", { name: "Say hi" })).toBeNull();
+    rerender(<MessageList messages={messages} isStreaming={false} suggestions={suggestions} onSuggestionSelect={onSelect} />);
+    fireEvent.click(screen.getByRole("button", { name: "Say hi" }));
+    expect(onSelect).toHaveBeenCalledWith(suggestions[0]);
+  });
+
+  it("a search without a match says so; clearing it brings activity back", () => {
+    const activity: ActivityEntry[] = [{ kind: "tool", id: "tool-1", toolCallId: "1", name: "read_file", status: "interrupted", ts: NOW - 30_000 }];
+    const messages = [message("m1", "assistant", "Alpha")];
+    const { rerender } = render(<MessageList messages={messages} isStreaming={false} activity={activity} searchQuery="zeta" />);
+    expect(screen.getByText("No messages match “zeta”")).toBeInTheDocument();
+    rerender(<MessageList messages={messages} isStreaming={false} activity={activity} />);
+    expect(screen.getByText("Read File")).toBeInTheDocument();
+    expect(screen.getByText("stopped")).toBeInTheDocument();
+  });
+
+  it("empty, it shows the empty state with its defaults", () => {
+    render(<MessageList messages={[]} isStreaming={false} />);
+    expect(screen.getByText("Send a message to get started")).toBeInTheDocument();
+    expect(screen.getByText("Your agent is ready to chat")).toBeInTheDocument();
+  });
+
+  it("a chain of three tools draws the rail through all of them; a lone tool has none", () => {
+    const tool = (n: number, ts: number): ActivityEntry => ({ kind: "tool", id: `tool-${n}`, toolCallId: `${n}`, name: "bash", status: "done", ts });
+    render(
+      <MessageList
+        messages={[message("m9", "assistant", "after")]}
+        isStreaming={false}
+        activity={[tool(1, NOW - 59_000), tool(2, NOW - 58_500), tool(3, NOW - 58_000)]}
+      />,
+    );
+    const rails = screen.getAllByTestId("tool-rail");
+    expect(rails).toHaveLength(3);
+    expect(rails[0].style.top).toBe("0.85rem");
+    expect(rails[1].style.top).toBe("0px");
+    expect(rails[1].style.bottom).toBe("0px");
+    expect(rails[2].style.bottom).toBe("calc(100% - 0.85rem)");
+  });
+});
+
+describe("MessageList follow-bottom", () => {
+  function scrolledUp(list: HTMLElement, distance: number) {
+    Object.defineProperty(list, "scrollHeight", { configurable: true, value: 2000 });
+    Object.defineProperty(list, "clientHeight", { configurable: true, value: 500 });
+    // The user comes from the bottom, where following began.
+    list.scrollTop = 1500;
+    fireEvent.scroll(list);
+    list.scrollTop = 1500 - distance;
+    fireEvent.scroll(list);
+  }
+
+  it("scrolled up, new messages count on the button; back at the bottom it goes away", () => {
+    const base = [message("m1", "user", "a"), message("m2", "assistant", "b")];
+    const { rerender } = render(<MessageList messages={base} isStreaming={false} />);
+    const list = screen.getByTestId("message-list");
+    scrolledUp(list, 300);
+    const more = [...base, message("m3", "user", "c"), message("m4", "assistant", "d"), message("m5", "user", "e")];
+    rerender(<MessageList messages={more} isStreaming={false} />);
+    expect(screen.getByRole("button", { name: "Scroll to 3 new messages" })).toBeInTheDocument();
+    act(() => scrolledUp(list, 40));
+    expect(screen.queryByRole("button", { name: /Scroll to/ })).toBeNull();
+  });
+
+  it("within 80 px of the bottom it keeps following and shows no button", () => {
+    const base = [message("m1", "user", "a")];
+    const { rerender } = render(<MessageList messages={base} isStreaming={false} />);
+    scrolledUp(screen.getByTestId("message-list"), 79);
+    rerender(<MessageList messages={[...base, message("m2", "assistant", "b")]} isStreaming={false} />);
+    expect(screen.queryByRole("button", { name: /Scroll to/ })).toBeNull();
+  });
+});

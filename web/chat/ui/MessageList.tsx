@@ -1,0 +1,220 @@
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { ArrowDown } from "lucide-react";
+
+import { cn } from "../../ui";
+import type { ActivityEntry, BrowserTakeover, ChatMessage, ChatSuggestion } from "../types";
+import { ActivityEntryRow } from "./ActivityRows";
+import { BrowserTakeoverCard } from "./BrowserTakeoverCard";
+import { ActivityLine, ChatEmptyState, DaySeparator, SuggestionChips, ThinkingIndicator } from "./ChatStates";
+import type { MarkdownComponents } from "./markdownComponents";
+import { MessageBubble } from "./MessageBubble";
+import { filterMessages, localDayKey, type TimelineItem } from "./timeline";
+import { useTimeline } from "./useTimeline";
+
+/** Closer to the bottom than this counts as being at the bottom. */
+export const FOLLOW_THRESHOLD_PX = 80;
+
+export interface MessageListProps {
+  messages: ChatMessage[];
+  isStreaming: boolean;
+  emptyTitle?: string;
+  emptySubtitle?: string;
+  className?: string;
+  markdownComponents?: MarkdownComponents;
+  toolActivity?: string | null;
+  suggestions?: ChatSuggestion[];
+  onSuggestionSelect?: (suggestion: ChatSuggestion) => void;
+  /** Suggestion chips show their icons unless this is false. */
+  showSuggestionIcons?: boolean;
+  searchQuery?: string;
+  activity?: ActivityEntry[];
+  takeovers?: BrowserTakeover[];
+  allExpanded?: boolean;
+  expandAllVersion?: number;
+  conversationKey?: string;
+}
+
+const NONE: never[] = [];
+
+const isTool = (item: TimelineItem | undefined) => item?.type === "activity" && item.entry.kind === "tool";
+
+interface RowProps {
+  item: TimelineItem;
+  separator: boolean;
+  spaced: boolean;
+  chainedWithPrevious: boolean;
+  chainedWithNext: boolean;
+  expanded: boolean;
+  onToggleEntry: (id: string) => void;
+  markdownComponents?: MarkdownComponents;
+}
+
+// Memoised so that rows the last delta did not touch skip rendering: the
+// timeline keeps their items' identity.
+const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdownComponents, ...activityProps }: RowProps) {
+  const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : "mt-3";
+  return (
+    <>
+      {separator && <DaySeparator ts={item.ts} />}
+      <div className={cn(spaced && gap)}>
+        {item.type === "activity" ? (
+          <ActivityEntryRow entry={item.entry} {...activityProps} />
+        ) : item.type === "takeover" ? (
+          <BrowserTakeoverCard entry={item.entry} />
+        ) : (
+          <div className="flex flex-col gap-0.5">
+            {item.messages.map((message, i) => (
+              <MessageBubble key={message.id} message={message} markdownComponents={markdownComponents} groupedWithPrevious={i > 0} />
+            ))}
+          </div>
+        )}
+      </div>
+    </>
+  );
+});
+
+function itemKey(item: TimelineItem): string {
+  if (item.type === "messages") return `m:${item.messages[0].id}`;
+  if (item.type === "activity") return `a:${item.entry.id}`;
+  return `t:${item.entry.sessionId}`;
+}
+
+function isNearBottom(el: HTMLElement): boolean {
+  return el.scrollHeight - el.scrollTop - el.clientHeight < FOLLOW_THRESHOLD_PX;
+}
+
+export function MessageList({
+  messages,
+  isStreaming,
+  emptyTitle,
+  emptySubtitle,
+  className,
+  markdownComponents,
+  toolActivity = null,
+  suggestions = NONE,
+  onSuggestionSelect,
+  showSuggestionIcons = true,
+  searchQuery,
+  activity = NONE,
+  takeovers = NONE,
+  allExpanded = false,
+  expandAllVersion = 0,
+  conversationKey,
+}: MessageListProps) {
+  const query = searchQuery ?? "";
+  const shownMessages = useMemo(() => filterMessages(messages, query), [messages, query]);
+  const shownActivity = query ? NONE : activity;
+  const shownTakeovers = query ? NONE : takeovers;
+  const timeline = useTimeline(shownMessages, shownActivity, shownTakeovers);
+
+  const [expansion, setExpansion] = useState<Record<string, boolean>>({});
+  useEffect(() => setExpansion({}), [expandAllVersion, conversationKey]);
+  const allExpandedRef = useRef(allExpanded);
+  allExpandedRef.current = allExpanded;
+  const onToggleEntry = useCallback((id: string) => {
+    setExpansion((map) => ({ ...map, [id]: !(map[id] ?? allExpandedRef.current) }));
+  }, []);
+
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const anchor = useRef<HTMLDivElement | null>(null);
+  const following = useRef(true);
+  const seenCount = useRef(messages.length);
+  const [newCount, setNewCount] = useState<number | null>(null);
+  // A smooth scroll to the bottom passes through positions far from it; while
+  // one runs, only a move upwards (the user's) stops the following.
+  const autoScrolling = useRef(false);
+  const lastScrollTop = useRef(0);
+
+  const onScroll = useCallback(() => {
+    const el = scroller.current;
+    if (!el) return;
+    const movedUp = el.scrollTop < lastScrollTop.current;
+    lastScrollTop.current = el.scrollTop;
+    const atBottom = isNearBottom(el);
+    if (atBottom || movedUp) autoScrolling.current = false;
+    following.current = atBottom || autoScrolling.current;
+    if (following.current) {
+      setNewCount(null);
+      seenCount.current = messages.length;
+    }
+  }, [messages.length]);
+
+  const lastContent = messages[messages.length - 1]?.content;
+  useEffect(() => {
+    if (following.current) {
+      autoScrolling.current = true;
+      anchor.current?.scrollIntoView?.({ behavior: "smooth", block: "end" });
+      seenCount.current = messages.length;
+    } else if (messages.length > 0) {
+      setNewCount(Math.max(0, messages.length - seenCount.current));
+    }
+  }, [messages.length, lastContent, isStreaming]);
+
+  const scrollToBottom = () => {
+    const el = scroller.current;
+    autoScrolling.current = true;
+    following.current = true;
+    if (el) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
+    setNewCount(null);
+  };
+
+  const streamingMessage = messages.some((m) => m.streaming === true);
+  const empty = shownMessages.length === 0 && shownActivity.length === 0 && shownTakeovers.length === 0 && !isStreaming;
+  if (empty) {
+    if (query) {
+      return (
+        <div className={cn("flex flex-1 items-center justify-center p-6 text-sm text-text-muted", className)}>
+          No messages match “{query}”
+        </div>
+      );
+    }
+    return <ChatEmptyState title={emptyTitle} subtitle={emptySubtitle} />;
+  }
+
+  return (
+    <div
+      ref={scroller}
+      onScroll={onScroll}
+      className={cn("relative flex min-h-0 flex-1 flex-col overflow-y-auto px-4 py-3", className)}
+      data-testid="message-list"
+    >
+      {timeline.map((item, i) => {
+        const previous = timeline[i - 1];
+        const separator = !previous || localDayKey(previous.ts) !== localDayKey(item.ts);
+        const entryId = item.type === "activity" ? item.entry.id : null;
+        return (
+          <TimelineRow
+            key={itemKey(item)}
+            item={item}
+            separator={separator}
+            spaced={i > 0}
+            chainedWithPrevious={isTool(item) && isTool(previous)}
+            chainedWithNext={isTool(item) && isTool(timeline[i + 1])}
+            expanded={entryId !== null ? (expansion[entryId] ?? allExpanded) : false}
+            onToggleEntry={onToggleEntry}
+            markdownComponents={markdownComponents}
+          />
+        );
+      })}
+      <div className="mt-3 flex flex-col gap-2 empty:mt-0">
+        <ActivityLine activity={toolActivity} />
+        {suggestions.length > 0 && onSuggestionSelect && !isStreaming && (
+          <SuggestionChips suggestions={suggestions} onSelect={onSuggestionSelect} showIcons={showSuggestionIcons} />
+        )}
+        {isStreaming && !streamingMessage && <ThinkingIndicator />}
+      </div>
+      <div ref={anchor} className="h-px shrink-0" />
+      {newCount !== null && (
+        <button
+          type="button"
+          onClick={scrollToBottom}
+          aria-label={newCount > 0 ? `Scroll to ${newCount} new messages` : "Scroll to bottom"}
+          className="sticky bottom-2 mx-auto mt-auto inline-flex items-center gap-1.5 rounded-full border border-border bg-surface-elevated px-3 py-1.5 text-xs text-text-secondary shadow-popover hover:text-text-primary"
+        >
+          <ArrowDown size={14} aria-hidden />
+          {newCount > 0 && <span className="rounded-full bg-accent px-1.5 text-[10px] font-semibold text-white">{newCount}</span>}
+        </button>
+      )}
+    </div>
+  );
+}

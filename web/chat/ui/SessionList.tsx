@@ -1,0 +1,186 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Users } from "lucide-react";
+
+import { cn, Skeleton } from "../../ui";
+import type { AgentConnection } from "../popoutSync";
+import { chatTransportRegistry } from "../registry";
+import type { ConversationDescriptor } from "../store";
+import type { ChatTransport } from "../transport";
+import { formatRelativeTime } from "./format";
+import { toSessionRow, type SessionRow } from "./sessionRows";
+
+/** The channel of this program's sessions on the chat service. */
+export const SESSION_CHANNEL = "zelm";
+
+export interface SessionListProps {
+  descriptor: ConversationDescriptor;
+  agentConnection?: AgentConnection;
+  onSelected?: (sessionId: string) => void;
+  onNewSession?: () => void;
+}
+
+export function SessionList(props: SessionListProps) {
+  return props.descriptor.kind === "agent" ? <AgentSessionList {...props} /> : <SupportSessionList />;
+}
+
+export function SupportSessionList() {
+  return <SessionRows rows={[]} loading={false} error={null} emptyText="No past support conversations yet." />;
+}
+
+interface SessionRowsProps {
+  rows: SessionRow[];
+  loading: boolean;
+  error: string | null;
+  emptyText: string;
+  activeId?: string | null;
+  pendingId?: string | null;
+  onSelect?: (id: string) => void;
+}
+
+export function SessionRows({ rows, loading, error, emptyText, activeId, pendingId, onSelect }: SessionRowsProps) {
+  if (loading && rows.length === 0) {
+    return (
+      <div role="status" aria-live="polite" aria-label="Loading sessions" className="flex flex-col gap-3 p-3">
+        {[0, 1, 2, 3, 4].map((i) => (
+          <div key={i} className="flex flex-col gap-1.5">
+            <div className="flex items-center justify-between gap-2">
+              <Skeleton height="h-3" width={i % 2 === 0 ? "w-2/3" : "w-1/2"} />
+              <Skeleton height="h-3" width="w-10" />
+            </div>
+            <Skeleton height="h-3" width={i % 3 === 0 ? "w-4/5" : "w-3/5"} />
+          </div>
+        ))}
+        <span className="sr-only">Loading sessions…</span>
+      </div>
+    );
+  }
+  if (error && rows.length === 0) return <p className="p-3 text-xs text-text-muted">Couldn&apos;t load past sessions.</p>;
+  if (rows.length === 0) return <p className="p-3 text-xs text-text-muted">{emptyText}</p>;
+  return (
+    <ul className="flex flex-col gap-1 p-2" aria-label="Past sessions">
+      {rows.map((row) => {
+        const active = row.id === activeId;
+        const pending = row.id === pendingId;
+        return (
+          <li key={row.id}>
+            <button
+              type="button"
+              disabled={active || pending}
+              aria-current={active ? "true" : undefined}
+              onClick={() => onSelect?.(row.id)}
+              className={cn(
+                "flex w-full flex-col gap-0.5 rounded-lg border px-2.5 py-2 text-left",
+                active
+                  ? "cursor-default border-accent/50 bg-[var(--theme-accent-soft)]"
+                  : "border-transparent hover:bg-surface-2",
+                pending && "opacity-60",
+              )}
+            >
+              <span className="flex w-full items-center gap-1.5">
+                {row.type === "group" && <Users size={12} aria-label="Group" className="shrink-0 text-text-muted" />}
+                <span className="min-w-0 flex-1 truncate text-xs font-medium text-text-primary">{row.title}</span>
+                {row.timestamp !== undefined && (
+                  <span className="shrink-0 text-[10px] text-text-muted">{formatRelativeTime(row.timestamp)}</span>
+                )}
+              </span>
+              {row.preview && <span className="truncate text-[11px] text-text-muted">{row.preview}</span>}
+            </button>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
+
+interface ListState {
+  rows: SessionRow[];
+  loading: boolean;
+  error: string | null;
+}
+
+const LOADING: ListState = { rows: [], loading: true, error: null };
+
+export function AgentSessionList({ descriptor, agentConnection, onSelected }: SessionListProps) {
+  const [state, setState] = useState<ListState>(LOADING);
+  const [activeId, setActiveId] = useState<string | null>(null);
+  const [pendingId, setPendingId] = useState<string | null>(null);
+  const transportRef = useRef<ChatTransport | null>(null);
+  const { agentId, agentName } = descriptor;
+
+  useEffect(() => {
+    if (!agentConnection || !agentId) {
+      transportRef.current = null;
+      setState({ rows: [], loading: false, error: null });
+      return;
+    }
+    const transport = chatTransportRegistry.getOrCreate({ ...agentConnection, agentId, agentName });
+    transportRef.current = transport;
+    setActiveId(transport.getSnapshot().sessionId);
+    setState(LOADING);
+
+    let request = 0;
+    let cancelled = false;
+    const load = () => {
+      const mine = ++request;
+      transport.listSessions(agentId, SESSION_CHANNEL).then(
+        (sessions) => {
+          if (cancelled || mine !== request) return;
+          setState({ rows: sessions.map(toSessionRow), loading: false, error: null });
+        },
+        (error: unknown) => {
+          if (cancelled || mine !== request) return;
+          // Before the session is authenticated the answer is waited out: authentication reloads.
+          if (transport.getSnapshot().status !== "authenticated") return;
+          const message = error instanceof Error && error.message ? error.message : "Couldn't load past sessions";
+          setState((current) => ({ ...current, loading: false, error: message }));
+        },
+      );
+    };
+
+    load();
+    let lastStatus = transport.getSnapshot().status;
+    const unsubscribe = transport.subscribe((snapshot) => {
+      setActiveId(snapshot.sessionId);
+      if (snapshot.status === "authenticated" && lastStatus !== "authenticated") load();
+      lastStatus = snapshot.status;
+    });
+    return () => {
+      cancelled = true;
+      request += 1;
+      unsubscribe();
+    };
+  }, [agentConnection, agentId, agentName]);
+
+  const select = useCallback(
+    async (sessionId: string) => {
+      const transport = transportRef.current;
+      if (!transport) return;
+      if (sessionId === transport.getSnapshot().sessionId) {
+        onSelected?.(sessionId);
+        return;
+      }
+      setPendingId(sessionId);
+      try {
+        await transport.loadSession(sessionId);
+        onSelected?.(sessionId);
+      } catch {
+        // The conversation stays as it was.
+      } finally {
+        setPendingId((current) => (current === sessionId ? null : current));
+      }
+    },
+    [onSelected],
+  );
+
+  return (
+    <SessionRows
+      rows={state.rows}
+      loading={state.loading}
+      error={state.error}
+      emptyText="No past sessions yet."
+      activeId={activeId}
+      pendingId={pendingId}
+      onSelect={(id) => void select(id)}
+    />
+  );
+}

@@ -1,0 +1,28 @@
+// The chat UI kit: conversation screens built on the chat session.
+export { buildTimeline, dayLabel, filterMessages, GROUP_WINDOW_MS, type TimelineItem } from "./timeline";
+export { formatFileSize, formatRelativeTime } from "./format";
+export { formatToolDuration, summarizeToolArgs, toolIconFor, toolStatusColors, toolTitle } from "./toolFormat";
+export { classifyLink, isAppPath, safeWebUrl, type LinkTarget } from "./links";
+export { MessageList, type MessageListProps } from "./MessageList";
+export { MessageBubble, type MessageBubbleProps } from "./MessageBubble";
+export { ActivityEntryRow, ThinkingEntryRow, ToolEntryRow, ToolOutputBox, ToolStatusBadge } from "./ActivityRows";
+export { BrowserTakeoverCard } from "./BrowserTakeoverCard";
+export { ActivityLine, ChatEmptyState, DaySeparator, LoadingConversation, SuggestionChips, ThinkingIndicator } from "./ChatStates";
+export { ChatComposer, type ChatComposerProps } from "./ChatComposer";
+export { attachmentTypeFor, uploadAttachments, type GetPresignedUrls, type PresignedUpload } from "./attachments";
+export { markdownPasteConverter } from "./pasteMarkdown";
+export { ChatSearchBar } from "./ChatSearchBar";
+export { ChatPanel, type ChatPanelProps } from "./ChatPanel";
+export { ConnectionStatus } from "./ConnectionStatus";
+export { describeConnectionStatus, type ChatConnectionState } from "./describeConnectionStatus";
+export { createMarkdownComponents, type MarkdownComponents } from "./markdownComponents";
+export { CodeBlock } from "./CodeBlock";
+export { exportChatMarkdown, chatExportFileName } from "./exportChatMarkdown";
+export { AgentChatView, type AgentChatViewProps } from "./AgentChatView";
+export { PopoutChatPage } from "./PopoutChatPage";
+export { ReconnectBanner } from "./ReconnectBanner";
+export { useWideLayout } from "./useWideLayout";
+export { canStartVoiceCall, useChatCall, type ChatCall, type ChatCallOptions } from "./callDock";
+export { AgentSessionList, SessionList, SupportSessionList } from "./SessionList";
+export { ConversationDrawer, ConversationRail } from "./ConversationRail";
+export { ChromeIconButton } from "./ChromeIconButton";

@@ -1,0 +1,57 @@
+import { describe, expect, it } from "vitest";
+
+import { classifyLink, isAppPath, safeWebUrl } from "./links";
+import { splitMarkdownBlocks } from "./markdownBlocks";
+
+describe("classifyLink", () => {
+  it.each([
+    ["/agents", { kind: "app", path: "/agents" }],
+    ["/agents/a1?tab=files#x", { kind: "app", path: "/agents/a1?tab=files#x" }],
+    ["  /settings ", { kind: "app", path: "/settings" }],
+    ["https://example.com/a?b=1", { kind: "external", url: "https://example.com/a?b=1" }],
+    ["http://example.com", { kind: "external", url: "http://example.com/" }],
+    ["mailto:ada@example.test", { kind: "external", url: "mailto:ada@example.test" }],
+    ["tel:+15551234", { kind: "external", url: "tel:+15551234" }],
+    // Protocol-relative and backslash forms leave the origin while looking like paths.
+    ["//evil.example", { kind: "inert" }],
+    ["/\\evil.example", { kind: "inert" }],
+    ["/\t/evil.example", { kind: "inert" }],
+    ["javascript:alert(1)", { kind: "inert" }],
+    ["JavaScript:alert(1)", { kind: "inert" }],
+    [" java\tscript:alert(1)", { kind: "inert" }],
+    ["data:text/html,<script>alert(1)</script>", { kind: "inert" }],
+    ["vbscript:msgbox", { kind: "inert" }],
+    ["file:///etc/passwd", { kind: "inert" }],
+    ["zelm://agent/a1", { kind: "inert" }],
+    ["relative/path", { kind: "inert" }],
+    ["#anchor", { kind: "inert" }],
+    ["", { kind: "inert" }],
+    [undefined, { kind: "inert" }],
+  ])("%j → %j", (href, target) => expect(classifyLink(href)).toEqual(target));
+
+  it("a navigation path of a suggestion follows the same rule", () => {
+    expect(isAppPath("/agents/a1")).toBe(true);
+    expect(isAppPath("//evil.example/agents")).toBe(false);
+    expect(isAppPath("https://evil.example")).toBe(false);
+  });
+
+  it.each([
+    ["https://objects.test/a.png?sig=1", "https://objects.test/a.png?sig=1"],
+    ["http://127.0.0.1:9/x", "http://127.0.0.1:9/x"],
+    ["javascript:alert(1)", null],
+    ["data:image/png;base64,AAAA", null],
+    ["/relative.png", null],
+  ])("attachment URL %s → %s", (url, safe) => expect(safeWebUrl(url)).toBe(safe));
+});
+
+describe("splitMarkdownBlocks", () => {
+  it.each([
+    ["paragraphs", "one\n\ntwo\n\n\nthree", ["one", "two", "three"]],
+    ["a fence keeps its blank lines", "before\n\n```js\na\n\nb\n```\n\nafter", ["before", "```js\na\n\nb\n```", "after"]],
+    ["an unclosed fence runs to the end", "```\ncode\n\nmore", ["```\ncode\n\nmore"]],
+    ["a loose list stays one list", "- a\n\n- b\n\n1. c", ["- a\n\n- b\n\n1. c"]],
+    ["an indented continuation stays", "- item\n\n  more of it\n\nnext", ["- item\n\n  more of it", "next"]],
+    ["a table is one block", "| a | b |\n|---|---|\n| 1 | 2 |\n\nend", ["| a | b |\n|---|---|\n| 1 | 2 |", "end"]],
+    ["reference definitions keep the text whole", "see [x]\n\n[x]: https://example.com", ["see [x]\n\n[x]: https://example.com"]],
+  ])("%s", (_name, text, blocks) => expect(splitMarkdownBlocks(text)).toEqual(blocks));
+});

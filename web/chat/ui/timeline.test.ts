@@ -1,0 +1,87 @@
+import { describe, expect, it } from "vitest";
+
+import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
+import { buildTimeline, dayLabel } from "./timeline";
+import { extendTimeline } from "./useTimeline";
+
+const T0 = Date.UTC(2026, 5, 1, 12, 0, 0);
+let counter = 0;
+const msg = (role: ChatMessage["role"], offsetSeconds: number, content = "x"): ChatMessage => ({
+  id: `m${++counter}`,
+  role,
+  content,
+  timestamp: T0 + offsetSeconds * 1000,
+});
+const shape = (items: ReturnType<typeof buildTimeline>) =>
+  items.map((item) => (item.type === "messages" ? `${item.role}×${item.messages.length}` : item.type));
+
+describe("buildTimeline grouping", () => {
+  it.each([
+    ["119 s apart: one group", [msg("assistant", 0), msg("assistant", 119)], ["assistant×2"]],
+    ["121 s apart: two groups", [msg("assistant", 0), msg("assistant", 121)], ["assistant×1", "assistant×1"]],
+    ["a user message in between splits", [msg("assistant", 0), msg("user", 10), msg("assistant", 20)], ["assistant×1", "user×1", "assistant×1"]],
+    // The window is measured from the group's last message, so a group may span more than two minutes.
+    ["a chain of 100 s steps stays one group", [msg("user", 0), msg("user", 100), msg("user", 200), msg("user", 300)], ["user×4"]],
+  ])("%s", (_name, messages, expected) => {
+    expect(shape(buildTimeline(messages))).toEqual(expected);
+  });
+
+  it("orders by time and keeps messages, activity, takeovers in that order at equal times", () => {
+    const thinking: ActivityEntry = { kind: "thinking", id: "th", text: "", ts: T0 + 5000 };
+    const tool: ActivityEntry = { kind: "tool", id: "tool-1", toolCallId: "1", name: "bash", status: "done", ts: T0 + 5000 };
+    const takeover: BrowserTakeover = { sessionId: "b1", agentId: "a", instructions: "help", status: "awaiting_human", ts: T0 + 5000 };
+    const late = msg("assistant", 9);
+    const same = msg("assistant", 5);
+    const items = buildTimeline([late, same], [thinking, tool], [takeover]);
+    expect(items.map((i) => i.type)).toEqual(["messages", "activity", "activity", "takeover", "messages"]);
+    expect(items[0]).toMatchObject({ messages: [same], ts: same.timestamp });
+    expect(items[1]).toMatchObject({ entry: thinking });
+  });
+
+  it("an activity entry ends the group before it", () => {
+    const tool: ActivityEntry = { kind: "tool", id: "tool-1", toolCallId: "1", name: "bash", status: "done", ts: T0 + 1000 };
+    expect(shape(buildTimeline([msg("assistant", 0), msg("assistant", 2)], [tool]))).toEqual(["assistant×1", "activity", "assistant×1"]);
+  });
+});
+
+describe("extendTimeline", () => {
+  const grow = (m: ChatMessage, text: string): ChatMessage => ({ ...m, content: m.content + text });
+
+  it.each([
+    ["a delta to the last message", (list: ChatMessage[]) => [...list.slice(0, -1), grow(list[list.length - 1], "more")]],
+    ["a new message of the same speaker", (list: ChatMessage[]) => [...list, msg("assistant", 40)]],
+    ["a new message of the other speaker", (list: ChatMessage[]) => [...list, msg("user", 41)]],
+    ["a message past the group window", (list: ChatMessage[]) => [...list, msg("assistant", 500)]],
+  ])("after %s gives what a rebuild gives and keeps earlier items", (_name, change) => {
+    const before = [msg("user", 0), msg("assistant", 10), msg("user", 20), msg("assistant", 30)];
+    const items = buildTimeline(before);
+    const after = change(before);
+    const extended = extendTimeline({ messages: before, items }, after);
+    expect(extended).toEqual(buildTimeline(after));
+    expect(extended?.[0]).toBe(items[0]);
+    expect(extended?.[1]).toBe(items[1]);
+  });
+
+  it("declines a change that is not at the end, or a list that was out of order", () => {
+    const before = [msg("user", 0), msg("assistant", 10)];
+    const items = buildTimeline(before);
+    expect(extendTimeline({ messages: before, items }, [grow(before[0], "!"), before[1]])).toBeNull();
+    const unordered = [msg("user", 50), msg("assistant", 10)];
+    expect(extendTimeline({ messages: unordered, items: buildTimeline(unordered) }, [...unordered, msg("user", 60)])).toBeNull();
+  });
+});
+
+describe("dayLabel", () => {
+  const now = new Date(2026, 5, 10, 9, 0).getTime();
+  it.each([
+    ["this morning", new Date(2026, 5, 10, 0, 5).getTime(), "Today"],
+    ["yesterday evening", new Date(2026, 5, 9, 23, 30).getTime(), "Yesterday"],
+  ])("%s reads %s", (_name, ts, label) => {
+    expect(dayLabel(ts, now)).toBe(label);
+  });
+
+  it("older days name the weekday, and the year only when it is another year", () => {
+    expect(dayLabel(new Date(2026, 5, 1, 12).getTime(), now, "en-US")).toBe("Mon, Jun 1");
+    expect(dayLabel(new Date(2025, 11, 31, 12).getTime(), now, "en-US")).toBe("Wed, Dec 31, 2025");
+  });
+});

@@ -1,0 +1,80 @@
+// The conversation and the agent's activity merged into one time-ordered list.
+
+import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
+
+/** Messages of one speaker closer than this to the group's last one join it. */
+export const GROUP_WINDOW_MS = 120_000;
+
+export type TimelineItem =
+  | { type: "messages"; role: ChatMessage["role"]; messages: ChatMessage[]; ts: number }
+  | { type: "activity"; entry: ActivityEntry; ts: number }
+  | { type: "takeover"; entry: BrowserTakeover; ts: number };
+
+type Keyed =
+  | { kind: 0; ts: number; message: ChatMessage }
+  | { kind: 1; ts: number; entry: ActivityEntry }
+  | { kind: 2; ts: number; entry: BrowserTakeover };
+
+export function buildTimeline(
+  messages: readonly ChatMessage[],
+  activity: readonly ActivityEntry[] = [],
+  takeovers: readonly BrowserTakeover[] = [],
+): TimelineItem[] {
+  const keyed: Keyed[] = [];
+  for (const message of messages) keyed.push({ kind: 0, ts: message.timestamp, message });
+  for (const entry of activity) keyed.push({ kind: 1, ts: entry.ts, entry });
+  for (const entry of takeovers) keyed.push({ kind: 2, ts: entry.ts, entry });
+  // Array.prototype.sort is stable, so equal times keep messages, activity, takeovers in order.
+  if (activity.length > 0 || takeovers.length > 0) keyed.sort((a, b) => a.ts - b.ts);
+  else if (!isSorted(keyed)) keyed.sort((a, b) => a.ts - b.ts);
+
+  const items: TimelineItem[] = [];
+  for (const item of keyed) {
+    if (item.kind === 1) {
+      items.push({ type: "activity", entry: item.entry, ts: item.ts });
+    } else if (item.kind === 2) {
+      items.push({ type: "takeover", entry: item.entry, ts: item.ts });
+    } else {
+      const last = items[items.length - 1];
+      const message = item.message;
+      if (last?.type === "messages" && last.role === message.role && message.timestamp - last.ts < GROUP_WINDOW_MS) {
+        last.messages.push(message);
+        last.ts = message.timestamp;
+      } else {
+        items.push({ type: "messages", role: message.role, messages: [message], ts: message.timestamp });
+      }
+    }
+  }
+  return items;
+}
+
+function isSorted(list: Keyed[]): boolean {
+  for (let i = 1; i < list.length; i++) if (list[i].ts < list[i - 1].ts) return false;
+  return true;
+}
+
+/** Local calendar day of a time, comparable with ===. */
+export function localDayKey(ts: number): number {
+  const d = new Date(ts);
+  return d.getFullYear() * 10_000 + d.getMonth() * 100 + d.getDate();
+}
+
+/** "Today", "Yesterday", or the short weekday, month and day (with the year when not this year). */
+export function dayLabel(ts: number, now: number = Date.now(), locale?: string): string {
+  const day = new Date(ts);
+  const today = new Date(now);
+  const midnight = (d: Date) => new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+  const diff = Math.round((midnight(today) - midnight(day)) / 86_400_000);
+  if (diff === 0) return "Today";
+  if (diff === 1) return "Yesterday";
+  const options: Intl.DateTimeFormatOptions = { weekday: "short", month: "short", day: "numeric" };
+  if (day.getFullYear() !== today.getFullYear()) options.year = "numeric";
+  return day.toLocaleDateString(locale, options);
+}
+
+/** Messages whose content holds the query, case-insensitively; all of them for an empty query. */
+export function filterMessages(messages: readonly ChatMessage[], query: string | undefined): readonly ChatMessage[] {
+  if (!query) return messages;
+  const needle = query.toLowerCase();
+  return messages.filter((m) => m.content.toLowerCase().includes(needle));
+}

@@ -1,0 +1,61 @@
+import { useMemo, useRef } from "react";
+
+import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
+import { buildTimeline, GROUP_WINDOW_MS, type TimelineItem } from "./timeline";
+
+interface Built {
+  messages: readonly ChatMessage[];
+  items: TimelineItem[];
+}
+
+/**
+ * The timeline after a message list that differs from the previous one only
+ * at its end (a delta of the streaming reply, a new message): every earlier
+ * item keeps its identity, so rows that did not change are not rendered again.
+ * Null when the change is of another kind and the timeline must be rebuilt.
+ */
+export function extendTimeline(previous: Built, messages: readonly ChatMessage[]): TimelineItem[] | null {
+  const before = previous.messages;
+  const kept = before.length - 1;
+  if (kept < 0 || messages.length < before.length || messages.length > before.length + 8) return null;
+  for (let i = 0; i < kept; i++) if (messages[i] !== before[i]) return null;
+  for (let i = kept; i < messages.length; i++) {
+    const prior = messages[i - 1];
+    if (prior && messages[i].timestamp < prior.timestamp) return null;
+  }
+
+  const items = previous.items.slice();
+  const tail = items[items.length - 1];
+  // The list was not in time order before: its end is not the timeline's end.
+  if (tail?.type !== "messages" || tail.messages[tail.messages.length - 1] !== before[kept]) return null;
+  // Take the previous last message out of its group, then group it and the newcomers again.
+  const remaining = tail.messages.slice(0, -1);
+  items.pop();
+  if (remaining.length > 0) items.push({ ...tail, messages: remaining, ts: remaining[remaining.length - 1].timestamp });
+  for (let i = kept; i < messages.length; i++) {
+    const message = messages[i];
+    const last = items[items.length - 1];
+    if (last?.type === "messages" && last.role === message.role && message.timestamp - last.ts < GROUP_WINDOW_MS) {
+      items[items.length - 1] = { ...last, messages: [...last.messages, message], ts: message.timestamp };
+    } else {
+      items.push({ type: "messages", role: message.role, messages: [message], ts: message.timestamp });
+    }
+  }
+  return items;
+}
+
+/** `buildTimeline`, extended in place of rebuilt while only the end of the conversation moves. */
+export function useTimeline(
+  messages: readonly ChatMessage[],
+  activity: readonly ActivityEntry[] | undefined,
+  takeovers: readonly BrowserTakeover[] | undefined,
+): TimelineItem[] {
+  const previous = useRef<Built | null>(null);
+  return useMemo(() => {
+    const plain = (activity?.length ?? 0) === 0 && (takeovers?.length ?? 0) === 0;
+    const extended = plain && previous.current ? extendTimeline(previous.current, messages) : null;
+    const items = extended ?? buildTimeline(messages, activity, takeovers);
+    previous.current = plain ? { messages, items } : null;
+    return items;
+  }, [messages, activity, takeovers]);
+}

@@ -1,0 +1,81 @@
+// The chat session as the chat screens read it.
+
+import { useMemo } from "react";
+
+import { useChatTransport, type ChatTransportActions } from "./useChatTransport";
+import type {
+  ActivityEntry,
+  BrowserTakeover,
+  ChatAttachment,
+  ChatMessage,
+  ChatSuggestion,
+  ChatTransportOptions,
+} from "./types";
+
+export type AgentChatOptions = Omit<ChatTransportOptions, "mode">;
+
+export interface AgentChatActions
+  extends Pick<
+    ChatTransportActions,
+    "connect" | "disconnect" | "newSession" | "cancel" | "listSessions" | "getSession" | "loadSession"
+  > {
+  /** Sends the text trimmed; blank text without attachments sends nothing. */
+  sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
+}
+
+export interface AgentChatSession extends AgentChatActions {
+  isConnected: boolean;
+  isDaemonConnected: boolean | null;
+  isStreaming: boolean;
+  isLoading: boolean;
+  messages: ChatMessage[];
+  sessionId: string | null;
+  error: string | null;
+  toolActivity: string | null;
+  suggestions: ChatSuggestion[];
+  activity: ActivityEntry[];
+  takeovers: BrowserTakeover[];
+}
+
+export function useAgentChat(options: AgentChatOptions): AgentChatSession {
+  const chat = useChatTransport({ ...options, mode: "chat" });
+  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession } = chat;
+  const send = chat.sendMessage;
+
+  const actions = useMemo<AgentChatActions>(
+    () => ({
+      connect,
+      disconnect,
+      newSession,
+      cancel,
+      listSessions,
+      getSession,
+      loadSession,
+      sendMessage: (text, attachments) => {
+        const hasAttachments = !!attachments && attachments.length > 0;
+        if (text.trim() === "" && !hasAttachments) return;
+        send(text.trim(), attachments);
+      },
+    }),
+    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, send],
+  );
+
+  const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers } = chat;
+  return useMemo(
+    () => ({
+      ...actions,
+      isConnected: status === "authenticated",
+      isDaemonConnected: daemonConnected,
+      isStreaming: agentState === "thinking" || messages.some((m) => m.streaming === true),
+      isLoading: status === "connecting" || status === "authenticating",
+      messages,
+      sessionId,
+      error,
+      toolActivity,
+      suggestions,
+      activity,
+      takeovers,
+    }),
+    [actions, status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers],
+  );
+}

@@ -1,0 +1,68 @@
+// Debian's Chromium driven by playwright-core.
+// Requests that leave loopback are aborted, so no test reaches an outside service.
+import { join } from "node:path";
+import { buildSync } from "esbuild";
+import { chromium, type Browser, type Page } from "playwright-core";
+import { WEB_DIR } from "./paths";
+
+export const CHROMIUM = "/usr/bin/chromium";
+const ARGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+export interface PageOptions {
+  colorScheme?: "light" | "dark";
+  /** Installs the fake host's IPC global into every document of the page. */
+  fakeHost?: boolean;
+  viewport?: { width: number; height: number };
+}
+
+export interface TestBrowser {
+  /** A page in a context of its own: fresh storage, its own colour scheme. */
+  newPage(options?: PageOptions): Promise<Page>;
+  close(): Promise<void>;
+}
+
+let fakeHostScript: string | null = null;
+
+/** The fake IPC global as one script that runs before the page's own. */
+export function fakeHostInitScript(): string {
+  fakeHostScript ??= buildSync({
+    entryPoints: [join(WEB_DIR, "native/testing/fakeHostPage.ts")],
+    bundle: true,
+    format: "iife",
+    target: "es2022",
+    write: false,
+  }).outputFiles[0].text;
+  return fakeHostScript;
+}
+
+function isLoopback(url: string): boolean {
+  const { protocol, hostname } = new URL(url);
+  if (protocol === "data:" || protocol === "blob:" || protocol === "about:") return true;
+  return hostname === "127.0.0.1" || hostname === "localhost" || hostname === "[::1]";
+}
+
+/** One Chromium per test file; playwright gives it a fresh temporary profile. */
+export async function launchBrowser(): Promise<TestBrowser> {
+  const browser: Browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+  return {
+    async newPage(options: PageOptions = {}) {
+      const context = await browser.newContext({
+        colorScheme: options.colorScheme ?? "dark",
+        viewport: options.viewport ?? { width: 1280, height: 900 },
+      });
+      await context.route("**/*", (route) => (isLoopback(route.request().url()) ? route.continue() : route.abort()));
+      if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
+      return context.newPage();
+    },
+    close: () => browser.close(),
+  };
+}

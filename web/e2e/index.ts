@@ -1,0 +1,10 @@
+// Shared harness of the browser tests (*.e2e.test.ts, run by vitest.e2e.config.ts):
+//   const web = useWebUi();                       // test build on loopback + Chromium
+//   await web.withPage({ fakeHost: true }, async (page) => { await page.goto(web.origin + "/"); ... });
+//   const platform = await startFakePlatform({ port: inject("platformPort") });
+// Every endpoint of the test build points at http://127.0.0.1:<platformPort>.
+export { launchBrowser, fakeHostInitScript, CHROMIUM, type PageOptions, type TestBrowser } from "./browser";
+export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
+export { startStaticServer, type StaticServer } from "./server";
+export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
+export { useWebUi, type WebUiHarness } from "./harness";

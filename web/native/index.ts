@@ -1,0 +1,14 @@
+// The web UI's door to the native host.
+export { isDesktopHost, currentWindowLabel, IpcError } from "./ipc";
+export { emitNativeEvent, onNativeEvent, type NativeEvent, type NativeListener } from "./events";
+export {
+  initNativeBridge,
+  isAutostartEnabled,
+  openExternalUrl,
+  POWER_RESUME_WINDOW_EVENT,
+  setAutostartEnabled,
+  showCurrentWindow,
+  togglePopoutChat,
+} from "./bridge";
+export { buildOAuthStartUrl, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow, type OAuthStartOptions } from "./oauth";
+export { handleDeepLinkUrl, initDeepLinks, isSafeRouteId, routeDeepLink } from "./deepLinks";

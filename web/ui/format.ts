@@ -1,0 +1,14 @@
+/** Usage costs: dollars with four decimals. */
+export function formatCostUsd(amount: number): string {
+  return "$" + amount.toFixed(4);
+}
+
+/**
+ * Label of a usage period key: an hour key "2025-03-04T09" reads "03-04 09:00",
+ * a month key "2025-03" stays as it is, a day key "2025-03-04" reads "03-04".
+ */
+export function formatPeriodLabel(key: string): string {
+  if (key.includes("T")) return key.slice(5, 10) + " " + key.slice(11) + ":00";
+  if (key.length === 7) return key;
+  return key.slice(5);
+}

@@ -1,0 +1,15 @@
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  test: {
+    environment: "node",
+    include: ["**/*.e2e.test.ts"],
+    exclude: ["**/node_modules/**", "dist/**"],
+    globalSetup: ["./e2e/globalSetup.ts"],
+    testTimeout: 120_000,
+    hookTimeout: 300_000,
+    pool: "forks",
+    fileParallelism: false,
+    maxWorkers: 1,
+  },
+});
