@@ -10,7 +10,7 @@ describe("resolveBuildSettings", () => {
     expect(s.stage).toBe("development");
     expect(s.apiUrl).toMatch(/^https:\/\//);
     expect(s.chatServiceUrl).toMatch(/^wss:\/\//);
-    expect(s.authTelemetryDomain).not.toBe("");
+    expect(s.authTelemetryHost).not.toBe("");
   });
 
   it("lets an overlay point every endpoint at a local server", () => {

@@ -1,5 +1,6 @@
 // Build-time settings of the web UI. The host's build reads the same file, so
-// its keys are shared; a test build names an overlay JSON file in
+// its keys are shared. The host's build hands over its own merged copy in
+// ZELM_BUILD_SETTINGS; a test build names an overlay JSON file in
 // ZELM_BUILD_SETTINGS_OVERLAY whose keys replace those of the base file.
 import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
@@ -13,7 +14,7 @@ export interface WebBuildSettings {
   dashboardUrl: string;
   consoleDomain: string;
   authPublishableKey: string;
-  authTelemetryDomain: string;
+  authTelemetryHost: string;
   paymentsPublishableKey: string;
   sentryDsn: string;
   analyticsHost: string;
@@ -25,9 +26,6 @@ export interface WebBuildSettings {
 const here = dirname(fileURLToPath(import.meta.url));
 export const BASE_SETTINGS_FILE = resolve(here, "../config/build-settings.json");
 
-// The auth service's telemetry host is not a key of the shared file; an
-// overlay (or a later version of the file) may still set it.
-const DEFAULTS: Partial<WebBuildSettings> = { authTelemetryDomain: "clerk-telemetry.com" };
 
 const STRING_KEYS: (keyof WebBuildSettings)[] = [
   "productDomain",
@@ -37,7 +35,7 @@ const STRING_KEYS: (keyof WebBuildSettings)[] = [
   "dashboardUrl",
   "consoleDomain",
   "authPublishableKey",
-  "authTelemetryDomain",
+  "authTelemetryHost",
   "paymentsPublishableKey",
   "sentryDsn",
   "analyticsHost",
@@ -62,7 +60,7 @@ export function resolveBuildSettings(
   base: Record<string, unknown>,
   overlay: Record<string, unknown> = {},
 ): WebBuildSettings {
-  const merged: Record<string, unknown> = { ...DEFAULTS, ...base, ...overlay };
+  const merged: Record<string, unknown> = { ...base, ...overlay };
   const out: Partial<WebBuildSettings> = {};
   for (const key of STRING_KEYS) {
     const value = merged[key];
@@ -76,6 +74,7 @@ export function resolveBuildSettings(
 }
 
 export function loadBuildSettings(env: NodeJS.ProcessEnv = process.env): WebBuildSettings {
+  const baseFile = env.ZELM_BUILD_SETTINGS || BASE_SETTINGS_FILE;
   const overlayFile = env.ZELM_BUILD_SETTINGS_OVERLAY;
-  return resolveBuildSettings(readJson(BASE_SETTINGS_FILE), overlayFile ? readJson(overlayFile) : {});
+  return resolveBuildSettings(readJson(baseFile), overlayFile ? readJson(overlayFile) : {});
 }

@@ -31,4 +31,4 @@ export const SENTRY_ENVIRONMENT = "development";
 export const ANALYTICS_HOST = BUILD_SETTINGS.analyticsHost;
 export const ANALYTICS_KEY = BUILD_SETTINGS.analyticsKey;
 export const PRODUCT_DOMAIN = BUILD_SETTINGS.productDomain;
-export const AUTH_TELEMETRY_DOMAIN = BUILD_SETTINGS.authTelemetryDomain;
+export const AUTH_TELEMETRY_DOMAIN = BUILD_SETTINGS.authTelemetryHost;
