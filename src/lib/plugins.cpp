@@ -25,7 +25,9 @@
 
 namespace zelm::host {
 
-std::vector<PluginPtr> host_plugins(const std::string& auth_publishable_key) {
+std::vector<PluginPtr> host_plugins(const std::string& auth_publishable_key, std::shared_ptr<DesktopShell> shell,
+                                    single_instance::Launch launch) {
+    auto program_args = launch.args;
     std::vector<PluginPtr> plugins;
 #ifdef ZELM_HAVE_HTTP_PLUGIN
     plugins.push_back(std::make_unique<http::HttpPlugin>());
@@ -34,7 +36,7 @@ std::vector<PluginPtr> host_plugins(const std::string& auth_publishable_key) {
 #endif
     plugins.push_back(oauth::make_oauth_plugin());
     plugins.push_back(opener::make_opener_plugin());
-    plugins.push_back(notification::make_notification_plugin());
+    plugins.push_back(notification::make_notification_plugin(shell));
     plugins.push_back(os::make_os_plugin());
     plugins.push_back(process::make_process_plugin());
 #ifdef ZELM_HAVE_STORE_PLUGIN
@@ -45,14 +47,14 @@ std::vector<PluginPtr> host_plugins(const std::string& auth_publishable_key) {
     plugins.push_back(clerk::make_clerk_plugin({auth_publishable_key, true}));
     plugins.push_back(window_state::make_window_state_plugin({".window-state.json", window_state::kAll, {}}));
     plugins.push_back(autostart::make_autostart_plugin({{"--launched-at-login"}, std::nullopt}));
-    plugins.push_back(single_instance::make_single_instance_plugin(on_second_instance));
-    plugins.push_back(deep_link::make_deep_link_plugin());
+    plugins.push_back(single_instance::make_single_instance_plugin(on_second_instance, std::move(launch)));
+    plugins.push_back(deep_link::make_deep_link_plugin(std::move(program_args)));
 #ifdef ZELM_HAVE_UPDATER_PLUGIN
     plugins.push_back(updater::make_updater_plugin());
 #else
     plugins.push_back(std::make_unique<BasicPlugin>("updater"));
 #endif
-    plugins.push_back(global_shortcut::make_global_shortcut_plugin(on_global_shortcut));
+    plugins.push_back(global_shortcut::make_global_shortcut_plugin(on_global_shortcut, shell));
     return plugins;
 }
 

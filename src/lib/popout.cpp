@@ -1,12 +1,45 @@
 #include "popout.hpp"
 
 namespace zelm::host {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+// Everything but the unreserved characters, so "/", "?", "#", "%" and the
+// rest stay inside the one segment.
+std::string encode_segment(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string popout_path(const std::optional<std::string>& agent_id) {
+    const auto id = trimmed(agent_id.value_or(""));
+    if (id.empty() || id == "." || id == "..") return "/chat/";
+    return "/chat/" + encode_segment(id);
+}
 
 WindowConfig popout_window_config(const std::optional<std::string>& agent_id) {
     WindowConfig c;
     c.label = kPopoutLabel;
-    // The id goes in verbatim: the page's router reads it back the same way.
-    c.url = "/chat/" + agent_id.value_or("");
+    c.url = popout_path(agent_id);
     c.title = "Zelm Chat";
     c.width = 460;
     c.height = 620;

@@ -10,7 +10,12 @@ namespace zelm::host {
 
 inline constexpr const char* kPopoutLabel = "popout-chat";
 
-// The popout chat window, showing "/chat/" followed by the agent id.
+// "/chat/" followed by the agent id as one percent-encoded path segment. An
+// id that is blank, "." or ".." gives "/chat/": the page names the agent, and
+// no id may leave the chat route or reshape it.
+std::string popout_path(const std::optional<std::string>& agent_id);
+
+// The popout chat window, showing popout_path(agent_id).
 WindowConfig popout_window_config(const std::optional<std::string>& agent_id);
 
 // Builds the popout when there is none; hides it when it is shown and

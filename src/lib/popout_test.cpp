@@ -38,12 +38,42 @@ TEST(Popout, FirstToggleBuildsTheWindowForTheAgent) {
     EXPECT_TRUE(w->geometry.visible && w->geometry.focused);
 }
 
-TEST(Popout, NoAgentOrAnEmptyOneOpensTheBareChatPath) {
-    for (const Json& args : {Json::object(), Json{{"agentId", nullptr}}, Json{{"agentId", ""}}}) {
+TEST(Popout, TheAgentIdStaysOneSegmentOfTheChatRoute) {
+    const struct {
+        Json args;
+        const char* url;  // null: the call fails and no window opens
+    } cases[] = {
+        {Json::object(), "zelm-app://localhost/chat/"},
+        {{{"agentId", nullptr}}, "zelm-app://localhost/chat/"},
+        {{{"agentId", ""}}, "zelm-app://localhost/chat/"},
+        {{{"agentId", "  "}}, "zelm-app://localhost/chat/"},
+        {{{"agentId", "A"}}, "zelm-app://localhost/chat/A"},
+        {{{"agentId", " agent_1 "}}, "zelm-app://localhost/chat/agent_1"},
+        {{{"agentId", "a/b"}}, "zelm-app://localhost/chat/a%2Fb"},
+        {{{"agentId", "a?tab=x"}}, "zelm-app://localhost/chat/a%3Ftab%3Dx"},
+        {{{"agentId", "a#frag"}}, "zelm-app://localhost/chat/a%23frag"},
+        {{{"agentId", "../../settings"}}, "zelm-app://localhost/chat/..%2F..%2Fsettings"},
+        {{{"agentId", ".."}}, "zelm-app://localhost/chat/"},
+        {{{"agentId", "."}}, "zelm-app://localhost/chat/"},
+        {{{"agentId", "//evil.example"}}, "zelm-app://localhost/chat/%2F%2Fevil.example"},
+        {{{"agentId", "%2e%2e"}}, "zelm-app://localhost/chat/%252e%252e"},
+        {{{"agentId", 5}}, nullptr},
+        {{{"agentId", true}}, nullptr},
+        {{{"agentId", Json::array({"A"})}}, nullptr},
+    };
+    for (const auto& c : cases) {
         auto host = host_with_command();
-        EXPECT_EQ(host.call("main", kTogglePopoutChat, args)["ok"], true) << args;
-        ASSERT_NE(popout(host), nullptr);
-        EXPECT_EQ(popout(host)->url, "zelm-app://localhost/chat/") << args;
+        const auto answer = host.call("main", kTogglePopoutChat, c.args);
+        if (!c.url) {
+            EXPECT_EQ(answer["ok"], false) << c.args;
+            EXPECT_TRUE(answer["error"].get<std::string>().starts_with("invalid args for command toggle_popout_chat: "))
+                << answer;
+            EXPECT_EQ(popout(host), nullptr) << c.args;
+            continue;
+        }
+        EXPECT_EQ(answer["ok"], true) << c.args;
+        ASSERT_NE(popout(host), nullptr) << c.args;
+        EXPECT_EQ(popout(host)->url, c.url) << c.args;
     }
 }
 

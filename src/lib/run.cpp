@@ -12,12 +12,15 @@
 #include "framework/core/thread.hpp"
 #include "framework/core/paths.hpp"
 #include "framework/gtk/gtk_backend.hpp"
+#include "framework/gtk/shell/gtk_desktop_shell.hpp"
 #include "framework/modules/core_modules.hpp"
 #include "framework/policy/build_settings.hpp"
 #include "own_command.hpp"
 #include "plugins.hpp"
 #include "run_event.hpp"
 #include "setup.hpp"
+#include "shell_handlers.hpp"
+#include "updater/update_task.hpp"
 
 namespace zelm::host {
 namespace {
@@ -38,10 +41,14 @@ void run() {
 
     const std::string auth_publishable_key(policy::settings::auth_publishable_key);
 
+    // Tray, hot-key and notifications; nothing native is made before the
+    // backend has started GTK.
+    auto shell = gtk::make_gtk_desktop_shell();
+
     Builder builder;
-    for (auto& plugin : host_plugins(auth_publishable_key)) builder.plugin(std::move(plugin));
+    for (auto& plugin : host_plugins(auth_publishable_key, shell)) builder.plugin(std::move(plugin));
     builder.command(kTogglePopoutChat, toggle_popout_chat_command());
-    builder.setup(setup_app);
+    builder.setup(make_setup_hook(shell, updater::update_task));
 
     // Built on a thread of its own with a large stack; the configuration is
     // deep, and a panic there ends the process like any other.
@@ -61,6 +68,8 @@ void run() {
 
     auto app = builder.build(std::move(context), std::move(*backend));
     if (!app) panic("error while building the application: " + app.error().message);
+    // The configured tray icon; a desktop without a tray simply shows none.
+    if (auto tray = configured_tray((*app)->context())) (void)shell->add_tray_icon(std::move(*tray));
 
     const int code = (*app)->run(on_run_event);
     if (code == kRestartExitCode) {

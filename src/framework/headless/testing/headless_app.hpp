@@ -10,7 +10,7 @@
 
 namespace zelm::testing {
 
-// A fresh directory made the XDG data, config and cache home for as long as
+// A fresh directory made the XDG data, config, cache and runtime home for as long as
 // the object lives; the previous values come back afterwards.
 class TempHome {
 public:

@@ -7,6 +7,7 @@
 namespace zelm::clerk {
 
 inline constexpr const char* kStoreName = "clerk-store";
+inline constexpr const char* kHeaderKey = "authorizationHeader";
 
 struct Settings {
     std::string publishable_key;
@@ -14,6 +15,10 @@ struct Settings {
     bool use_own_store = true;
 };
 
+// The auth-session bridge: the auth SDK inside the host cannot keep its
+// session in cookies, so the host keeps the client's authorization header
+// for it, in the store kStoreName of the key-value store plugin, which must
+// be registered before this one.
 PluginPtr make_clerk_plugin(Settings settings);
 
 }  // namespace zelm::clerk
