@@ -42,6 +42,7 @@ protected:
         auto built = testing::build_headless(builder);
         ASSERT_TRUE(built.ok()) << built.error().message;
         app_ = std::move(*built);
+        app_.app->start(nullptr);
     }
 
     Json value(const std::string& cmd, const Json& args = Json::object()) {
