@@ -2,12 +2,14 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace zelm::gtk {
 namespace {
@@ -40,6 +42,25 @@ unsigned x11_modifiers(unsigned modifiers) {
     return mask;
 }
 
+struct FocusChange {
+    bool out;
+    int mode;
+    Window window;
+};
+
+// A focus change, whether GDK selected it through the core protocol or XInput 2.
+std::optional<FocusChange> focus_change(const XEvent& event, int xi_opcode) {
+    if (event.type == FocusIn || event.type == FocusOut) {
+        return FocusChange{event.type == FocusOut, event.xfocus.mode, event.xfocus.window};
+    }
+    if (event.type == GenericEvent && event.xcookie.extension == xi_opcode && event.xcookie.data &&
+        (event.xcookie.evtype == XI_FocusIn || event.xcookie.evtype == XI_FocusOut)) {
+        const auto* xi = static_cast<const XIFocusOutEvent*>(event.xcookie.data);
+        return FocusChange{event.xcookie.evtype == XI_FocusOut, xi->mode, xi->event};
+    }
+    return std::nullopt;
+}
+
 constexpr unsigned kRelevant = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 // Caps Lock and Num Lock (Mod2 on common keymaps) must not change what a grab matches.
 constexpr unsigned kIgnored[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
@@ -49,6 +70,8 @@ public:
     explicit X11HotkeysImpl(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
         // Without this a held key repeats as release-press pairs.
         XkbSetDetectableAutoRepeat(display_, True, nullptr);
+        int event_base = 0, error_base = 0;
+        if (!XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event_base, &error_base)) xi_opcode_ = -1;
         gdk_window_add_filter(nullptr, &X11HotkeysImpl::filter, this);
     }
     ~X11HotkeysImpl() override {
@@ -102,9 +125,33 @@ private:
         gdk_x11_display_error_trap_pop_ignored(gdk_display);
     }
 
+    // True while one of the grabbed keys is held down on the server.
+    bool grabbed_key_down() const {
+        char keys[32] = {};
+        XQueryKeymap(display_, keys);
+        for (const auto& [id, grab] : grabs_) {
+            if (keys[grab.code / 8] & (1 << (grab.code % 8))) return true;
+        }
+        return false;
+    }
+
     static GdkFilterReturn filter(GdkXEvent* native, GdkEvent*, gpointer self_ptr) {
         auto* self = static_cast<X11HotkeysImpl*>(self_ptr);
         auto* event = static_cast<XEvent*>(native);
+        // When a hot-key's passive grab activates, X tells the focused window
+        // it lost the focus to the grab (mode NotifyGrab), and GDK believes
+        // it. The focus never moved, and the hot-key's own handler asks
+        // whether the window has it, so those notices are kept from GDK.
+        if (const auto focus = focus_change(*event, self->xi_opcode_)) {
+            if (focus->out && focus->mode == NotifyGrab && !self->grabs_.empty() && self->grabbed_key_down()) {
+                self->hidden_focus_out_.insert(focus->window);
+                return GDK_FILTER_REMOVE;
+            }
+            if (!focus->out && focus->mode == NotifyUngrab && self->hidden_focus_out_.erase(focus->window)) {
+                return GDK_FILTER_REMOVE;
+            }
+            return GDK_FILTER_CONTINUE;
+        }
         if (event->type != KeyPress && event->type != KeyRelease) return GDK_FILTER_CONTINUE;
         const auto& key = event->xkey;
         if (key.window != self->root_) return GDK_FILTER_CONTINUE;
@@ -125,6 +172,8 @@ private:
     Display* display_;
     Window root_;
     std::map<std::string, Grab> grabs_;
+    std::set<Window> hidden_focus_out_;
+    int xi_opcode_ = -1;
 };
 
 }  // namespace
