@@ -30,6 +30,7 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
                                                [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", answer->mime_type.c_str());
     if (!answer->content_security_policy.empty()) {
@@ -53,10 +54,18 @@ gboolean echo(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageR
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    WebKitWebContext* web_context = webkit_web_context_new();
+    const char* data_home = g_get_user_data_dir();
+    const char* cache_home = g_get_user_cache_dir();
+    g_autofree char* data = g_build_filename(data_home, "minimal-webview", nullptr);
+    g_autofree char* cache = g_build_filename(cache_home, "minimal-webview", nullptr);
+    WebKitWebsiteDataManager* manager =
+        webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
+    WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
     webkit_web_context_register_uri_scheme(web_context, "zelm-app", serve, nullptr, nullptr);
-    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(web_context),
-                                                          "zelm-app");
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "zelm-app");
+    // Module scripts are fetched in CORS mode.
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "zelm-app");
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "zelm", nullptr);

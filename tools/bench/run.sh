@@ -20,7 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" 2>/dev/null || true' EXIT
 
 # PSS in KiB of a process and all its descendants (the web engine's processes
 # are children of the program).
@@ -41,33 +41,28 @@ descendants() {
   done
 }
 
-# One run: prints "<start-to-first-message ms> <pss KiB> <ipc ms>".
+# One run: prints "<start-to-first-message ms> <pss KiB> <ipc ms>". The web
+# engine's console output arrives late (buffered), so the page stamps its
+# first message with the wall clock and each run is given a fixed time.
 run_once() {
-  local bin=$1 home=$work/home-$RANDOM
+  local bin=$1 home=$work/home-$RANDOM log=$work/log-$RANDOM pid start_ms
   mkdir -p "$home"
-  local fifo=$work/out-$RANDOM
-  mkfifo "$fifo"
-  local start first="" ipc="" pid
-  start=$(date +%s%N)
+  start_ms=$(( $(date +%s%N) / 1000000 ))
   HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config \
-    ZELM_WEBVIEW_CONSOLE=stdout stdbuf -oL -eL "$bin" >"$fifo" 2>/dev/null &
+    ZELM_WEBVIEW_CONSOLE=stdout "$bin" >"$log" 2>&1 &
   pid=$!
-  while IFS= read -r -t 60 line; do
-    case "$line" in
-      *"BENCH first-message"*) [ -n "$first" ] || first=$(( ($(date +%s%N) - start) / 1000000 )) ;;
-      *"BENCH ipc-1000-ms "*) ipc=${line##*BENCH ipc-1000-ms }; break ;;
-    esac
-  done <"$fifo"
-  sleep 1
+  sleep "${BENCH_SETTLE_SECONDS:-8}"
   local pss
   pss=$(tree_pss "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  rm -f "$fifo"
-  echo "${first:-NA} $pss ${ipc:-NA}"
+  local at ipc
+  at=$(sed -n 's/.*BENCH first-message-at \([0-9]*\).*/\1/p' "$log" | head -1)
+  ipc=$(sed -n 's/.*BENCH ipc-1000-ms \([0-9.]*\).*/\1/p' "$log" | head -1)
+  echo "$([ -n "$at" ] && echo $((at - start_ms)) || echo NA) $pss ${ipc:-NA}"
 }
 
-median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+median() { grep -v '^NA$' | sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!

@@ -5,7 +5,8 @@ const handler = window.webkit.messageHandlers.zelm;
 const ipc = window.__ZELM_IPC__;
 
 handler.postMessage(JSON.stringify({ id: 1, cmd: "plugin:app|version", args: {}, token: "" })).catch(() => {});
-console.log("BENCH first-message");
+// Console output may reach the benchmark late, so the line carries the time.
+console.log(`BENCH first-message-at ${Date.now()}`);
 
 const call = ipc
   ? () => ipc.invoke("plugin:app|version")
