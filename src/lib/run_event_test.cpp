@@ -49,7 +49,9 @@ TEST_P(RunEvents, EndTheProcessOnlyOnAnExplicitExit) {
         ASSERT_TRUE(state.is_object()) << "window state not written";
         ASSERT_TRUE(state.contains("main"));
         // `main` is hidden on the way out, and its record says so.
-        if (main_open) EXPECT_EQ(state["main"]["visible"], false);
+        if (main_open) {
+            EXPECT_EQ(state["main"]["visible"], false);
+        }
     }
 }
 
