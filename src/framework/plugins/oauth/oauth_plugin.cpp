@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "framework/core/unix_io.hpp"
+
 namespace zelm::oauth {
 namespace {
 
@@ -22,17 +24,6 @@ struct Listener {
     int fd = -1;
     std::thread thread;
 };
-
-bool send_all(int fd, const std::string& text) {
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        const auto n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Returns the listening socket bound to 127.0.0.1 on the first port that is
 // free (0: any), and the port it got.

@@ -8,24 +8,14 @@
 
 #include <cstring>
 
+#include "framework/core/unix_io.hpp"
+
 namespace zelm::single_instance {
 namespace {
 
 constexpr std::size_t kMaxMessage = 1 << 20;
 
 Error system_error(const std::string& what) { return Error(what + ": " + std::strerror(errno)); }
-
-// Closes on scope exit unless released.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int release() { return std::exchange(fd, -1); }
-};
 
 Result<sockaddr_un> address_of(const std::filesystem::path& path) {
     sockaddr_un address{};
@@ -43,23 +33,12 @@ bool peer_is_us(int fd) {
     return credentials.uid == ::getuid();
 }
 
-bool write_all(int fd, const std::string& text) {
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        const auto n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The running instance's socket, when one answers. ECONNREFUSED and ENOENT
 // mean there is none (a stale file or no file).
 Result<int> connect_to(const sockaddr_un& address) {
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.fd < 0) return system_error("socket");
-    if (::connect(fd.fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0) return system_error("socket");
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         return system_error("connect");
     }
     return fd.release();
@@ -128,22 +107,22 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
     // Two tries: a launch racing this one may bind between our connect and bind.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (auto running = connect_to(*address)) {
-            Fd peer(*running);
-            if (!peer_is_us(peer.fd)) return Error("the instance socket belongs to another user");
-            if (!write_all(peer.fd, encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
-            ::shutdown(peer.fd, SHUT_WR);
+            UniqueFd peer(*running);
+            if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
+            if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
+            ::shutdown(peer.get(), SHUT_WR);
             // Wait for the running instance to take it all before ending.
             char ack = 0;
-            while (::recv(peer.fd, &ack, 1, 0) < 0 && errno == EINTR) {
+            while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
             }
             launch_.exit_process(0);
             return Error("handed over to the running instance");
         }
-        Fd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (listener.fd < 0) return system_error("socket");
+        UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (listener.get() < 0) return system_error("socket");
         ::unlink(socket_path_.c_str());  // stale: nobody answered on it
-        if (::bind(listener.fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
-            if (::listen(listener.fd, 8) != 0) return system_error("listen");
+        if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
+            if (::listen(listener.get(), 8) != 0) return system_error("listen");
             listener_ = listener.release();
             server_ = std::thread([this] { serve(); });
             return {};
@@ -165,21 +144,21 @@ void SingleInstancePlugin::serve() {
 }
 
 void SingleInstancePlugin::receive(int connection) {
-    Fd peer(connection);
-    if (!peer_is_us(peer.fd)) return;
+    UniqueFd peer(connection);
+    if (!peer_is_us(peer.get())) return;
     timeval timeout{5, 0};
-    ::setsockopt(peer.fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     std::string text;
     char buffer[4096];
     while (text.size() <= kMaxMessage) {
-        const auto n = ::recv(peer.fd, buffer, sizeof(buffer), 0);
+        const auto n = ::recv(peer.get(), buffer, sizeof(buffer), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
     auto launch = decode_launch(text);
     if (!launch || !app_) return;
-    (void)write_all(peer.fd, "1");
+    (void)send_all(peer.get(), "1");
     app_->run_on_main([this, launch = std::move(*launch)] {
         if (handler_) handler_(*app_, launch.first, launch.second);
     });
