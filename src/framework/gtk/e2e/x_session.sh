@@ -24,7 +24,7 @@ window=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head
 if [ -n "$window" ]; then
   xwininfo -id "$window" >"$geometry_out" 2>&1
   # Let the last results paint before the picture is taken.
-  sleep 0.5
+  sleep 2
   [ -n "$screenshot" ] && import -window "$window" "$screenshot" 2>/dev/null
 fi
 
