@@ -63,16 +63,19 @@ Result<std::pair<std::vector<std::string>, std::string>> decode_launch(const std
     return std::pair{std::move(args), json["cwd"].get<std::string>()};
 }
 
-Result<std::filesystem::path> instance_directory(const std::string& identifier) {
+Result<std::filesystem::path> instance_directory(const std::string& identifier,
+                                                 const std::filesystem::path& without_runtime_dir) {
     std::filesystem::path base;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && runtime[0] == '/') {
+    std::filesystem::path dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
         base = runtime;
+        dir = base / (identifier + "-" + std::to_string(::getuid()));
     } else {
-        base = std::filesystem::temp_directory_path();
+        base = without_runtime_dir;
+        dir = base / "instance";
     }
     std::error_code ec;
     std::filesystem::create_directories(base, ec);
-    const auto dir = base / (identifier + "-" + std::to_string(::getuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return system_error("mkdir " + dir.string());
     struct stat info {};
     if (::lstat(dir.c_str(), &info) != 0) return system_error("stat " + dir.string());
@@ -98,7 +101,7 @@ SingleInstancePlugin::~SingleInstancePlugin() {
 
 Result<void> SingleInstancePlugin::setup(AppHandle& app) {
     app_ = &app;
-    auto dir = instance_directory(app.context().identifier);
+    auto dir = instance_directory(app.context().identifier, app.paths().cache_dir);
     if (!dir) return dir.error();
     socket_path_ = *dir / "instance.sock";
     auto address = address_of(socket_path_);

@@ -50,10 +50,11 @@ private:
     std::thread server_;
 };
 
-// $XDG_RUNTIME_DIR/<identifier>, or a directory of the user's own in the
-// temporary directory when there is no runtime directory; created with mode
-// 0700 and refused when someone else owns it.
-Result<std::filesystem::path> instance_directory(const std::string& identifier);
+// $XDG_RUNTIME_DIR/<identifier>-<uid>, or "instance" in the given per-user
+// directory when there is no runtime directory; created with mode 0700 and
+// refused when someone else owns it.
+Result<std::filesystem::path> instance_directory(const std::string& identifier,
+                                                 const std::filesystem::path& without_runtime_dir);
 
 // The hand-over message: {"cwd": ..., "args": [...]}, so arguments stay whole.
 std::string encode_launch(const std::vector<std::string>& args, const std::string& cwd);

@@ -69,11 +69,19 @@ TEST(SingleInstance, ASecondLaunchHandsOverEveryArgumentWholeAndEnds) {
 
 TEST(SingleInstance, TheSocketDirectoryIsOwnerOnlyAndAStaleSocketIsReplaced) {
     testing::TempHome runtime;  // the runtime directory too
-    auto dir = instance_directory("ai.zelm.desktop.test");
+    auto dir = instance_directory("ai.zelm.desktop.test", runtime.path() / "cache");
     ASSERT_TRUE(dir.ok());
     struct stat info {};
     ASSERT_EQ(::stat(dir->c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+    {
+        // Without a runtime directory the socket lives in the per-user fallback.
+        const std::string runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(instance_directory("ai.zelm.desktop.test", runtime.path() / "cache").value_or(std::filesystem::path()),
+                  runtime.path() / "cache" / "instance");
+        ::setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
+    }
 
     // A socket whose instance has died: bound, then closed without unlinking.
     const auto path = *dir / "instance.sock";
