@@ -70,6 +70,13 @@ alive || fail "the host ended when main was closed"
 echo "menu main-tray open-home" >"$work/control"
 wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring main back"
 
+# So does a left click on the tray icon.
+main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
+echo "click main-tray left" >"$work/control"
+wait_for 300 visible "^Zelm \(dev\)$" || fail "a left click on the tray icon did not bring main back"
+
 # Quit ends the host with 0.
 echo "menu main-tray quit" >"$work/control"
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "Quit did not end the host"
