@@ -56,6 +56,25 @@ TEST(CrashClient, KeepsTheLatestHundredBreadcrumbs) {
     EXPECT_EQ(crumbs.back()["message"], "129");
 }
 
+TEST(CrashClient, SslVerifyFalseAcceptsACertificateThatDoesNotVerify) {
+    // The sink's certificate comes from a CA the client was not told about.
+    for (const char* ssl_verify : {"false", "False", "0", "true"}) {
+        testing::EnvelopeSink sink(false, &testing::shared_test_ca());
+        auto options = options_for(sink);
+        options.transport = TransportSettings::from_env(
+            [ssl_verify](std::string_view name) -> std::optional<std::string> {
+                if (name == "SSL_VERIFY") return ssl_verify;
+                return std::nullopt;
+            },
+            [](const std::string&) { return std::string(); });
+        Client client(options);
+        client.capture_message("m", Level::Error);
+        ASSERT_TRUE(client.flush(std::chrono::seconds(5)));
+        bool delivered = !sink.wait_for(1, std::chrono::milliseconds(200)).empty();
+        EXPECT_EQ(delivered, std::string(ssl_verify) == "false") << ssl_verify;
+    }
+}
+
 TEST(CrashClient, FlushGivesUpOnASinkThatNeverAnswers) {
     testing::EnvelopeSink sink(/*hang=*/true);
     Client client(options_for(sink));

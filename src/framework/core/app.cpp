@@ -240,6 +240,26 @@ Result<WindowGeometry> App::window_geometry(std::string_view label) {
     ZELM_REQUIRE_WINDOW(label);
     return backend_->window_geometry(label);
 }
+Result<void> App::set_window_size(std::string_view label, std::uint32_t width, std::uint32_t height) {
+    ZELM_REQUIRE_WINDOW(label);
+    return backend_->set_window_size(label, width, height);
+}
+Result<void> App::set_window_position(std::string_view label, std::int32_t x, std::int32_t y) {
+    ZELM_REQUIRE_WINDOW(label);
+    return backend_->set_window_position(label, x, y);
+}
+Result<void> App::set_window_maximized(std::string_view label, bool maximized) {
+    ZELM_REQUIRE_WINDOW(label);
+    return backend_->set_window_maximized(label, maximized);
+}
+Result<void> App::set_window_fullscreen(std::string_view label, bool fullscreen) {
+    ZELM_REQUIRE_WINDOW(label);
+    return backend_->set_window_fullscreen(label, fullscreen);
+}
+Result<void> App::set_window_decorated(std::string_view label, bool decorated) {
+    ZELM_REQUIRE_WINDOW(label);
+    return backend_->set_window_decorated(label, decorated);
+}
 Result<void> App::open_devtools(std::string_view label) {
     ZELM_REQUIRE_WINDOW(label);
     return backend_->open_devtools(label);

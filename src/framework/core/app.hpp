@@ -80,6 +80,12 @@ public:
     Result<bool> is_window_visible(std::string_view label) override;
     Result<bool> is_window_focused(std::string_view label) override;
     Result<WindowGeometry> window_geometry(std::string_view label) override;
+    Result<void> set_window_size(std::string_view label, std::uint32_t width, std::uint32_t height) override;
+    Result<void> set_window_position(std::string_view label, std::int32_t x, std::int32_t y) override;
+    Result<void> set_window_maximized(std::string_view label, bool maximized) override;
+    Result<void> set_window_fullscreen(std::string_view label, bool fullscreen) override;
+    Result<void> set_window_decorated(std::string_view label, bool decorated) override;
+    std::vector<MonitorRect> monitors() override { return backend_->monitors(); }
     Result<void> open_devtools(std::string_view label) override;
     Result<void> eval_script(std::string_view label, std::string_view script) override;
     Result<void> emit(std::string_view event, const Json& payload) override;

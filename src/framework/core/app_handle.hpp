@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../backend/backend.hpp"
 #include "context.hpp"
 #include "event_target.hpp"
 #include "json.hpp"
@@ -42,6 +43,12 @@ public:
     virtual Result<bool> is_window_visible(std::string_view label) = 0;
     virtual Result<bool> is_window_focused(std::string_view label) = 0;
     virtual Result<WindowGeometry> window_geometry(std::string_view label) = 0;
+    virtual Result<void> set_window_size(std::string_view label, std::uint32_t width, std::uint32_t height) = 0;
+    virtual Result<void> set_window_position(std::string_view label, std::int32_t x, std::int32_t y) = 0;
+    virtual Result<void> set_window_maximized(std::string_view label, bool maximized) = 0;
+    virtual Result<void> set_window_fullscreen(std::string_view label, bool fullscreen) = 0;
+    virtual Result<void> set_window_decorated(std::string_view label, bool decorated) = 0;
+    virtual std::vector<MonitorRect> monitors() = 0;
     virtual Result<void> open_devtools(std::string_view label) = 0;
     virtual Result<void> eval_script(std::string_view label, std::string_view script) = 0;
 

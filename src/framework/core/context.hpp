@@ -22,6 +22,22 @@ struct Asset {
 // Request path of the app origin -> the packed asset that answers it.
 using AssetResolver = std::function<std::optional<Asset>(std::string_view path)>;
 
+// 32-bit RGBA pixels, row by row.
+struct RgbaImage {
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The tray icon the configuration declares; clicks on it do nothing.
+struct TrayConfig {
+    std::string id = "main";
+    std::string tooltip;
+    RgbaImage image;
+    bool icon_as_template = false;
+    bool show_menu_on_left_click = true;
+};
+
 // The application context the core is built from: the compiled-in
 // configuration with the resolved permission set and the packed assets.
 struct AppContext {
@@ -29,7 +45,8 @@ struct AppContext {
     std::string version;
     std::string identifier;  // reverse-domain; names the per-user directories
     std::vector<WindowConfig> windows;
-    Json tray = nullptr;                  // the configured tray icon, null when none
+    std::optional<TrayConfig> tray;
+    RgbaImage default_window_icon;  // for windows that set none
     Json plugin_config = Json::object();  // keyed by plugin name
     PermissionCheck permissions;
     AssetResolver assets;

@@ -13,8 +13,10 @@ struct Start {
     std::function<void()> work;
 };
 
-// noexcept: an exception escaping the work is a panic of that thread.
-extern "C" void* thread_main(void* arg) noexcept {
+// Deliberately not noexcept: an exception that no frame catches ends in the
+// terminate handler (a panic) before anything unwinds, whereas a noexcept
+// boundary would run the destructors of the frames below it first.
+extern "C" void* thread_main(void* arg) {
     std::unique_ptr<Start> start(static_cast<Start*>(arg));
     pthread_setname_np(pthread_self(), start->name.substr(0, 15).c_str());
     start->work();

@@ -2,7 +2,6 @@
 
 #include <libsoup/soup.h>
 
-#include <memory>
 #include <string>
 
 #include "framework/core/permission.hpp"
@@ -20,14 +19,14 @@ void fail(WebKitURISchemeRequest* request, int code, const char* message) {
 }
 
 void respond(WebKitURISchemeRequest* request, Asset asset) {
-    auto bytes = std::make_unique<std::vector<std::uint8_t>>(std::move(asset.bytes));
-    const auto size = static_cast<gint64>(bytes->size());
-    const void* data = bytes->data();
+    // The body's bytes move into the GBytes, which frees them when WebKit is done.
+    auto* owned = new std::vector<std::uint8_t>(std::move(asset.bytes));
+    const std::size_t size = owned->size();
     g_autoptr(GBytes) body = g_bytes_new_with_free_func(
-        data, bytes->size(), [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); },
-        bytes.release());
+        owned->data(), size, [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(body));
-    GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+    GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     webkit_uri_scheme_response_set_content_type(response.get(), asset.mime_type.c_str());
     // Once headers are set WebKit takes the type from them and ignores the

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/backend/backend.hpp"
 #include "framework/core/result.hpp"
 
 namespace zelm {
@@ -15,12 +16,8 @@ struct PhysicalPoint {
     std::int32_t y = 0;
 };
 
-struct PhysicalRect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+// A rectangle in physical pixels: position and size.
+using PhysicalRect = MonitorRect;
 
 struct MonitorInfo {
     std::string name;

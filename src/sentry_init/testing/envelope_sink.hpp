@@ -26,11 +26,16 @@ public:
         std::size_t payload_length = 0;
     };
 
-    explicit EnvelopeSink(bool hang = false)
-        : server_([this, hang](const HttpRequest& r, Connection& c) { receive(r, c, hang); }) {}
+    // Over TLS with a certificate of the test CA when one is given.
+    explicit EnvelopeSink(bool hang = false, const TestCa* tls = nullptr)
+        : server_([this, hang](const HttpRequest& r, Connection& c) { receive(r, c, hang); }, tls) {}
     ~EnvelopeSink() { release(); }
 
-    std::string dsn() const { return "http://0123456789abcdef0123456789abcdef@127.0.0.1:" + std::to_string(server_.port()) + "/42"; }
+    std::string dsn() const {
+        auto base = server_.base_url();
+        auto scheme_end = base.find("://") + 3;
+        return base.substr(0, scheme_end) + "0123456789abcdef0123456789abcdef@" + base.substr(scheme_end) + "/42";
+    }
 
     std::vector<Envelope> wait_for(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         std::unique_lock lock(mutex_);

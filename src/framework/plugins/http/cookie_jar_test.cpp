@@ -9,6 +9,8 @@
 #include "testing/loopback_server.hpp"
 #include "transfer.hpp"
 
+#include "testing/temp_dir.hpp"
+
 namespace zelm::http {
 namespace {
 
@@ -16,14 +18,7 @@ using testing::Connection;
 using testing::HttpRequest;
 using testing::LoopbackServer;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char templ[] = "/tmp/zelm-jar-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing::TempDir;
 
 // Sets a session cookie and a lasting one on /login; /whoami echoes what came back.
 LoopbackServer cookie_server() {

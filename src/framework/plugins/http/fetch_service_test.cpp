@@ -8,6 +8,8 @@
 #include "base64.hpp"
 #include "testing/loopback_server.hpp"
 
+#include "testing/temp_dir.hpp"
+
 namespace zelm::http {
 namespace {
 
@@ -18,14 +20,7 @@ using namespace std::chrono_literals;
 
 const Json kTestScope = {{"allow", {{{"url", "https://localhost:*/**"}}}}, {"deny", Json::array()}};
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char templ[] = "/tmp/zelm-fetch-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing::TempDir;
 
 FetchSettings test_settings(std::filesystem::path cookie_file = {}) {
     FetchSettings settings;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/plugins/http/testing/temp_dir.hpp"
+
 namespace zelm::updater {
 namespace {
 
@@ -44,14 +46,7 @@ std::vector<std::uint8_t> make_zip(const std::vector<Entry>& entries) {
     return bytes;
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char templ[] = "/tmp/zelm-pkg-XXXXXX";
-        path = mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing::TempDir;
 
 TEST(Package, UnpacksFilesWithTheirExecutableBit) {
     TempDir dir;

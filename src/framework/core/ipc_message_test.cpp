@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "ipc_message.hpp"
+
+namespace zelm {
+namespace {
+
+TEST(IpcMessage, ReadsAWellFormedCall) {
+    const auto parsed = parse_ipc_message(R"({"id":17,"cmd":"plugin:http|fetch","args":{"a":1},"token":"t"})");
+    ASSERT_TRUE(parsed.request);
+    EXPECT_EQ(parsed.id, 17u);
+    EXPECT_EQ(parsed.request->cmd, "plugin:http|fetch");
+    EXPECT_EQ(parsed.request->args, Json({{"a", 1}}));
+    EXPECT_EQ(parsed.request->token, "t");
+}
+
+TEST(IpcMessage, MissingArgsAreAnEmptyObject) {
+    const auto parsed = parse_ipc_message(R"({"id":1,"cmd":"x","token":"t"})");
+    ASSERT_TRUE(parsed.request);
+    EXPECT_EQ(parsed.request->args, Json::object());
+}
+
+TEST(IpcMessage, MalformedMessages) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::uint64_t> id;  // empty: dropped
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{", std::nullopt, "invalid IPC message: not JSON"},
+        {"invalid UTF-8", "{\"id\":1,\"cmd\":\"\xff\"}", std::nullopt, "invalid IPC message: not JSON"},
+        {"an array", "[1]", std::nullopt, "invalid IPC message: not an object"},
+        {"a string", "\"hi\"", std::nullopt, "invalid IPC message: not an object"},
+        {"no id", R"({"cmd":"x"})", std::nullopt, "invalid IPC message: id missing"},
+        {"id zero", R"({"id":0,"cmd":"x"})", std::nullopt, "invalid IPC message: id must be a positive integer"},
+        {"id negative", R"({"id":-4,"cmd":"x"})", std::nullopt, "invalid IPC message: id must be a positive integer"},
+        {"id fractional", R"({"id":1.5,"cmd":"x"})", std::nullopt, "invalid IPC message: id must be a positive integer"},
+        {"id a string", R"({"id":"1","cmd":"x"})", std::nullopt, "invalid IPC message: id must be a positive integer"},
+        {"no cmd", R"({"id":3})", 3, "invalid IPC message: cmd must be a string"},
+        {"cmd a number", R"({"id":3,"cmd":5})", 3, "invalid IPC message: cmd must be a string"},
+        {"args an array", R"({"id":3,"cmd":"x","args":[]})", 3, "invalid IPC message: args must be an object"},
+        {"args null", R"({"id":3,"cmd":"x","args":null})", 3, "invalid IPC message: args must be an object"},
+        {"too deep", std::string(200, '[') + std::string(200, ']'), std::nullopt,
+         "invalid IPC message: nested deeper than 128 levels"},
+        {"huge", std::string(kMaxIpcMessageBytes + 1, ' '), std::nullopt,
+         "invalid IPC message: message larger than 64 MiB"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse_ipc_message(c.text);
+        EXPECT_FALSE(parsed.request) << c.name;
+        EXPECT_EQ(parsed.id, c.id) << c.name;
+        EXPECT_EQ(parsed.error, c.error) << c.name;
+    }
+}
+
+TEST(IpcMessage, BracketsInsideStringsDoNotCountAsNesting) {
+    const std::string deep_text(500, '[');
+    const auto parsed = parse_ipc_message(R"({"id":1,"cmd":"x","args":{"s":")" + deep_text + R"(\""},"token":""})");
+    EXPECT_TRUE(parsed.request) << parsed.error;
+}
+
+TEST(IpcMessage, AnswersCarryTheIdAndEitherValueOrError) {
+    EXPECT_EQ(Json::parse(ipc_answer_json(4, Json(nullptr))), Json({{"id", 4}, {"ok", true}, {"value", nullptr}}));
+    EXPECT_EQ(Json::parse(ipc_answer_json(5, Error("nope"))), Json({{"id", 5}, {"ok", false}, {"error", "nope"}}));
+    // Invalid UTF-8 from a handler does not break the answer.
+    EXPECT_NO_THROW(Json::parse(ipc_answer_json(6, Error("bad \xff byte"))));
+}
+
+}  // namespace
+}  // namespace zelm

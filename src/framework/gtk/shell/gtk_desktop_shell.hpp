@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/core/desktop_shell.hpp"
+
+namespace zelm::gtk {
+
+// Tray icons as GtkStatusIcons (XEmbed system tray), global hot-keys as X11
+// key grabs on the root window, notifications through libnotify. Nothing
+// native is made until first use, so the shell may be created before GTK is
+// initialised; every call then belongs on the GTK main thread.
+//
+// When ZELM_SHELL_CONTROL names a FIFO, the shell also reads lines from it
+// that play the user on its tray icons ("menu <tray-id> <item-id>",
+// "click <tray-id> left|right|middle"), for end-to-end runs on displays
+// without a tray host that can be clicked.
+std::shared_ptr<DesktopShell> make_gtk_desktop_shell();
+
+}  // namespace zelm::gtk

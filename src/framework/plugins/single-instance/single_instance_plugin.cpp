@@ -1,0 +1,174 @@
+#include "single_instance_plugin.hpp"
+
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "framework/core/unix_io.hpp"
+
+namespace zelm::single_instance {
+namespace {
+
+constexpr std::size_t kMaxMessage = 1 << 20;
+
+Error system_error(const std::string& what) { return Error(what + ": " + std::strerror(errno)); }
+
+Result<sockaddr_un> address_of(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const auto text = path.string();
+    if (text.size() >= sizeof(address.sun_path)) return Error("socket path too long: " + text);
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    return address;
+}
+
+bool peer_is_us(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+    return credentials.uid == ::getuid();
+}
+
+// The running instance's socket, when one answers. ECONNREFUSED and ENOENT
+// mean there is none (a stale file or no file).
+Result<int> connect_to(const sockaddr_un& address) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0) return system_error("socket");
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        return system_error("connect");
+    }
+    return fd.release();
+}
+
+}  // namespace
+
+std::string encode_launch(const std::vector<std::string>& args, const std::string& cwd) {
+    return Json({{"cwd", cwd}, {"args", args}}).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Result<std::pair<std::vector<std::string>, std::string>> decode_launch(const std::string& text) {
+    const auto json = Json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.value("cwd", Json()).is_string() || !json.value("args", Json()).is_array()) {
+        return Error("malformed hand-over");
+    }
+    std::vector<std::string> args;
+    for (const auto& arg : json["args"]) {
+        if (!arg.is_string()) return Error("malformed hand-over");
+        args.push_back(arg.get<std::string>());
+    }
+    return std::pair{std::move(args), json["cwd"].get<std::string>()};
+}
+
+Result<std::filesystem::path> instance_directory(const std::string& identifier,
+                                                 const std::filesystem::path& without_runtime_dir) {
+    std::filesystem::path base;
+    std::filesystem::path dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+        base = runtime;
+        dir = base / (identifier + "-" + std::to_string(::getuid()));
+    } else {
+        base = without_runtime_dir;
+        dir = base / "instance";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return system_error("mkdir " + dir.string());
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0) return system_error("stat " + dir.string());
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        return Error(dir.string() + " is not a directory of this user");
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return system_error("chmod " + dir.string());
+    return dir;
+}
+
+SingleInstancePlugin::SingleInstancePlugin(SecondInstanceHandler handler, Launch launch)
+    : handler_(std::move(handler)), launch_(std::move(launch)) {}
+
+SingleInstancePlugin::~SingleInstancePlugin() {
+    stopping_ = true;
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+    if (server_.joinable()) server_.join();
+    if (listener_ >= 0) {
+        ::close(listener_);
+        ::unlink(socket_path_.c_str());
+    }
+}
+
+Result<void> SingleInstancePlugin::setup(AppHandle& app) {
+    app_ = &app;
+    auto dir = instance_directory(app.context().identifier, app.paths().cache_dir);
+    if (!dir) return dir.error();
+    socket_path_ = *dir / "instance.sock";
+    auto address = address_of(socket_path_);
+    if (!address) return address.error();
+
+    // Two tries: a launch racing this one may bind between our connect and bind.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto running = connect_to(*address)) {
+            UniqueFd peer(*running);
+            if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
+            if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
+            ::shutdown(peer.get(), SHUT_WR);
+            // Wait for the running instance to take it all before ending.
+            char ack = 0;
+            while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
+            }
+            launch_.exit_process(0);
+            return Error("handed over to the running instance");
+        }
+        UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (listener.get() < 0) return system_error("socket");
+        ::unlink(socket_path_.c_str());  // stale: nobody answered on it
+        if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
+            if (::listen(listener.get(), 8) != 0) return system_error("listen");
+            listener_ = listener.release();
+            server_ = std::thread([this] { serve(); });
+            return {};
+        }
+        if (errno != EADDRINUSE) return system_error("bind " + socket_path_.string());
+    }
+    return Error("could not claim " + socket_path_.string());
+}
+
+void SingleInstancePlugin::serve() {
+    while (!stopping_) {
+        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        receive(connection);
+    }
+}
+
+void SingleInstancePlugin::receive(int connection) {
+    UniqueFd peer(connection);
+    if (!peer_is_us(peer.get())) return;
+    timeval timeout{5, 0};
+    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    std::string text;
+    char buffer[4096];
+    while (text.size() <= kMaxMessage) {
+        const auto n = ::recv(peer.get(), buffer, sizeof(buffer), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    auto launch = decode_launch(text);
+    if (!launch || !app_) return;
+    (void)send_all(peer.get(), "1");
+    app_->run_on_main([this, launch = std::move(*launch)] {
+        if (handler_) handler_(*app_, launch.first, launch.second);
+    });
+}
+
+PluginPtr make_single_instance_plugin(SecondInstanceHandler on_second_instance, Launch launch) {
+    return std::make_unique<SingleInstancePlugin>(std::move(on_second_instance), std::move(launch));
+}
+
+}  // namespace zelm::single_instance

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/core/plugin.hpp"
+
+namespace zelm::single_instance {
+
+// Called in the running instance, on the main thread, with the arguments
+// (program path first) and working directory of a second launch.
+using SecondInstanceHandler =
+    std::function<void(AppHandle& app, const std::vector<std::string>& args, const std::string& cwd)>;
+
+struct Launch {
+    std::vector<std::string> args;  // of this process, program path first
+    std::string cwd;
+    // Ends a second launch once it has handed over; replaced in tests.
+    std::function<void(int code)> exit_process;
+};
+
+// One instance per user. The first instance listens on a Unix socket in an
+// owner-only directory under the user's runtime directory; a later launch
+// finds it there, hands over its arguments and ends with 0. Only peers of
+// the same user are heard, and a socket left by a dead instance is replaced.
+class SingleInstancePlugin final : public Plugin {
+public:
+    SingleInstancePlugin(SecondInstanceHandler handler, Launch launch);
+    ~SingleInstancePlugin() override;
+
+    std::string_view name() const override { return "single-instance"; }
+    Result<void> setup(AppHandle& app) override;
+
+    const std::filesystem::path& socket_path() const { return socket_path_; }
+
+private:
+    void serve();
+    void receive(int connection);
+
+    SecondInstanceHandler handler_;
+    Launch launch_;
+    AppHandle* app_ = nullptr;
+    std::filesystem::path socket_path_;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread server_;
+};
+
+// $XDG_RUNTIME_DIR/<identifier>-<uid>, or "instance" in the given per-user
+// directory when there is no runtime directory; created with mode 0700 and
+// refused when someone else owns it.
+Result<std::filesystem::path> instance_directory(const std::string& identifier,
+                                                 const std::filesystem::path& without_runtime_dir);
+
+// The hand-over message: {"cwd": ..., "args": [...]}, so arguments stay whole.
+std::string encode_launch(const std::vector<std::string>& args, const std::string& cwd);
+Result<std::pair<std::vector<std::string>, std::string>> decode_launch(const std::string& text);
+
+PluginPtr make_single_instance_plugin(SecondInstanceHandler on_second_instance, Launch launch);
+
+}  // namespace zelm::single_instance

@@ -1,0 +1,114 @@
+#include "single_instance_plugin.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "framework/headless/testing/headless_app.hpp"
+
+namespace zelm::single_instance {
+namespace {
+
+struct Received {
+    std::vector<std::string> args;
+    std::string cwd;
+};
+
+struct Instance {
+    std::vector<Received> received;
+    std::optional<int> exited;
+    HeadlessBackend* backend = nullptr;
+    Result<std::unique_ptr<App>> app = Error("not built");
+
+    explicit Instance(std::vector<std::string> args, std::string cwd = "/home/user") {
+        Builder builder;
+        builder.plugin(make_single_instance_plugin(
+            [this](AppHandle&, const std::vector<std::string>& a, const std::string& c) { received.push_back({a, c}); },
+            Launch{std::move(args), std::move(cwd), [this](int code) { exited = code; }}));
+        // Built in the test's own home, so that every instance shares its runtime directory.
+        auto headless = std::make_unique<HeadlessBackend>();
+        backend = headless.get();
+        app = builder.build(testing::test_context(), std::move(headless));
+    }
+
+    void wait_for(std::size_t count) {
+        for (int i = 0; i < 500 && received.size() < count; ++i) {
+            backend->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+TEST(SingleInstance, ASecondLaunchHandsOverEveryArgumentWholeAndEnds) {
+    testing::TempHome runtime;  // the runtime directory too
+    Instance first({"zelm-desktop"});
+    ASSERT_TRUE(first.app.ok()) << first.app.error().message;
+
+    const std::vector<std::vector<std::string>> launches = {
+        {"/usr/bin/zelm-desktop", "zelm://chat/a1"},
+        {"/usr/bin/zelm-desktop", "a|b", "zelm://x?q=1|2", ""},
+        {"/usr/bin/zelm-desktop", "--launched-at-login"},
+        {"/usr/bin/zelm-desktop", "line\nbreak", "\xC3\xA9t\xC3\xA9"},
+    };
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        Instance second(launches[i], "/tmp/w|d");
+        EXPECT_FALSE(second.app.ok());
+        EXPECT_EQ(second.exited, 0);
+        first.wait_for(i + 1);
+        ASSERT_EQ(first.received.size(), i + 1);
+        EXPECT_EQ(first.received[i].args, launches[i]);
+        EXPECT_EQ(first.received[i].cwd, "/tmp/w|d");
+    }
+}
+
+TEST(SingleInstance, TheSocketDirectoryIsOwnerOnlyAndAStaleSocketIsReplaced) {
+    testing::TempHome runtime;  // the runtime directory too
+    auto dir = instance_directory("ai.zelm.desktop.test", runtime.path() / "cache");
+    ASSERT_TRUE(dir.ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(dir->c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    {
+        // Without a runtime directory the socket lives in the per-user fallback.
+        const std::string runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(instance_directory("ai.zelm.desktop.test", runtime.path() / "cache").value_or(std::filesystem::path()),
+                  runtime.path() / "cache" / "instance");
+        ::setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
+    }
+
+    // A socket whose instance has died: bound, then closed without unlinking.
+    const auto path = *dir / "instance.sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+
+    Instance first({"zelm-desktop"});
+    ASSERT_TRUE(first.app.ok()) << first.app.error().message;
+    EXPECT_FALSE(first.exited);
+    Instance second({"zelm-desktop", "zelm://chat/b"});
+    EXPECT_EQ(second.exited, 0);
+    first.wait_for(1);
+    ASSERT_EQ(first.received.size(), 1u);
+}
+
+TEST(SingleInstance, MalformedHandOversAreRefused) {
+    for (const char* text : {"", "[]", "{\"cwd\": 1, \"args\": []}", "{\"cwd\": \"/\", \"args\": [1]}", "{"}) {
+        EXPECT_FALSE(decode_launch(text).ok()) << text;
+    }
+    const auto round = decode_launch(encode_launch({"p", "a|b"}, "/c"));
+    ASSERT_TRUE(round.ok());
+    EXPECT_EQ(round->first, (std::vector<std::string>{"p", "a|b"}));
+}
+
+}  // namespace
+}  // namespace zelm::single_instance

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs inside an X server (xvfb-run) with a window manager and an XEmbed tray
+# host: plays the user on the host's hot-key, a second launch with a link,
+# launch at login, closing the main window and the tray menu, and checks what
+# the host and its pages do. Tray menu choices go through the shell's control
+# FIFO, since no tray host here can be clicked by item.
+#   shell_session.sh <host> <work-dir>
+set -uo pipefail
+host=$1 work=$2
+log=$work/host.log
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+wait_for() {  # wait_for <tenths> <command...>: true once the command succeeds
+  local tries=$1
+  shift
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+lines() { grep -c "CONSOLE LOG SHELL $1" "$log" 2>/dev/null; }
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+hidden() { ! visible "$1"; }
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+tray_host=$!
+sleep 0.5
+
+mkfifo "$work/control"
+export ZELM_SHELL_CONTROL=$work/control
+"$host" >"$log" 2>&1 &
+pid=$!
+wait_for 600 grep -q "CONSOLE LOG SHELL main ready" "$log" || fail "the main page did not start"
+
+# The hot-key opens the popout, focused; pressed again it hides it.
+xdotool key ctrl+shift+a
+wait_for 300 visible "^Zelm Chat$" || fail "Control+Shift+A did not show a window named \"Zelm Chat\""
+wait_for 100 grep -q "CONSOLE LOG SHELL main hotkey null" "$log" || fail "main did not hear hotkey-toggle-chat"
+wait_for 300 grep -q "CONSOLE LOG SHELL popout-chat ready" "$log"
+xdotool key ctrl+shift+a
+wait_for 100 hidden "^Zelm Chat$" || fail "a second Control+Shift+A did not hide the focused popout"
+
+# A second launch with a link hands it over and ends at once.
+start=$(date +%s%N)
+ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://chat/a1' >"$work/second.log" 2>&1
+code=$?
+took=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "second launch: exit $code after $took ms"
+[ "$code" = 0 ] || fail "the second launch ended with $code"
+wait_for 100 grep -q 'CONSOLE LOG SHELL main deep-link "zelm://chat/a1"' "$log" || fail "main did not receive the link"
+sleep 1
+[ "$(lines 'main deep-link "zelm://chat/a1"')" = 1 ] || fail "main received the link $(lines 'main deep-link "zelm://chat/a1"') times"
+
+# Launch at login, switched on and off from the page.
+entry=$XDG_CONFIG_HOME/autostart/"Zelm Dev.desktop"
+ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://e2e/autostart-on' >/dev/null 2>&1
+wait_for 100 grep -q "CONSOLE LOG SHELL main autostart true" "$log" || fail "enabling launch at login failed"
+grep -q '^Exec=".*" "--launched-at-login"$' "$entry" 2>/dev/null || fail "no autostart entry carrying --launched-at-login"
+ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://e2e/autostart-off' >/dev/null 2>&1
+wait_for 100 grep -q "CONSOLE LOG SHELL main autostart false" "$log" || fail "disabling launch at login failed"
+[ ! -e "$entry" ] || fail "the autostart entry is still there after disabling"
+
+# Closing main leaves the host in the tray; Open brings main back.
+main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close"
+sleep 0.5
+alive || fail "the host ended when main was closed"
+echo "menu main-tray open-home" >"$work/control"
+wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring main back"
+
+# So does a left click on the tray icon.
+main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
+echo "click main-tray left" >"$work/control"
+wait_for 300 visible "^Zelm \(dev\)$" || fail "a left click on the tray icon did not bring main back"
+
+# Quit ends the host with 0.
+echo "menu main-tray quit" >"$work/control"
+wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "Quit did not end the host"
+wait "$pid"
+quit_code=$?
+[ "$quit_code" = 0 ] || fail "Quit ended the host with $quit_code"
+
+alive && kill "$pid"
+kill "$tray_host" "$wm" 2>/dev/null
+wait "$tray_host" "$wm" 2>/dev/null
+if [ "$failures" -gt 0 ]; then
+  echo "--- host output"
+  grep -v "^$" "$log" | tail -60
+  exit 1
+fi
+echo "shell end-to-end: all checks passed"

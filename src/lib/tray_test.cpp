@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "popout.hpp"
+#include "shell_handlers.hpp"
+#include "testing/shell_host.hpp"
+
+namespace zelm::host {
+namespace {
+
+using testing::ShellHost;
+
+TEST(Tray, MainTrayCarriesTheMenuTooltipAndNoImage) {
+    ShellHost s;
+    const auto* tray = s.shell->tray(kMainTrayId);
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->tooltip, "Zelm");
+    EXPECT_FALSE(tray->image.has_value());
+    EXPECT_TRUE(tray->show_menu_on_left_click);
+
+    std::vector<std::string> rows;
+    for (const auto& e : tray->menu) {
+        rows.push_back(e.separator ? "---" : e.id + "|" + e.text + "|" + e.accelerator.value_or("") + (e.enabled ? "" : "|off"));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"open-home|Open Zelm|", "new-chat|New chat|CmdOrCtrl+Shift+A", "---",
+                                              "settings|Settings\u2026|", "---", "quit|Quit Zelm|CmdOrCtrl+Q"}));
+}
+
+TEST(Tray, MenuItemsAct) {
+    const struct {
+        const char* id;
+        std::vector<Json> tray_clicks;
+        bool shows_main;
+        bool opens_popout;
+    } cases[] = {
+        {"open-home", {}, true, false},
+        {"settings", {"settings"}, true, false},
+        {"new-chat", {}, false, true},
+        {"custom-item", {"custom-item"}, false, false},
+    };
+    for (const auto& c : cases) {
+        ShellHost s;
+        s.page_listens("main", kTrayClickEvent);
+        ASSERT_TRUE(s.app().hide_window("main").ok());
+        s.shell->click_menu(kMainTrayId, c.id);
+        EXPECT_EQ(s.heard("main", kTrayClickEvent), c.tray_clicks) << c.id;
+        EXPECT_EQ(s.backend().window("main")->geometry.visible, c.shows_main) << c.id;
+        EXPECT_EQ(s.app().has_window(kPopoutLabel), c.opens_popout) << c.id;
+    }
+}
+
+TEST(Tray, QuitEndsWithZeroAndHidesMain) {
+    ShellHost s;
+    s.shell->click_menu(kMainTrayId, "quit");
+    s.backend().pump();
+    EXPECT_EQ(s.backend().stop_code(), 0);
+    EXPECT_FALSE(s.backend().window("main")->geometry.visible);
+}
+
+TEST(Tray, OnlyLeftClicksBringMainForward) {
+    using E = TrayIconEvent;
+    const struct {
+        E event;
+        bool shows;
+    } cases[] = {
+        {{E::Kind::Click, E::Button::Left, E::State::Down}, true},
+        {{E::Kind::Click, E::Button::Left, E::State::Up}, true},
+        {{E::Kind::Click, E::Button::Right, E::State::Up}, false},
+        {{E::Kind::Click, E::Button::Middle, E::State::Up}, false},
+        {{E::Kind::DoubleClick, E::Button::Left, E::State::Up}, false},
+        {{E::Kind::Enter, E::Button::Left, E::State::Up}, false},
+        {{E::Kind::Move, E::Button::Left, E::State::Up}, false},
+        {{E::Kind::Leave, E::Button::Left, E::State::Up}, false},
+    };
+    for (const auto& c : cases) {
+        ShellHost s;
+        s.backend().user_minimize("main");
+        const auto from = s.backend().calls().size();
+        s.shell->tray_event(kMainTrayId, c.event);
+        const auto expected = c.shows ? std::vector<std::string>{"unminimize main", "show main", "focus main"}
+                                      : std::vector<std::string>{};
+        EXPECT_EQ(s.calls_since(from), expected);
+    }
+}
+
+TEST(Tray, AClosedMainIsBuiltAgainByOpenSettingsAndClicks) {
+    for (const char* action : {"open-home", "settings", "click"}) {
+        ShellHost s;
+        ASSERT_TRUE(toggle_popout(s.app(), std::nullopt).ok());
+        s.backend().user_close("main");
+        ASSERT_FALSE(s.app().has_window("main"));
+        if (std::string(action) == "click") {
+            s.shell->tray_event(kMainTrayId, {TrayIconEvent::Kind::Click, TrayIconEvent::Button::Left,
+                                              TrayIconEvent::State::Up});
+        } else {
+            s.shell->click_menu(kMainTrayId, action);
+        }
+        ASSERT_TRUE(s.app().has_window("main")) << action;
+        const auto* main = s.backend().window("main");
+        EXPECT_TRUE(main->geometry.visible && main->geometry.focused) << action;
+        EXPECT_EQ(main->config.title, "Zelm (test)");
+    }
+}
+
+TEST(Tray, TheConfiguredIconHasNoMenuAndNoHandlers) {
+    auto context = zelm::testing::test_context();
+    context.tray = TrayConfig{"main", "Zelm", {std::vector<std::uint8_t>(16, 255), 2, 2}, false, true};
+    const auto spec = configured_tray(context);
+    ASSERT_TRUE(spec.has_value());
+    EXPECT_EQ(spec->id, "main");
+    EXPECT_EQ(spec->tooltip, "Zelm");
+    ASSERT_TRUE(spec->image.has_value());
+    EXPECT_TRUE(spec->menu.empty());
+    EXPECT_FALSE(spec->on_icon_event);
+    EXPECT_FALSE(spec->on_menu_event);
+    EXPECT_FALSE(configured_tray(zelm::testing::test_context()).has_value());
+}
+
+}  // namespace
+}  // namespace zelm::host
