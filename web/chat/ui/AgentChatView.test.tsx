@@ -48,13 +48,19 @@ const assistantTexts = () => screen.queryAllByTestId("chat-message").filter((m) 
 const setNarrow = (narrow: boolean) =>
   vi.stubGlobal("matchMedia", () => ({ matches: !narrow, addEventListener() {}, removeEventListener() {} }));
 
+/** The view mounted on a session that is not connected yet, which then connects as `sessionId`. */
+async function connectedView(props: { popout?: boolean } = {}, sessionId = "ses_1") {
+  const view = renderView(props);
+  await socketOpened();
+  const socket = fake.latest();
+  socket.accept(sessionId);
+  socket.receive({ type: "daemon-status", connected: true });
+  return { view, socket };
+}
+
 describe("AgentChatView resuming", () => {
   it("a session that connects after the view mounts loads the latest past session once", async () => {
-    renderView({ popout: true });
-    await socketOpened();
-    const socket = fake.latest();
-    socket.accept("ses_new");
-    socket.receive({ type: "daemon-status", connected: true });
+    const { socket } = await connectedView({ popout: true }, "ses_new");
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(1));
     expect(requests(socket, "sessions.list")[0].params).toEqual({ agentId: AGENT, channel: "zelm" });
     expect(screen.getByRole("status", { name: "Connecting" })).toBeInTheDocument();
@@ -74,11 +80,7 @@ describe("AgentChatView resuming", () => {
   });
 
   it("a failed session list still ends the loading state", async () => {
-    renderView({ popout: true });
-    await socketOpened();
-    const socket = fake.latest();
-    socket.accept("ses_new");
-    socket.receive({ type: "daemon-status", connected: true });
+    const { socket } = await connectedView({ popout: true }, "ses_new");
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(1));
     const [request] = requests(socket, "sessions.list");
     socket.receive({ type: "res", id: request.id, ok: false, error: "nope" });
@@ -100,15 +102,6 @@ describe("AgentChatView resuming", () => {
     expect(requests(socket, "sessions.list")).toHaveLength(0);
   });
 });
-
-async function connectedView(props: { popout?: boolean } = {}) {
-  const view = renderView(props);
-  await socketOpened();
-  const socket = fake.latest();
-  socket.accept("ses_1");
-  socket.receive({ type: "daemon-status", connected: true });
-  return { view, socket };
-}
 
 describe("AgentChatView actions", () => {
   it("Ctrl+K starts a new session; suggestions send replies and navigate only to app paths", async () => {
