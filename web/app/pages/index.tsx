@@ -1,7 +1,6 @@
 // The screens of the route table. Most are simple stand-ins until their
 // subsystem provides the real page; swapping one is a change of one line here.
 import type { ReactNode } from "react";
-import { useParams } from "react-router";
 import { ZelmApiProvider } from "../../api";
 import { RequireAuth } from "../guards/RequireAuth";
 import { PlaceholderPage } from "./PlaceholderPage";

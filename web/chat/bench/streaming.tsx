@@ -81,6 +81,26 @@ function measure(earlier: number, paragraphs: number): number {
   return total / measured;
 }
 
+/**
+ * Mean milliseconds of posting a delta's whole message list on a broadcast
+ * channel, as the window sync does for every change of the last message.
+ */
+function measureSyncPost(earlier: number): number {
+  const channel = new BroadcastChannel("zelm-chat-bench");
+  let snapshot: ChatTransportSnapshot = { ...createInitialChatState(), messages: earlierMessages(earlier) };
+  const cursor = createCursor();
+  let total = 0;
+  const deltas = deltasOf(replyText(1), DELTAS);
+  for (const text of deltas) {
+    snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text }, cursor);
+    const started = performance.now();
+    channel.postMessage({ kind: "messages-update", conversationId: "agent:bench", messages: snapshot.messages });
+    total += performance.now() - started;
+  }
+  channel.close();
+  return total / deltas.length;
+}
+
 export function run(): void {
   // A first pass lets the engine compile the rendering path, so the first figure is not the slowest by accident.
   measure(10, 1);
@@ -96,5 +116,8 @@ export function run(): void {
   }
   const ratio = (a: string, b: string) => (results[a] / results[b]).toFixed(2);
   console.log(`1,000 vs 10 earlier messages: ${ratio("1000/1", "10/1")}x (1 paragraph), ${ratio("1000/50", "10/50")}x (50 paragraphs); target within 1.5x`);
+  for (const earlier of [10, 1000]) {
+    console.log(`window-sync post of the message list, ${earlier} earlier messages: ${measureSyncPost(earlier).toFixed(3)} ms per delta`);
+  }
   console.log(`50 vs 1 paragraph: ${ratio("10/50", "10/1")}x (10 earlier), ${ratio("1000/50", "1000/1")}x (1,000 earlier); target within 2x`);
 }

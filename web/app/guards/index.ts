@@ -1,0 +1,3 @@
+export { FullWindowSpinner } from "./FullWindowSpinner";
+export { OnboardingGate } from "./OnboardingGate";
+export { RequireAuth } from "./RequireAuth";

@@ -1,0 +1,57 @@
+import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { MemoryRouter, Route, Routes } from "react-router";
+import { afterEach, describe, expect, it, vi } from "vitest";
+
+import { ApiContext, type ApiGroups } from "../../api";
+import { chatTransportRegistry } from "../registry";
+import { installFakeWebSocket } from "../testing/fakeWebSocket";
+import { PopoutChatPage } from "./PopoutChatPage";
+
+afterEach(() => {
+  cleanup();
+  chatTransportRegistry.releaseAll();
+  vi.unstubAllGlobals();
+});
+
+function renderAt(path: string, getAgent: (id: string) => Promise<unknown>) {
+  installFakeWebSocket();
+  const api = { agents: { getAgent }, chat: { presignAttachments: vi.fn() } } as unknown as ApiGroups;
+  render(
+    <QueryClientProvider client={new QueryClient()}>
+      <ApiContext.Provider value={api}>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/chat/:agentId" element={<PopoutChatPage popout />} />
+            <Route path="/chat/" element={<PopoutChatPage popout />} />
+            <Route path="/agents" element={<p>agents page</p>} />
+          </Routes>
+        </MemoryRouter>
+      </ApiContext.Provider>
+    </QueryClientProvider>,
+  );
+}
+
+describe("PopoutChatPage", () => {
+  it("shows the agent's name once loaded, and no session list", async () => {
+    const getAgent = vi.fn(async () => ({ ok: true, data: { agentId: "a1", name: "Atlas" } }));
+    renderAt("/chat/a1", getAgent);
+    expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Atlas" })).toBeInTheDocument();
+    expect(getAgent).toHaveBeenCalledWith("a1");
+    expect(screen.queryByRole("button", { name: "Toggle sessions" })).toBeNull();
+    expect(screen.queryByRole("complementary", { name: "Conversations" })).toBeNull();
+  });
+
+  it("a failed load keeps the placeholder name", async () => {
+    const getAgent = vi.fn(async () => ({ ok: false, error: "Not found", status: 404 }));
+    renderAt("/chat/a1", getAgent);
+    await waitFor(() => expect(getAgent).toHaveBeenCalled());
+    expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
+  });
+
+  it("without an agent id it goes to the agents page", () => {
+    renderAt("/chat/", vi.fn());
+    expect(screen.getByText("agents page")).toBeInTheDocument();
+  });
+});
