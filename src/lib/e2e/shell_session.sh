@@ -2,8 +2,9 @@
 # Runs inside an X server (xvfb-run) with a window manager and an XEmbed tray
 # host: plays the user on the host's hot-key, a second launch with a link,
 # launch at login, closing the main window and the tray menu, and checks what
-# the host and its pages do. Tray menu choices go through the shell's control
-# FIFO, since no tray host here can be clicked by item.
+# the host and its pages do. The tray icon is clicked where the tray host
+# shows it; menu items are chosen through the shell's control FIFO, since the
+# popped-up menu cannot be found by item.
 #   shell_session.sh <host> <work-dir>
 set -uo pipefail
 host=$1 work=$2
@@ -74,7 +75,9 @@ wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring mai
 main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
-echo "click main-tray left" >"$work/control"
+tray_icon=$(xdotool search --classname "^main-tray$" | head -1)
+[ -n "$tray_icon" ] || fail "the tray host shows no main-tray icon"
+xdotool mousemove --window "$tray_icon" 8 8 click 1
 wait_for 300 visible "^Zelm \(dev\)$" || fail "a left click on the tray icon did not bring main back"
 
 # Quit ends the host with 0.

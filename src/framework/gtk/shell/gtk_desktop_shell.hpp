@@ -13,8 +13,8 @@ namespace zelm::gtk {
 //
 // When ZELM_SHELL_CONTROL names a FIFO, the shell also reads lines from it
 // that play the user on its tray icons ("menu <tray-id> <item-id>",
-// "click <tray-id> left|right|middle"), for end-to-end runs on displays
-// without a tray host that can be clicked.
+// "click <tray-id> left|right|middle"), for end-to-end runs where a popped-up
+// menu cannot be clicked by item.
 std::shared_ptr<DesktopShell> make_gtk_desktop_shell();
 
 }  // namespace zelm::gtk

@@ -49,16 +49,19 @@ public:
     Result<void> build() {
         icon_ = gtk_status_icon_new();
         if (!icon_) return Error("failed to create the tray icon");
-        if (spec_.image && spec_.image->width > 0 && spec_.image->height > 0 &&
-            spec_.image->rgba.size() >= std::size_t{spec_.image->width} * spec_.image->height * 4) {
-            auto* bytes = g_bytes_new(spec_.image->rgba.data(), spec_.image->rgba.size());
-            GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
-                                                                   static_cast<int>(spec_.image->width),
-                                                                   static_cast<int>(spec_.image->height),
-                                                                   static_cast<int>(spec_.image->width * 4)));
-            g_bytes_unref(bytes);
-            if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
-        }
+        // An icon without an image is a blank slot of the usual size, as on
+        // other desktops; an XEmbed tray would shrink it to a pixel.
+        const bool has_image = spec_.image && spec_.image->width > 0 && spec_.image->height > 0 &&
+                               spec_.image->rgba.size() >= std::size_t{spec_.image->width} * spec_.image->height * 4;
+        const RgbaImage blank{std::vector<std::uint8_t>(32 * 32 * 4, 0), 32, 32};
+        const RgbaImage& image = has_image ? *spec_.image : blank;
+        auto* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
+        GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
+                                                               static_cast<int>(image.width),
+                                                               static_cast<int>(image.height),
+                                                               static_cast<int>(image.width * 4)));
+        g_bytes_unref(bytes);
+        if (pixbuf) gtk_status_icon_set_from_pixbuf(icon_, pixbuf.get());
         gtk_status_icon_set_name(icon_, spec_.id.c_str());
         gtk_status_icon_set_title(icon_, spec_.tooltip.c_str());
         if (!spec_.tooltip.empty()) gtk_status_icon_set_tooltip_text(icon_, spec_.tooltip.c_str());
