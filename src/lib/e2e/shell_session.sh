@@ -21,6 +21,9 @@ lines() { grep -c "CONSOLE LOG SHELL $1" "$log" 2>/dev/null; }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 hidden() { ! visible "$1"; }
 alive() { kill -0 "$pid" 2>/dev/null; }
+# Searches can fail while windows come and go, so callers try them again.
+find_main() { main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1); [ -n "$main" ]; }
+find_tray_icon() { tray_icon=$(xdotool search --classname "^main-tray$" 2>/dev/null | head -1); [ -n "$tray_icon" ]; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -63,7 +66,7 @@ wait_for 100 grep -q "CONSOLE LOG SHELL main autostart false" "$log" || fail "di
 [ ! -e "$entry" ] || fail "the autostart entry is still there after disabling"
 
 # Closing main leaves the host in the tray; Open brings main back.
-main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
+wait_for 50 find_main
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close"
 sleep 0.5
@@ -72,11 +75,10 @@ echo "menu main-tray open-home" >"$work/control"
 wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring main back"
 
 # So does a left click on the tray icon.
-main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" | head -1)
+wait_for 50 find_main
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
-tray_icon=$(xdotool search --classname "^main-tray$" | head -1)
-[ -n "$tray_icon" ] || fail "the tray host shows no main-tray icon"
+wait_for 50 find_tray_icon || fail "the tray host shows no main-tray icon"
 xdotool mousemove --window "$tray_icon" 8 8 click 1
 wait_for 300 visible "^Zelm \(dev\)$" || fail "a left click on the tray icon did not bring main back"
 

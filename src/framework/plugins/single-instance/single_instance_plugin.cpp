@@ -114,7 +114,9 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
             if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
             if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
             ::shutdown(peer.get(), SHUT_WR);
-            // Wait for the running instance to take it all before ending.
+            // Wait (a while) for the running instance to take it all before ending.
+            timeval timeout{5, 0};
+            ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
             char ack = 0;
             while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
             }
