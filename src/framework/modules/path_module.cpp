@@ -31,8 +31,6 @@ std::optional<fs::path> user_dir(const DirectoryEnvironment& env, const std::str
     return std::nullopt;
 }
 
-Result<std::string> text_of(const fs::path& path) { return path.string(); }
-
 }  // namespace
 
 DirectoryEnvironment process_directory_environment(const AppPaths& app) {
