@@ -33,7 +33,7 @@ install_npm_packages() {
 }
 
 build() {
-  local type=${ZELM_BUILD_TYPE:-RelWithDebInfo}
+  local type=${ZELM_BUILD_TYPE:-Debug}
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type"
   fi
