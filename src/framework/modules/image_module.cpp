@@ -1,26 +1,19 @@
 #include "image_module.hpp"
 
-#include <sodium.h>
-
 #include <fstream>
 #include <iterator>
 
 #include "core_modules.hpp"
+#include "framework/core/base64.hpp"
 #include "module_args.hpp"
 
 namespace zelm::modules {
 
 Result<std::vector<std::uint8_t>> bytes_from_json(const Json& value) {
     if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
-        std::size_t length = 0;
-        if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                              sodium_base64_VARIANT_ORIGINAL) != 0) {
-            return make_error("bytes must be base64");
-        }
-        out.resize(length);
-        return out;
+        auto bytes = base64_decode(value.get_ref<const std::string&>());
+        if (!bytes) return make_error("bytes must be base64");
+        return std::move(*bytes);
     }
     if (value.is_array()) {
         std::vector<std::uint8_t> out;
@@ -32,13 +25,6 @@ Result<std::vector<std::uint8_t>> bytes_from_json(const Json& value) {
         return out;
     }
     return make_error("bytes must be base64 or a list of numbers");
-}
-
-std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
-    std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
-    out.resize(out.size() - 1);  // the terminating NUL
-    return out;
 }
 
 namespace {

@@ -18,7 +18,6 @@ public:
 // Bytes travel as base64 (standard alphabet, padded); arrays of numbers are
 // accepted as well.
 Result<std::vector<std::uint8_t>> bytes_from_json(const Json& value);
-std::string base64_encode(const std::vector<std::uint8_t>& bytes);
 
 // An image argument: a resource id, raw RGBA {rgba, width, height}, or encoded
 // bytes. Null stays null.

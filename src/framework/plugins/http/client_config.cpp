@@ -6,7 +6,7 @@
 #include <cctype>
 #include <memory>
 
-#include "base64.hpp"
+#include "framework/core/base64.hpp"
 #include "proxy.hpp"
 
 namespace zelm::http {

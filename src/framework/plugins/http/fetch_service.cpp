@@ -1,6 +1,6 @@
 #include "fetch_service.hpp"
 
-#include "base64.hpp"
+#include "framework/core/base64.hpp"
 #include "client_config.hpp"
 #include "framework/policy/scope.hpp"
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <future>
 
-#include "base64.hpp"
+#include "framework/core/base64.hpp"
 #include "testing/loopback_server.hpp"
 
 #include "testing/temp_dir.hpp"

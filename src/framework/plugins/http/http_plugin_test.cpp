@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "base64.hpp"
+#include "framework/core/base64.hpp"
 #include "framework/headless/testing/headless_app.hpp"
 #include "testing/loopback_server.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/plugins/http/base64.hpp"
+#include "framework/core/base64.hpp"
 
 namespace zelm::updater {
 namespace {
@@ -34,7 +34,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 // The text of a minisign file, whether given plainly or as base64 of it.
 std::optional<std::string> file_text(std::string_view given) {
     if (given.find(kUntrusted) != std::string_view::npos) return std::string(given);
-    auto decoded = http::base64_decode(given);
+    auto decoded = base64_decode(given);
     if (!decoded) return std::nullopt;
     std::string text(decoded->begin(), decoded->end());
     if (text.find(kUntrusted) == std::string::npos) return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<std::string> file_text(std::string_view given) {
 }
 
 std::optional<std::vector<std::uint8_t>> decode_exact(std::string_view text, std::size_t size) {
-    auto bytes = http::base64_decode(text);
+    auto bytes = base64_decode(text);
     if (!bytes || bytes->size() != size) return std::nullopt;
     return bytes;
 }

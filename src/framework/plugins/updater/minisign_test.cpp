@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/plugins/http/base64.hpp"
+#include "framework/core/base64.hpp"
 #include "testing/test_signer.hpp"
 
 namespace zelm::updater {
 namespace {
 
-std::string b64(const std::string& text) { return http::base64_encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); }
+std::string b64(const std::string& text) { return base64_encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); }
 
 class Minisign : public ::testing::Test {
 protected:

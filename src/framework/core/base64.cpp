@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-namespace zelm::http {
+namespace zelm {
 
 std::string base64_encode(const std::uint8_t* data, std::size_t size) {
     const int variant = sodium_base64_VARIANT_ORIGINAL;
@@ -27,4 +27,4 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     return out;
 }
 
-}  // namespace zelm::http
+}  // namespace zelm

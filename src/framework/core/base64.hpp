@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelm::http {
+namespace zelm {
 
 // Standard alphabet with padding: how bytes travel over IPC.
 std::string base64_encode(const std::uint8_t* data, std::size_t size);
@@ -14,4 +14,4 @@ inline std::string base64_encode(const std::vector<std::uint8_t>& bytes) { retur
 // Nothing when the text is not valid base64; surrounding white space is ignored.
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
 
-}  // namespace zelm::http
+}  // namespace zelm
