@@ -31,3 +31,10 @@ export {
 } from "./features/FeaturesContext";
 export * from "./features/keys";
 export * from "./types";
+export * from "./features/invalidatingMutation";
+export * from "./features/agentHooks";
+export * from "./features/agentAvatar";
+export * from "./features/createAgent";
+export * from "./features/integrationHooks";
+export * from "./features/connectionHooks";
+export * from "./features/fileHooks";
