@@ -31,3 +31,13 @@ export {
 } from "./features/FeaturesContext";
 export * from "./features/keys";
 export * from "./types";
+export * from "./features/planTiers";
+export * from "./features/usageSummary";
+export * from "./features/billingHooks";
+export * from "./features/subscriptionHooks";
+export * from "./features/insightsHooks";
+export * from "./features/secretHooks";
+export * from "./features/knowledgeHooks";
+export * from "./features/knowledgeDocHooks";
+export * from "./features/roleHooks";
+export * from "./features/memoryHooks";

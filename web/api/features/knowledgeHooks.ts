@@ -1,0 +1,58 @@
+import { useQuery } from "@tanstack/react-query";
+import type { KnowledgeScope } from "../groups/knowledge";
+import { unwrap } from "../result";
+import { useFeaturesApi } from "./FeaturesContext";
+import { useInvalidatingMutation } from "./invalidatingMutation";
+import { knowledgeKeys } from "./keys";
+
+type Body = Record<string, unknown>;
+
+export function useKnowledgeProfile(scope: KnowledgeScope, id: string | undefined) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: knowledgeKeys.profile(scope, id ?? ""),
+    queryFn: async () => unwrap(await api.knowledge.getProfile(scope, id ?? "")),
+    enabled: !!id,
+  });
+}
+
+export function useScopeFacts(scope: KnowledgeScope, id: string | undefined) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: knowledgeKeys.facts(scope, id ?? ""),
+    queryFn: async () => unwrap(await api.knowledge.listScopeFacts(scope, id ?? "")).facts,
+    enabled: !!id,
+  });
+}
+
+export function useUpdateKnowledgeProfile(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation(
+    (profile: Body) => api.knowledge.updateProfile(scope, id, profile),
+    () => [knowledgeKeys.profile(scope, id)],
+  );
+}
+
+export function useCreateScopeFact(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation(
+    (fact: Body) => api.knowledge.createScopeFact(scope, id, fact),
+    () => [knowledgeKeys.facts(scope, id)],
+  );
+}
+
+export function useUpdateScopeFact(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation(
+    ({ factId, text }: { factId: string; text: string }) => api.knowledge.updateScopeFact(scope, id, factId, { text }),
+    () => [knowledgeKeys.facts(scope, id)],
+  );
+}
+
+export function useDeleteScopeFact(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation(
+    (factId: string) => api.knowledge.deleteScopeFact(scope, id, factId),
+    () => [knowledgeKeys.facts(scope, id)],
+  );
+}
