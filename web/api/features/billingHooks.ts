@@ -1,137 +1,89 @@
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, type QueryKey, type UseQueryOptions } from "@tanstack/react-query";
+import type { ApiGroups } from "../ApiGroups";
 import type { TransactionQuery } from "../groups/balance";
-import { unwrap } from "../result";
+import { unwrap, type ApiError, type ApiResult } from "../result";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { billingKeys } from "./keys";
 
+type OrgId = string | null;
 type Settings = Record<string, unknown>;
+type Extra<T> = Omit<UseQueryOptions<T, ApiError>, "queryKey" | "queryFn">;
 
 const USAGE_ALLOCATION_REFRESH_MS = 30_000;
 
-export function useBalance() {
+/** A query of the active organisation's money records. */
+function useOrgQuery<T>(key: (org: OrgId) => QueryKey, read: (api: ApiGroups) => Promise<T>, extra: Extra<T> = {}) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.balance(org),
-    queryFn: async () => unwrap(await api.balance.getBalance()),
-  });
+  return useQuery<T, ApiError>({ queryKey: key(org), queryFn: () => read(api), ...extra });
 }
 
-export function useUsageAllocation() {
+/** A change to the active organisation's money records, refreshing the keys it touched. */
+function useOrgMutation<V>(change: (api: ApiGroups, variables: V) => Promise<ApiResult<unknown>>, touched: (org: OrgId) => QueryKey[]) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.usageAllocation(org),
-    queryFn: async () => unwrap(await api.balance.getUsageAllocation()),
+  return useInvalidatingMutation((variables: V) => change(api, variables), () => touched(org));
+}
+
+export const useBalance = () => useOrgQuery(billingKeys.balance, async (api) => unwrap(await api.balance.getBalance()));
+
+export const useUsageAllocation = () =>
+  useOrgQuery(billingKeys.usageAllocation, async (api) => unwrap(await api.balance.getUsageAllocation()), {
     refetchInterval: USAGE_ALLOCATION_REFRESH_MS,
   });
-}
 
-export function useAutoRecharge() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.autoRecharge(org),
-    queryFn: async () => unwrap(await api.balance.getAutoRecharge()),
-  });
-}
+export const useAutoRecharge = () =>
+  useOrgQuery(billingKeys.autoRecharge, async (api) => unwrap(await api.balance.getAutoRecharge()));
 
-export function usePaymentMethods() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.paymentMethods(org),
-    queryFn: async () => unwrap(await api.billing.getPaymentMethods()).paymentMethods,
-  });
-}
+export const usePaymentMethods = () =>
+  useOrgQuery(billingKeys.paymentMethods, async (api) => unwrap(await api.billing.getPaymentMethods()).paymentMethods);
 
-export function useManagedAgentEntitlement() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.managedAgentEntitlement(org),
-    queryFn: async () => unwrap(await api.billing.getManagedAgentEntitlement()),
-  });
-}
+export const useManagedAgentEntitlement = () =>
+  useOrgQuery(billingKeys.managedAgentEntitlement, async (api) => unwrap(await api.billing.getManagedAgentEntitlement()));
 
-export function useManagedAgentPreview(size: string, options?: { enabled?: boolean }) {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
-    queryKey: billingKeys.managedAgentPreview(org, size),
-    queryFn: async () => unwrap(await api.billing.previewManagedAgent(size)),
-    ...(options && "enabled" in options ? { enabled: options.enabled } : {}),
-  });
-}
+export const useManagedAgentPreview = (size: string, options?: { enabled?: boolean }) =>
+  useOrgQuery(
+    (org) => billingKeys.managedAgentPreview(org, size),
+    async (api) => unwrap(await api.billing.previewManagedAgent(size)),
+    options && "enabled" in options ? { enabled: options.enabled } : {},
+  );
 
 /** Each filter has its own entry; a top-up refreshes them all. */
-export function useTransactions(query: TransactionQuery) {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
-    queryKey: [...billingKeys.transactions(org), query],
-    queryFn: async () => unwrap(await api.balance.getTransactions(query)).transactions,
-  });
-}
+export const useTransactions = (query: TransactionQuery) =>
+  useOrgQuery(
+    (org) => [...billingKeys.transactions(org), query],
+    async (api) => unwrap(await api.balance.getTransactions(query)).transactions,
+  );
 
-export function useUsageLimits(scopeType?: string, scopeId?: string) {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useQuery({
+export const useUsageLimits = (scopeType?: string, scopeId?: string) =>
+  useOrgQuery(
     // Keyed by scope id alone: calls for two scope types with one scope id
     // share an entry (the billing page asks only for the tenant's).
-    queryKey: [...billingKeys.usageLimits(org), scopeId ?? ""],
-    queryFn: async () => unwrap(await api.balance.listUsageLimits(scopeType, scopeId)),
-  });
-}
+    (org) => [...billingKeys.usageLimits(org), scopeId ?? ""],
+    async (api) => unwrap(await api.balance.listUsageLimits(scopeType, scopeId)),
+  );
 
 /** The balance metrics of every period; no query of this program holds them yet. */
-function balanceMetricsKey(org: string | null) {
-  return billingKeys.metrics(org, 0).slice(0, -1);
-}
+const balanceMetricsKey = (org: OrgId) => billingKeys.metrics(org, 0).slice(0, -1);
 
-export function useTopUp() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useInvalidatingMutation(
-    (amountUsd: number) => api.balance.topUp(amountUsd),
-    () => [billingKeys.balance(org), billingKeys.transactions(org), balanceMetricsKey(org)],
+export const useTopUp = () =>
+  useOrgMutation(
+    (api, amountUsd: number) => api.balance.topUp(amountUsd),
+    (org) => [billingKeys.balance(org), billingKeys.transactions(org), balanceMetricsKey(org)],
   );
-}
 
-export function useSetAutoRecharge() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useInvalidatingMutation(
-    (settings: Settings) => api.balance.setAutoRecharge(settings),
-    () => [billingKeys.autoRecharge(org)],
-  );
-}
+export const useSetAutoRecharge = () =>
+  useOrgMutation((api, settings: Settings) => api.balance.setAutoRecharge(settings), (org) => [billingKeys.autoRecharge(org)]);
 
-export function useCreateUsageLimit() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useInvalidatingMutation(
-    (limit: Settings) => api.balance.createUsageLimit(limit),
-    () => [billingKeys.usageLimits(org)],
-  );
-}
+export const useCreateUsageLimit = () =>
+  useOrgMutation((api, limit: Settings) => api.balance.createUsageLimit(limit), (org) => [billingKeys.usageLimits(org)]);
 
-export function useUpdateUsageLimit() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useInvalidatingMutation(
-    ({ limitId, updates }: { limitId: string; updates: Settings }) => api.balance.updateUsageLimit(limitId, updates),
-    () => [billingKeys.usageLimits(org)],
+export const useUpdateUsageLimit = () =>
+  useOrgMutation(
+    (api, { limitId, updates }: { limitId: string; updates: Settings }) => api.balance.updateUsageLimit(limitId, updates),
+    (org) => [billingKeys.usageLimits(org)],
   );
-}
 
-export function useDeleteUsageLimit() {
-  const api = useFeaturesApi();
-  const org = useActiveOrgId();
-  return useInvalidatingMutation(
-    (limitId: string) => api.balance.deleteUsageLimit(limitId),
-    () => [billingKeys.usageLimits(org)],
-  );
-}
+export const useDeleteUsageLimit = () =>
+  useOrgMutation((api, limitId: string) => api.balance.deleteUsageLimit(limitId), (org) => [billingKeys.usageLimits(org)]);
