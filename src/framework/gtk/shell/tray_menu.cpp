@@ -1,5 +1,7 @@
 #include "tray_menu.hpp"
 
+#include <memory>
+
 namespace zelm::gtk {
 namespace {
 
@@ -39,9 +41,11 @@ void on_activate(GtkMenuItem* item, gpointer callback) {
 
 GtkWidget* build_tray_menu(const std::vector<TrayMenuEntry>& entries, ItemCallback on_item) {
     GtkWidget* menu = gtk_menu_new();
-    auto* callback = new ItemCallback(std::move(on_item));
-    g_object_set_data_full(G_OBJECT(menu), "zelm-on-item", callback,
-                           [](gpointer data) { delete static_cast<ItemCallback*>(data); });
+    // Owned by the menu from here on; it goes when the menu is finalised.
+    auto owned = std::make_unique<ItemCallback>(std::move(on_item));
+    ItemCallback* callback = owned.get();
+    g_object_set_data_full(G_OBJECT(menu), "zelm-on-item", owned.release(),
+                           [](gpointer data) { std::unique_ptr<ItemCallback>(static_cast<ItemCallback*>(data)); });
     for (const auto& entry : entries) {
         GtkWidget* item = nullptr;
         if (entry.separator) {

@@ -11,8 +11,7 @@
 namespace zelm::gtk {
 
 // A floating GtkMenu of the entries, shown; choosing an item calls on_item
-// with its id. The menu must outlive nothing but itself: the callback is
-// kept on the menu.
+// with its id. The callback lives as long as the menu.
 GtkWidget* build_tray_menu(const std::vector<TrayMenuEntry>& entries,
                            std::function<void(const std::string& item_id)> on_item);
 

@@ -27,7 +27,6 @@ constexpr const char* kInterface = R"XML(
 </node>)XML";
 
 std::vector<std::string> registered;
-GDBusConnection* session = nullptr;
 
 std::string string_property(GDBusConnection* bus, const std::string& name, const std::string& path, const char* property,
                             const char* type) {
@@ -91,16 +90,8 @@ void on_call(GDBusConnection* bus, const char* sender, const char*, const char*,
         g_dbus_connection_emit_signal(bus, nullptr, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
                                       "StatusNotifierItemRegistered", g_variant_new("(s)", (name + path).c_str()),
                                       nullptr);
-        // After the reply, so the item is free to answer the property reads.
-        auto* job = new std::pair<std::string, std::string>(name, path);
-        g_idle_add(
-            [](gpointer data) -> gboolean {
-                auto* item = static_cast<std::pair<std::string, std::string>*>(data);
-                report(session, item->first, item->second);
-                delete item;
-                return G_SOURCE_REMOVE;
-            },
-            job);
+        // The reply is queued before the reads, so the item is free to answer them.
+        report(bus, name, path);
         return;
     }
     g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -120,7 +111,7 @@ GVariant* on_get(GDBusConnection*, const char*, const char*, const char*, const 
 
 int main() {
     g_autoptr(GError) error = nullptr;
-    GDBusConnection* bus = session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         std::fprintf(stderr, "no session bus: %s\n", error->message);
         return 1;
