@@ -30,4 +30,6 @@ export {
   type FeaturesContextValue,
 } from "./features/FeaturesContext";
 export * from "./features/keys";
+export { invalidateKeys } from "./features/invalidate";
+export { putPresigned, getPresignedText } from "./features/objectStore";
 export * from "./types";

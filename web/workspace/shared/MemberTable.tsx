@@ -1,0 +1,46 @@
+import { Badge, Button, DataTable } from "../../ui";
+import type { MemberRecord } from "../records";
+
+/** Members of a team or project with a "Remove" action per row. */
+export function MemberTable({ members, onRemove }: { members: MemberRecord[]; onRemove: (memberId: string) => void }) {
+  return (
+    <DataTable
+      ariaLabel="Members"
+      data={members}
+      keyExtractor={(member) => member.memberId}
+      columns={[
+        {
+          key: "member",
+          header: "Member ID",
+          primary: true,
+          render: (member) => <span className="font-mono text-sm text-text-primary">{member.memberId}</span>,
+        },
+        {
+          key: "type",
+          header: "Type",
+          render: (member) => <Badge variant={member.memberType === "agent" ? "info" : "neutral"}>{member.memberType}</Badge>,
+        },
+        {
+          key: "role",
+          header: "Role",
+          render: (member) => <Badge variant={member.role === "admin" ? "warning" : "neutral"}>{member.role ?? ""}</Badge>,
+        },
+        {
+          key: "actions",
+          header: "Actions",
+          render: (member) => (
+            <Button
+              variant="ghost"
+              size="sm"
+              className="text-danger"
+              aria-label={`Remove ${member.memberId}`}
+              onClick={() => onRemove(member.memberId)}
+            >
+              Remove
+            </Button>
+          ),
+        },
+      ]}
+    />
+  );
+}
