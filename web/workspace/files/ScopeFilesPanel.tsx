@@ -86,7 +86,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
             <IconButton size="sm" aria-label={`Download ${file.fileName}`} onClick={() => void download(file)}>
               <Download size={16} aria-hidden="true" />
             </IconButton>
-            <IconButton size="sm" aria-label={`Delete ${file.fileName}`} className="text-danger hover:text-danger" onClick={() => void remove(file)}>
+            <IconButton size="sm" aria-label={`Delete ${file.fileName}`} className="text-danger! hover:text-danger!" onClick={() => void remove(file)}>
               <Trash2 size={16} aria-hidden="true" />
             </IconButton>
           </li>

@@ -1,12 +1,12 @@
 import { FolderKanban } from "lucide-react";
-import { Badge } from "../../ui";
 import { formatCount } from "../format";
 import { projectStatusVariant } from "../goals";
 import type { ProjectRecord } from "../records";
 import { OpenCard } from "../shared/OpenCard";
+import { WorkspaceBadge } from "../shared/WorkspaceBadge";
 
 export function ProjectStatusBadge({ status }: { status: string }) {
-  return <Badge variant={projectStatusVariant(status)}>{status}</Badge>;
+  return <WorkspaceBadge variant={projectStatusVariant(status)}>{status}</WorkspaceBadge>;
 }
 
 /**
@@ -28,14 +28,14 @@ export function ProjectCard({ project, wording }: { project: ProjectRecord; word
       <div className="flex flex-wrap gap-2">
         {wording === "counted" ? (
           <>
-            <Badge>{formatCount(members, "member")}</Badge>
-            <Badge>{formatCount(teams, "team")}</Badge>
-            {subProjects > 0 && <Badge variant="info">{formatCount(subProjects, "sub-project")}</Badge>}
+            <WorkspaceBadge>{formatCount(members, "member")}</WorkspaceBadge>
+            <WorkspaceBadge>{formatCount(teams, "team")}</WorkspaceBadge>
+            {subProjects > 0 && <WorkspaceBadge variant="info">{formatCount(subProjects, "sub-project")}</WorkspaceBadge>}
           </>
         ) : (
           <>
-            <Badge>{members} members</Badge>
-            <Badge>{teams} teams</Badge>
+            <WorkspaceBadge>{members} members</WorkspaceBadge>
+            <WorkspaceBadge>{teams} teams</WorkspaceBadge>
           </>
         )}
       </div>

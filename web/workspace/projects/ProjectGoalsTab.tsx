@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Check, Target } from "lucide-react";
 import { useProjectsApi } from "../../api";
-import { Badge, Button, Card, cn, EmptyState } from "../../ui";
+import { Button, Card, cn, EmptyState } from "../../ui";
 import { formatCount } from "../format";
 import { goalProgress, goalStatusVariant, nextGoalStatus } from "../goals";
 import type { GoalRecord } from "../records";
@@ -11,6 +11,7 @@ import { LoadingLines } from "../shared/LoadingStates";
 import { useAction, useInvalidate } from "../shared/useAction";
 import { useProjectGoals } from "./hooks";
 import { projectQueryKeys } from "./keys";
+import { WorkspaceBadge } from "../shared/WorkspaceBadge";
 
 function StatusMark({ status }: { status: string }) {
   if (status === "done") return <Check size={14} aria-hidden="true" />;
@@ -37,8 +38,8 @@ function GoalCard({ goal, onToggle, onDelete }: { goal: GoalRecord; onToggle: ()
         <p className={cn("text-sm font-medium", done ? "text-text-secondary line-through" : "text-text-primary")}>{goal.title}</p>
         {goal.description && <p className="mt-1 text-sm text-text-secondary">{goal.description}</p>}
       </div>
-      <Badge variant={goalStatusVariant(goal.status)}>{goal.status}</Badge>
-      <Button variant="ghost" size="sm" className="text-danger" aria-label={`Delete ${goal.title}`} onClick={onDelete}>
+      <WorkspaceBadge variant={goalStatusVariant(goal.status)}>{goal.status}</WorkspaceBadge>
+      <Button variant="ghost" size="sm" className="text-danger!" aria-label={`Delete ${goal.title}`} onClick={onDelete}>
         Delete
       </Button>
     </Card>

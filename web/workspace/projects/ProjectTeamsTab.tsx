@@ -92,7 +92,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
                   <Button
                     variant="ghost"
                     size="sm"
-                    className="text-danger"
+                    className="text-danger!"
                     aria-label={`Unassign ${assignment.teamId}`}
                     onClick={() => unassign(assignment.teamId)}
                   >

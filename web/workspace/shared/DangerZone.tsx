@@ -8,7 +8,7 @@ export function DangerZone({ text, actionLabel, onAction }: { text: string; acti
     <Card>
       <h2 className="text-base font-semibold text-danger">Danger zone</h2>
       <p className="mt-2 text-sm text-text-secondary">{text}</p>
-      <Button variant="ghost" className="mt-4 text-danger" onClick={onAction}>
+      <Button variant="ghost" className="mt-4 text-danger!" onClick={onAction}>
         {actionLabel}
       </Button>
     </Card>

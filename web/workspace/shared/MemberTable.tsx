@@ -1,5 +1,6 @@
-import { Badge, Button, DataTable } from "../../ui";
+import { Button, DataTable } from "../../ui";
 import type { MemberRecord } from "../records";
+import { WorkspaceBadge } from "./WorkspaceBadge";
 
 /** Members of a team or project with a "Remove" action per row. */
 export function MemberTable({ members, onRemove }: { members: MemberRecord[]; onRemove: (memberId: string) => void }) {
@@ -18,12 +19,12 @@ export function MemberTable({ members, onRemove }: { members: MemberRecord[]; on
         {
           key: "type",
           header: "Type",
-          render: (member) => <Badge variant={member.memberType === "agent" ? "info" : "neutral"}>{member.memberType}</Badge>,
+          render: (member) => <WorkspaceBadge variant={member.memberType === "agent" ? "info" : "neutral"}>{member.memberType}</WorkspaceBadge>,
         },
         {
           key: "role",
           header: "Role",
-          render: (member) => <Badge variant={member.role === "admin" ? "warning" : "neutral"}>{member.role ?? ""}</Badge>,
+          render: (member) => <WorkspaceBadge variant={member.role === "admin" ? "warning" : "neutral"}>{member.role ?? ""}</WorkspaceBadge>,
         },
         {
           key: "actions",
@@ -32,7 +33,7 @@ export function MemberTable({ members, onRemove }: { members: MemberRecord[]; on
             <Button
               variant="ghost"
               size="sm"
-              className="text-danger"
+              className="text-danger!"
               aria-label={`Remove ${member.memberId}`}
               onClick={() => onRemove(member.memberId)}
             >

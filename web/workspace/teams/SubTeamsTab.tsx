@@ -1,11 +1,12 @@
 import { useNavigate } from "react-router";
 import { Users } from "lucide-react";
-import { Badge, Button, EmptyState } from "../../ui";
+import { Button, EmptyState } from "../../ui";
 import { formatCount } from "../format";
 import { LoadingLines } from "../shared/LoadingStates";
 import { CARD_GRID, OpenCard } from "../shared/OpenCard";
 import { QueryList } from "../shared/QueryList";
 import { useTeams } from "./hooks";
+import { WorkspaceBadge } from "../shared/WorkspaceBadge";
 
 export function SubTeamsTab({ teamId }: { teamId: string }) {
   const navigate = useNavigate();
@@ -34,7 +35,7 @@ export function SubTeamsTab({ teamId }: { teamId: string }) {
               <p className="truncate font-semibold text-text-primary">{team.name}</p>
               {team.description && <p className="line-clamp-2 text-sm text-text-secondary">{team.description}</p>}
               <div>
-                <Badge>{formatCount(team.memberCount ?? 0, "member")}</Badge>
+                <WorkspaceBadge>{formatCount(team.memberCount ?? 0, "member")}</WorkspaceBadge>
               </div>
             </OpenCard>
           ))}

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { Users } from "lucide-react";
 import { useTeamsApi } from "../../api";
-import { Badge, Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
+import { Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
 import { formatCount } from "../format";
 import type { TeamRecord } from "../records";
 import { LevelBreadcrumb } from "../shared/Breadcrumbs";
@@ -13,6 +13,7 @@ import { useInvalidate } from "../shared/useAction";
 import { useUrlParam } from "../shared/useUrlParam";
 import { useTeamAncestors, useTeams } from "./hooks";
 import { teamQueryKeys } from "./keys";
+import { WorkspaceBadge } from "../shared/WorkspaceBadge";
 
 /** The ancestors of the level shown, as buttons that change the level. */
 export function TeamLevelBreadcrumb({ parentTeamId, onSelect }: { parentTeamId: string; onSelect: (id: string | undefined) => void }) {
@@ -30,8 +31,8 @@ function TeamCard({ team }: { team: TeamRecord }) {
       </div>
       {team.description && <p className="line-clamp-2 text-sm text-text-secondary">{team.description}</p>}
       <div className="flex flex-wrap gap-2">
-        <Badge>{formatCount(team.memberCount ?? 0, "member")}</Badge>
-        {subTeams > 0 && <Badge variant="info">{formatCount(subTeams, "sub-team")}</Badge>}
+        <WorkspaceBadge>{formatCount(team.memberCount ?? 0, "member")}</WorkspaceBadge>
+        {subTeams > 0 && <WorkspaceBadge variant="info">{formatCount(subTeams, "sub-team")}</WorkspaceBadge>}
       </div>
     </OpenCard>
   );
