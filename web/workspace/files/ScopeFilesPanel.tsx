@@ -1,13 +1,13 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileText, Trash2, Upload } from "lucide-react";
 import { useApi, useApiQuery } from "../../api";
-import { formatFileSize, safeWebUrl } from "../../chat/ui";
+import { formatFileSize } from "../../chat/ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
 import { listResult, SharedFile } from "../records";
 import { FailureBox } from "../shared/ErrorBox";
 import { useInvalidate } from "../shared/useAction";
-import { scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
+import { downloadUrlOf, scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
 
 function FilesSkeleton() {
   return (
@@ -50,8 +50,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
     setError(null);
     const result = await target.downloadUrl(file.filePath);
     if (!result.ok) return setError(result.error);
-    // The URL comes from the server; only a web address may reach the browser or the host's opener.
-    const url = safeWebUrl((result.data as { downloadUrl?: unknown } | null)?.downloadUrl as string | undefined);
+    const url = downloadUrlOf(result.data);
     if (!url) return setError("The download link is not a web address.");
     try {
       await openExternalUrl(url);

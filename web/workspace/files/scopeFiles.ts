@@ -2,6 +2,7 @@
 // URLs; the bytes go to and come from the object store straight from the page.
 import type { ApiGroups, ApiResult } from "../../api";
 import { putPresigned } from "../../api";
+import { safeWebUrl } from "../../chat/ui";
 import { projectQueryKeys } from "../projects/keys";
 import { teamQueryKeys } from "../teams/keys";
 
@@ -53,4 +54,14 @@ export async function uploadScopeFile(target: ScopeFileTarget, file: File): Prom
   } catch (thrown) {
     return thrown instanceof Error ? thrown.message : "Upload failed.";
   }
+}
+
+/**
+ * The `downloadUrl` of a download answer when it is an http(s) address, else
+ * null: the URL comes from the server and is handed to the browser or the
+ * host's opener, where another scheme could start a program or run script.
+ */
+export function downloadUrlOf(data: unknown): string | null {
+  const url = data && typeof data === "object" ? (data as { downloadUrl?: unknown }).downloadUrl : undefined;
+  return typeof url === "string" ? safeWebUrl(url) : null;
 }
