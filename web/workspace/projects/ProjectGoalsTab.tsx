@@ -7,6 +7,7 @@ import { goalProgress, goalStatusVariant, nextGoalStatus } from "../goals";
 import type { GoalRecord } from "../records";
 import { FailureBox } from "../shared/ErrorBox";
 import { InputDialog } from "../shared/InputDialog";
+import { RedTextButton } from "../shared/RedTextButton";
 import { LoadingLines } from "../shared/LoadingStates";
 import { useAction, useInvalidate } from "../shared/useAction";
 import { useProjectGoals } from "./hooks";
@@ -39,9 +40,7 @@ function GoalCard({ goal, onToggle, onDelete }: { goal: GoalRecord; onToggle: ()
         {goal.description && <p className="mt-1 text-sm text-text-secondary">{goal.description}</p>}
       </div>
       <WorkspaceBadge variant={goalStatusVariant(goal.status)}>{goal.status}</WorkspaceBadge>
-      <Button variant="ghost" size="sm" className="text-danger!" aria-label={`Delete ${goal.title}`} onClick={onDelete}>
-        Delete
-      </Button>
+      <RedTextButton label="Delete" target={goal.title} onClick={onDelete} />
     </Card>
   );
 }

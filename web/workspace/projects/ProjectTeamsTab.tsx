@@ -7,6 +7,7 @@ import { InputDialog } from "../shared/InputDialog";
 import { LoadingLines } from "../shared/LoadingStates";
 import { MemberDialog, type NewMember } from "../shared/MemberDialog";
 import { MemberTable } from "../shared/MemberTable";
+import { RedTextButton } from "../shared/RedTextButton";
 import { CARD_GRID } from "../shared/OpenCard";
 import { useAction, useInvalidate } from "../shared/useAction";
 import { teamQueryKeys } from "../teams/keys";
@@ -89,15 +90,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
               <Card key={assignment.teamId} padding="p-4" className="flex flex-col gap-2">
                 <div className="flex items-center justify-between gap-2">
                   <span className="truncate font-mono text-sm text-text-primary">{assignment.teamId}</span>
-                  <Button
-                    variant="ghost"
-                    size="sm"
-                    className="text-danger!"
-                    aria-label={`Unassign ${assignment.teamId}`}
-                    onClick={() => unassign(assignment.teamId)}
-                  >
-                    Unassign
-                  </Button>
+                  <RedTextButton label="Unassign" target={assignment.teamId} onClick={() => unassign(assignment.teamId)} />
                 </div>
                 {assignment.assignedAt && (
                   <span className="text-xs text-text-secondary">Assigned {formatWorkspaceDate(assignment.assignedAt)}</span>

@@ -1,13 +1,10 @@
-import { useState } from "react";
 import { useNavigate } from "react-router";
 import { FolderKanban } from "lucide-react";
 import { useProjectsApi } from "../../api";
-import { Button, cn, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
+import { cn } from "../../ui";
 import { PROJECT_STATUSES } from "../goals";
 import { LevelBreadcrumb } from "../shared/Breadcrumbs";
-import { CreateDialog } from "../shared/CreateDialog";
-import { CARD_GRID } from "../shared/OpenCard";
-import { QueryList } from "../shared/QueryList";
+import { LevelListPage } from "../shared/LevelListPage";
 import { useInvalidate } from "../shared/useAction";
 import { useUrlParam } from "../shared/useUrlParam";
 import { useProjectAncestors, useProjects } from "./hooks";
@@ -49,73 +46,43 @@ function StatusFilter({ status, onChange }: { status: string | undefined; onChan
   );
 }
 
+const TOP_EMPTY = { title: "No projects yet", description: "Create your first project to organize work.", action: "Create project" };
+const SUB_EMPTY = { title: "No sub-projects yet", description: "Create a sub-project to break down this project.", action: "Create sub-project" };
+
 export function ProjectsPage() {
   const navigate = useNavigate();
   const projectsApi = useProjectsApi();
   const invalidate = useInvalidate();
   const [parent, setParent] = useUrlParam("parent");
   const [status, setStatus] = useUrlParam("status");
-  const [creating, setCreating] = useState(false);
   const projects = useProjects(parent, status);
-  const newLabel = parent ? "New sub-project" : "New project";
-  const openCreate = () => setCreating(true);
-
-  const empty = parent ? (
-    <EmptyState
-      icon={<FolderKanban size={22} aria-hidden="true" />}
-      title="No sub-projects yet"
-      description="Create a sub-project to break down this project."
-      action={<Button onClick={openCreate}>Create sub-project</Button>}
-    />
-  ) : (
-    <EmptyState
-      icon={<FolderKanban size={22} aria-hidden="true" />}
-      title="No projects yet"
-      description="Create your first project to organize work."
-      action={<Button onClick={openCreate}>Create project</Button>}
-    />
-  );
-
   return (
-    <div className="flex flex-col gap-6 p-8">
-      <PageHeader
-        as="h1"
-        title="Projects"
-        description="Organize work with goals and team assignments"
-        actions={
-          <Button size="sm" onClick={openCreate}>
-            {newLabel}
-          </Button>
-        }
-      />
-      {parent && <ProjectLevelBreadcrumb parentProjectId={parent} onSelect={(id) => setParent(id)} />}
-      <StatusFilter status={status} onChange={(value) => setStatus(value)} />
-      <QueryList query={projects} loading={<SkeletonGrid count={6} columns={CARD_GRID} />} empty={empty}>
-        {(items) => (
-          <div className={`grid gap-4 ${CARD_GRID}`}>
-            {items.map((project) => (
-              <ProjectCard key={project.projectId} project={project} wording="counted" />
-            ))}
-          </div>
-        )}
-      </QueryList>
-      <CreateDialog
-        open={creating}
-        onClose={() => setCreating(false)}
-        texts={{
-          title: newLabel,
-          nameLabel: "Project name",
-          namePlaceholder: "e.g. Q2 Product Launch",
-          descriptionPlaceholder: "What's this project about?",
-        }}
-        create={(body) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body)}
-        onCreated={(project) => {
-          // The whole domain: the parent's own card counts its sub-projects.
-          invalidate(projectQueryKeys.all);
-          const projectId = (project as { projectId?: unknown } | null)?.projectId;
-          if (typeof projectId === "string" && projectId) navigate(`/projects/${encodeURIComponent(projectId)}`);
-        }}
-      />
-    </div>
+    <LevelListPage
+      title="Projects"
+      subtitle="Organize work with goals and team assignments"
+      icon={<FolderKanban size={22} aria-hidden="true" />}
+      above={
+        <>
+          {parent && <ProjectLevelBreadcrumb parentProjectId={parent} onSelect={(id) => setParent(id)} />}
+          <StatusFilter status={status} onChange={(value) => setStatus(value)} />
+        </>
+      }
+      query={projects}
+      empty={parent ? SUB_EMPTY : TOP_EMPTY}
+      renderItem={(project) => <ProjectCard key={project.projectId} project={project} wording="counted" />}
+      createTexts={{
+        title: parent ? "New sub-project" : "New project",
+        nameLabel: "Project name",
+        namePlaceholder: "e.g. Q2 Product Launch",
+        descriptionPlaceholder: "What's this project about?",
+      }}
+      create={(body) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body)}
+      onCreated={(project) => {
+        // The whole domain: the parent's own card counts its sub-projects.
+        invalidate(projectQueryKeys.all);
+        const projectId = (project as { projectId?: unknown } | null)?.projectId;
+        if (typeof projectId === "string" && projectId) navigate(`/projects/${encodeURIComponent(projectId)}`);
+      }}
+    />
   );
 }

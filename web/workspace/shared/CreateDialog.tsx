@@ -1,7 +1,7 @@
-import { useId, useState, type FormEvent } from "react";
-import { Button, Input, Modal } from "../../ui";
+import { useState } from "react";
+import { Input } from "../../ui";
 import type { ApiResult } from "../../api";
-import { ErrorBox } from "./ErrorBox";
+import { DialogForm } from "./DialogForm";
 import { nameAndDescription } from "./payload";
 import { useAction } from "./useAction";
 
@@ -26,7 +26,6 @@ export function CreateDialog<T>({
   create: (body: { name: string; description?: string }) => Promise<ApiResult<T>>;
   onCreated: (created: T) => void;
 }) {
-  const formId = useId();
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
   const { running, error, setError, run } = useAction();
@@ -38,9 +37,7 @@ export function CreateDialog<T>({
     onClose();
   };
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (!name.trim() || running) return;
+  const submit = async () => {
     const done = await run(() => create(nameAndDescription(name, description)));
     if (!done.ok) return;
     close();
@@ -48,32 +45,23 @@ export function CreateDialog<T>({
   };
 
   return (
-    <Modal
+    <DialogForm
       open={open}
-      onClose={close}
       title={texts.title}
-      size="sm"
-      footer={
-        <>
-          <Button variant="secondary" onClick={close}>
-            Cancel
-          </Button>
-          <Button type="submit" form={formId} disabled={!name.trim()} loading={running}>
-            Create
-          </Button>
-        </>
-      }
+      submitLabel="Create"
+      canSubmit={name.trim() !== ""}
+      running={running}
+      error={error}
+      onClose={close}
+      onSubmit={() => void submit()}
     >
-      <form id={formId} onSubmit={submit} className="flex flex-col gap-4">
-        {error && <ErrorBox message={error} />}
-        <Input label={texts.nameLabel} placeholder={texts.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} autoFocus />
-        <Input
-          label="Description (optional)"
-          placeholder={texts.descriptionPlaceholder}
-          value={description}
-          onChange={(e) => setDescription(e.target.value)}
-        />
-      </form>
-    </Modal>
+      <Input label={texts.nameLabel} placeholder={texts.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} autoFocus />
+      <Input
+        label="Description (optional)"
+        placeholder={texts.descriptionPlaceholder}
+        value={description}
+        onChange={(e) => setDescription(e.target.value)}
+      />
+    </DialogForm>
   );
 }

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { Button, Card, Modal } from "../../ui";
-import { ErrorBox } from "./ErrorBox";
+import { Button, Card } from "../../ui";
+import { DialogForm } from "./DialogForm";
 
 /** The red-titled card that offers deleting a team or project. */
 export function DangerZone({ text, actionLabel, onAction }: { text: string; actionLabel: string; onAction: () => void }) {
@@ -34,26 +34,8 @@ export function DeleteDialog({
   onConfirm: () => void;
 }) {
   return (
-    <Modal
-      open={open}
-      onClose={onClose}
-      title={title}
-      size="sm"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button variant="danger" loading={deleting} onClick={onConfirm}>
-            Delete
-          </Button>
-        </>
-      }
-    >
-      <div className="flex flex-col gap-4">
-        <p className="text-sm text-text-secondary">{children}</p>
-        {error && <ErrorBox message={error} />}
-      </div>
-    </Modal>
+    <DialogForm open={open} title={title} submitLabel="Delete" submitVariant="danger" running={deleting} error={error} onClose={onClose} onSubmit={onConfirm}>
+      <p className="text-sm text-text-secondary">{children}</p>
+    </DialogForm>
   );
 }

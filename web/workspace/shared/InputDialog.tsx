@@ -1,6 +1,6 @@
-import { useId, useState, type FormEvent } from "react";
-import { Button, Input, Modal } from "../../ui";
-import { ErrorBox } from "./ErrorBox";
+import { useState } from "react";
+import { Input } from "../../ui";
+import { DialogForm } from "./DialogForm";
 
 /**
  * A small dialog around one text field. The trimmed text goes to `onSubmit`;
@@ -27,34 +27,22 @@ export function InputDialog({
   onClose: () => void;
   onSubmit: (value: string) => Promise<boolean>;
 }) {
-  const formId = useId();
   const [value, setValue] = useState("");
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (!value.trim() || running) return;
+  const submit = async () => {
     if (await onSubmit(value.trim())) setValue("");
   };
   return (
-    <Modal
+    <DialogForm
       open={open}
-      onClose={onClose}
       title={title}
-      size="sm"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button type="submit" form={formId} disabled={!value.trim()} loading={running}>
-            {submitLabel}
-          </Button>
-        </>
-      }
+      submitLabel={submitLabel}
+      canSubmit={value.trim() !== ""}
+      running={running}
+      error={error}
+      onClose={onClose}
+      onSubmit={() => void submit()}
     >
-      <form id={formId} onSubmit={submit} className="flex flex-col gap-4">
-        {error && <ErrorBox message={error} />}
-        <Input label={label} placeholder={placeholder} value={value} onChange={(e) => setValue(e.target.value)} autoFocus />
-      </form>
-    </Modal>
+      <Input label={label} placeholder={placeholder} value={value} onChange={(e) => setValue(e.target.value)} autoFocus />
+    </DialogForm>
   );
 }

@@ -1,6 +1,6 @@
-import { useId, useState, type FormEvent } from "react";
-import { Button, Input, Modal } from "../../ui";
-import { ErrorBox } from "./ErrorBox";
+import { useState } from "react";
+import { Input } from "../../ui";
+import { DialogForm } from "./DialogForm";
 import { ToggleButtons } from "./ToggleButtons";
 
 const MEMBER_TYPES = ["agent", "human"] as const;
@@ -34,41 +34,29 @@ export function MemberDialog({
   onClose: () => void;
   onAdd: (member: NewMember) => Promise<boolean>;
 }) {
-  const formId = useId();
   const [memberId, setMemberId] = useState("");
   const [memberType, setMemberType] = useState<(typeof MEMBER_TYPES)[number]>("agent");
   const [role, setRole] = useState<(typeof ROLES)[number]>("member");
 
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (!memberId.trim() || running) return;
+  const submit = async () => {
     const member: NewMember = withRole ? { memberId: memberId.trim(), memberType, role } : { memberId: memberId.trim(), memberType };
     if (await onAdd(member)) setMemberId("");
   };
 
   return (
-    <Modal
+    <DialogForm
       open={open}
-      onClose={onClose}
       title={title}
-      size="sm"
-      footer={
-        <>
-          <Button variant="secondary" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button type="submit" form={formId} disabled={!memberId.trim()} loading={running}>
-            Add
-          </Button>
-        </>
-      }
+      submitLabel="Add"
+      canSubmit={memberId.trim() !== ""}
+      running={running}
+      error={error}
+      onClose={onClose}
+      onSubmit={() => void submit()}
     >
-      <form id={formId} onSubmit={submit} className="flex flex-col gap-4">
-        {error && <ErrorBox message={error} />}
-        <Input label="Member ID" placeholder="Agent ID or User ID" value={memberId} onChange={(e) => setMemberId(e.target.value)} autoFocus />
-        <ToggleButtons label="Type" options={MEMBER_TYPES} value={memberType} onChange={setMemberType} />
-        {withRole && <ToggleButtons label="Role" options={ROLES} value={role} onChange={setRole} />}
-      </form>
-    </Modal>
+      <Input label="Member ID" placeholder="Agent ID or User ID" value={memberId} onChange={(e) => setMemberId(e.target.value)} autoFocus />
+      <ToggleButtons label="Type" options={MEMBER_TYPES} value={memberType} onChange={setMemberType} />
+      {withRole && <ToggleButtons label="Role" options={ROLES} value={role} onChange={setRole} />}
+    </DialogForm>
   );
 }

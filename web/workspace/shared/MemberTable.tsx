@@ -1,4 +1,5 @@
-import { Button, DataTable } from "../../ui";
+import { DataTable } from "../../ui";
+import { RedTextButton } from "./RedTextButton";
 import type { MemberRecord } from "../records";
 import { WorkspaceBadge } from "./WorkspaceBadge";
 
@@ -29,17 +30,7 @@ export function MemberTable({ members, onRemove }: { members: MemberRecord[]; on
         {
           key: "actions",
           header: "Actions",
-          render: (member) => (
-            <Button
-              variant="ghost"
-              size="sm"
-              className="text-danger!"
-              aria-label={`Remove ${member.memberId}`}
-              onClick={() => onRemove(member.memberId)}
-            >
-              Remove
-            </Button>
-          ),
+          render: (member) => <RedTextButton label="Remove" target={member.memberId} onClick={() => onRemove(member.memberId)} />,
         },
       ]}
     />
