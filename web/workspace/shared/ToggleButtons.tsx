@@ -1,3 +1,4 @@
+import { useId } from "react";
 import { cn } from "../../ui";
 
 /** A labelled row of buttons of which one is chosen. */
@@ -12,12 +13,13 @@ export function ToggleButtons<Value extends string>({
   value: Value;
   onChange: (value: Value) => void;
 }) {
+  const labelId = useId();
   return (
     <div className="flex flex-col gap-1.5">
-      <span className="text-sm text-text-secondary" id={`toggle-${label}`}>
+      <span className="text-sm text-text-secondary" id={labelId}>
         {label}
       </span>
-      <div role="group" aria-labelledby={`toggle-${label}`} className="flex gap-2">
+      <div role="group" aria-labelledby={labelId} className="flex gap-2">
         {options.map((option) => (
           <button
             key={option}
