@@ -31,5 +31,5 @@ export {
 } from "./features/FeaturesContext";
 export * from "./features/keys";
 export { invalidateKeys } from "./features/invalidate";
-export { putPresigned, getPresignedText } from "./features/objectStore";
+export { putPresigned } from "./features/objectStore";
 export * from "./types";

@@ -17,7 +17,7 @@ describe("Teams pages in a browser", () => {
       await dialog.getByLabel("Description (optional)").fill("   ");
       await dialog.getByRole("button", { name: "Create" }).click();
       await waitForPath(page, /^\/teams\/team_/);
-      expect(await page.getByRole("heading", { level: 1 }).textContent()).toBe("Design");
+      await page.getByRole("heading", { level: 1, name: "Design" }).waitFor();
       await page.getByText("0 members").first().waitFor();
 
       const create = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams");
