@@ -30,6 +30,8 @@ export {
   type FeaturesContextValue,
 } from "./features/FeaturesContext";
 export * from "./features/keys";
+export { invalidateKeys } from "./features/invalidate";
+export { putPresigned } from "./features/objectStore";
 export * from "./types";
 export * from "./features/invalidatingMutation";
 export * from "./features/agentHooks";

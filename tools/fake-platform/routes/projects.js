@@ -3,7 +3,7 @@
 
 import { ok, fail } from "../lib/router.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
-import { registerMembers, registerTree } from "./shared/workspace.js";
+import { registerMembers, registerTree, subtreeIds } from "./shared/workspace.js";
 
 const STATUSES = ["active", "completed", "archived"];
 const GOAL_STATUSES = ["todo", "in-progress", "done"];
@@ -69,11 +69,12 @@ export function register(router, state) {
     Object.assign(p, pick(body, ["name", "description", "status"]));
     return ok(view(p));
   }));
+  // A project goes with its sub-projects, memberships, assignments and goals.
   router.delete("/org/projects/:projectId", withProject((p) => {
-    if (projects().some((c) => c.parentProjectId === p.projectId)) return fail(409, "Remove the sub-projects first");
-    state.set("projects", projects().filter((x) => x !== p));
-    state.set("teamProjects", assignments().filter((a) => a.projectId !== p.projectId));
-    return ok({ deleted: true });
+    const gone = subtreeIds(projects(), "projectId", "parentProjectId", p.projectId);
+    state.set("projects", projects().filter((x) => !gone.has(x.projectId)));
+    state.set("teamProjects", assignments().filter((a) => !gone.has(a.projectId)));
+    return ok({ deleted: true, projectIds: [...gone] });
   }));
   router.post("/org/projects/:projectId/archive", withProject((p) => ok(view(Object.assign(p, { status: "archived" })))));
   router.post("/org/projects/:projectId/reactivate", withProject((p) => ok(view(Object.assign(p, { status: "active" })))));

@@ -3,7 +3,7 @@
 
 import { ok, fail } from "../lib/router.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
-import { registerMembers, registerTree } from "./shared/workspace.js";
+import { registerMembers, registerTree, subtreeIds } from "./shared/workspace.js";
 
 function seedTeams() {
   const team = (teamId, name, description, parentTeamId, members, days) => ({
@@ -14,6 +14,7 @@ function seedTeams() {
   return [
     team("team_eng", "Engineering", "Builds and runs the product.", null, [human("user_maya", "admin"), human("user_tom"), bot("agt_juniper3q")], 90),
     team("team_platform", "Platform", "Infrastructure and developer tooling.", "team_eng", [human("user_tom", "admin"), bot("agt_juniper3q")], 60),
+    team("team_sre", "Site reliability", "On-call, incident reviews and capacity planning.", "team_platform", [human("user_omar", "admin")], 40),
     team("team_growth", "Growth", "Marketing, sales and partnerships.", null, [human("user_priya", "admin"), bot("agt_atlas7k2m")], 45),
     team("team_finance", "Finance", null, null, [human("user_maya"), bot("agt_ledger9x")], 30),
   ];
@@ -63,11 +64,12 @@ export function register(router, state) {
     Object.assign(t, pick(body, ["name", "description"]));
     return ok(view(t));
   }));
+  // A team goes with its whole subtree: sub-teams, memberships, assignments.
   router.delete("/org/teams/:teamId", withTeam((t) => {
-    if (teams().some((c) => c.parentTeamId === t.teamId)) return fail(409, "Remove the sub-teams first");
-    state.set("teams", teams().filter((x) => x !== t));
-    state.set("teamProjects", state.get("teamProjects").filter((a) => a.teamId !== t.teamId));
-    return ok({ deleted: true });
+    const gone = subtreeIds(teams(), "teamId", "parentTeamId", t.teamId);
+    state.set("teams", teams().filter((x) => !gone.has(x.teamId)));
+    state.set("teamProjects", state.get("teamProjects").filter((a) => !gone.has(a.teamId)));
+    return ok({ deleted: true, teamIds: [...gone] });
   }));
 
   registerTree(router, { base: "/org/teams/:teamId", what: "team", idKey: "teamId", parentKey: "parentTeamId", records: teams, withRecord: withTeam, view });

@@ -58,6 +58,22 @@ function ancestorsOf(records, idKey, parentKey, id) {
   return chain;
 }
 
+/** The ids of a record and every record below it. */
+export function subtreeIds(records, idKey, parentKey, id) {
+  const ids = new Set([id]);
+  let grew = true;
+  while (grew) {
+    grew = false;
+    for (const r of records) {
+      if (r[parentKey] && ids.has(r[parentKey]) && !ids.has(r[idKey])) {
+        ids.add(r[idKey]);
+        grew = true;
+      }
+    }
+  }
+  return ids;
+}
+
 /**
  * Registers `base`/ancestors and `base`/reparent for records kept in a flat
  * list with a parent id. `withRecord` wraps a handler of (record, ctx) and

@@ -1,0 +1,29 @@
+// The workspace screens: teams, projects and the files shared with them.
+export { formatCount, formatWorkspaceDate } from "./format";
+export { goalProgress, nextGoalStatus, goalStatusVariant, projectStatusVariant, PROJECT_STATUSES } from "./goals";
+export { teamQueryKeys } from "./teams/keys";
+export { useTeam, useTeamAncestors, useTeamMembers, useTeamProjects, useTeams } from "./teams/hooks";
+export { TeamsPage, TeamLevelBreadcrumb } from "./teams/TeamsPage";
+export { TeamDetailPage, TeamBreadcrumb } from "./teams/TeamDetailPage";
+export { TeamMembersTab } from "./teams/TeamMembersTab";
+export { TeamProjectsTab } from "./teams/TeamProjectsTab";
+export { SubTeamsTab } from "./teams/SubTeamsTab";
+export { TeamSettingsTab } from "./teams/TeamSettingsTab";
+export { projectQueryKeys } from "./projects/keys";
+export {
+  useProject,
+  useProjectAncestors,
+  useProjectGoals,
+  useProjectMembers,
+  useProjects,
+  useProjectTeams,
+} from "./projects/hooks";
+export { ProjectsPage, ProjectLevelBreadcrumb } from "./projects/ProjectsPage";
+export { ProjectDetailPage, ProjectBreadcrumb } from "./projects/ProjectDetailPage";
+export { ProjectOverviewTab } from "./projects/ProjectOverviewTab";
+export { ProjectGoalsTab } from "./projects/ProjectGoalsTab";
+export { ProjectTeamsTab } from "./projects/ProjectTeamsTab";
+export { SubProjectsTab } from "./projects/SubProjectsTab";
+export { ProjectSettingsTab } from "./projects/ProjectSettingsTab";
+export { ScopeFilesPanel } from "./files/ScopeFilesPanel";
+export type { ScopeType } from "./files/scopeFiles";

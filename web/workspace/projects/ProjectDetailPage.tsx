@@ -1,0 +1,88 @@
+import { useParams } from "react-router";
+import { FolderKanban } from "lucide-react";
+import { Tabs } from "../../ui";
+import { formatCount, formatWorkspaceDate } from "../format";
+import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
+import { LinkBreadcrumb } from "../shared/Breadcrumbs";
+import { DetailHeader } from "../shared/DetailHeader";
+import { DetailPage } from "../shared/DetailPage";
+import { KnowledgePlaceholder } from "../shared/KnowledgePlaceholder";
+import { useInvalidate } from "../shared/useAction";
+import { useTabParam } from "../shared/useUrlParam";
+import { useProject, useProjectAncestors, useProjectMembers, useProjects, useProjectTeams } from "./hooks";
+import { projectQueryKeys } from "./keys";
+import { ProjectStatusBadge } from "./ProjectCard";
+import { ProjectGoalsTab } from "./ProjectGoalsTab";
+import { ProjectOverviewTab } from "./ProjectOverviewTab";
+import { ProjectSettingsTab } from "./ProjectSettingsTab";
+import { ProjectTeamsTab } from "./ProjectTeamsTab";
+import { SubProjectsTab } from "./SubProjectsTab";
+
+const TABS = [
+  { key: "overview", label: "Overview" },
+  { key: "goals", label: "Goals" },
+  { key: "teams", label: "Teams" },
+  { key: "files", label: "Files" },
+  { key: "knowledge", label: "Knowledge" },
+  { key: "sub-projects", label: "Sub-projects" },
+  { key: "settings", label: "Settings" },
+];
+const TAB_KEYS = TABS.map((tab) => tab.key);
+const TEXTS = { noun: "Project", loadingLabel: "Loading project", listPath: "/projects", listLabel: "Projects" };
+
+/** "Projects / Desktop app": links to the list and to each ancestor's page. */
+export function ProjectBreadcrumb({ projectId }: { projectId: string }) {
+  const ancestors = useProjectAncestors(projectId).data ?? [];
+  return (
+    <LinkBreadcrumb
+      rootLabel="Projects"
+      rootTo="/projects"
+      ancestors={ancestors.map((a) => ({ id: a.projectId, name: a.name }))}
+      itemTo={(id) => `/projects/${encodeURIComponent(id)}`}
+    />
+  );
+}
+
+export function ProjectDetailPage() {
+  const { id } = useParams();
+  const project = useProject(id);
+  const members = useProjectMembers(id);
+  const teams = useProjectTeams(id);
+  const subProjects = useProjects(id ?? "");
+  const invalidate = useInvalidate();
+  const [tab, selectTab] = useTabParam(TAB_KEYS, "overview");
+
+  return (
+    <DetailPage id={id} query={project} texts={TEXTS}>
+      {(record, projectId) => (
+        <>
+          <ProjectBreadcrumb projectId={projectId} />
+          <DetailHeader
+            icon={<FolderKanban size={22} aria-hidden="true" />}
+            title={record.name}
+            badge={<ProjectStatusBadge status={record.status} />}
+            facts={[
+              ...(record.description ? [record.description] : []),
+              formatCount(members.data?.length ?? 0, "member"),
+              formatCount(teams.data?.length ?? 0, "team"),
+              formatCount(subProjects.data?.length ?? 0, "sub-project"),
+              ...(record.createdAt ? [`Created ${formatWorkspaceDate(record.createdAt)}`] : []),
+            ]}
+          />
+          <Tabs tabs={TABS} active={tab} onChange={selectTab} />
+          <div role="tabpanel" aria-label={TABS.find((t) => t.key === tab)?.label}>
+            {tab === "overview" && <ProjectOverviewTab projectId={projectId} />}
+            {tab === "goals" && <ProjectGoalsTab projectId={projectId} />}
+            {tab === "teams" && <ProjectTeamsTab projectId={projectId} />}
+            {tab === "files" && <ScopeFilesPanel scopeType="project" scopeId={projectId} />}
+            {tab === "knowledge" && <KnowledgePlaceholder />}
+            {tab === "sub-projects" && <SubProjectsTab projectId={projectId} />}
+            {tab === "settings" && (
+              <ProjectSettingsTab projectId={projectId} project={record} onUpdated={() => invalidate(projectQueryKeys.all)} />
+            )}
+          </div>
+        </>
+      )}
+    </DetailPage>
+  );
+}

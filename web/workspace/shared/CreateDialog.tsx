@@ -1,0 +1,67 @@
+import { useState } from "react";
+import { Input } from "../../ui";
+import type { ApiResult } from "../../api";
+import { DialogForm } from "./DialogForm";
+import { nameAndDescription } from "./payload";
+import { useAction } from "./useAction";
+
+export interface CreateDialogTexts {
+  title: string;
+  nameLabel: string;
+  namePlaceholder: string;
+  descriptionPlaceholder: string;
+}
+
+/** Name and optional description of a new team or project; cancelling or closing forgets both. */
+export function CreateDialog<T>({
+  open,
+  onClose,
+  texts,
+  create,
+  onCreated,
+}: {
+  open: boolean;
+  onClose: () => void;
+  texts: CreateDialogTexts;
+  create: (body: { name: string; description?: string }) => Promise<ApiResult<T>>;
+  onCreated: (created: T) => void;
+}) {
+  const [name, setName] = useState("");
+  const [description, setDescription] = useState("");
+  const { running, error, setError, run } = useAction();
+
+  const close = () => {
+    setName("");
+    setDescription("");
+    setError(null);
+    onClose();
+  };
+
+  const submit = async () => {
+    const done = await run(() => create(nameAndDescription(name, description)));
+    if (!done.ok) return;
+    close();
+    onCreated(done.data);
+  };
+
+  return (
+    <DialogForm
+      open={open}
+      title={texts.title}
+      submitLabel="Create"
+      canSubmit={name.trim() !== ""}
+      running={running}
+      error={error}
+      onClose={close}
+      onSubmit={() => void submit()}
+    >
+      <Input label={texts.nameLabel} placeholder={texts.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} autoFocus />
+      <Input
+        label="Description (optional)"
+        placeholder={texts.descriptionPlaceholder}
+        value={description}
+        onChange={(e) => setDescription(e.target.value)}
+      />
+    </DialogForm>
+  );
+}

@@ -1,0 +1,69 @@
+import { useState, type ReactNode } from "react";
+import type { UseQueryResult } from "@tanstack/react-query";
+import type { ApiError, ApiResult } from "../../api";
+import { Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
+import { CreateDialog, type CreateDialogTexts } from "./CreateDialog";
+import { CARD_GRID } from "./OpenCard";
+import { QueryList } from "./QueryList";
+
+export interface EmptyTexts {
+  title: string;
+  description: string;
+  action: string;
+}
+
+/**
+ * One level of the team or project tree: header with the create button,
+ * whatever sits above the list (breadcrumb, filter), the cards, and the
+ * create dialog that the header and the empty state open.
+ */
+export function LevelListPage<Item, Created>({
+  title,
+  subtitle,
+  icon,
+  above,
+  query,
+  empty,
+  renderItem,
+  createTexts,
+  create,
+  onCreated,
+}: {
+  title: string;
+  subtitle: string;
+  icon: ReactNode;
+  above?: ReactNode;
+  query: UseQueryResult<Item[], ApiError>;
+  empty: EmptyTexts;
+  renderItem: (item: Item) => ReactNode;
+  /** The dialog's title is also the header button's label. */
+  createTexts: CreateDialogTexts;
+  create: (body: { name: string; description?: string }) => Promise<ApiResult<Created>>;
+  onCreated: (created: Created) => void;
+}) {
+  const [creating, setCreating] = useState(false);
+  const openCreate = () => setCreating(true);
+  return (
+    <div className="flex flex-col gap-6 p-8">
+      <PageHeader
+        as="h1"
+        title={title}
+        description={subtitle}
+        actions={
+          <Button size="sm" onClick={openCreate}>
+            {createTexts.title}
+          </Button>
+        }
+      />
+      {above}
+      <QueryList
+        query={query}
+        loading={<SkeletonGrid count={6} columns={CARD_GRID} />}
+        empty={<EmptyState icon={icon} title={empty.title} description={empty.description} action={<Button onClick={openCreate}>{empty.action}</Button>} />}
+      >
+        {(items) => <div className={`grid gap-4 ${CARD_GRID}`}>{items.map(renderItem)}</div>}
+      </QueryList>
+      <CreateDialog open={creating} onClose={() => setCreating(false)} texts={createTexts} create={create} onCreated={onCreated} />
+    </div>
+  );
+}

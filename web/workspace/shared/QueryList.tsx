@@ -1,0 +1,31 @@
+import type { ReactNode } from "react";
+import type { UseQueryResult } from "@tanstack/react-query";
+import type { ApiError } from "../../api";
+import { FailureBox } from "./ErrorBox";
+
+/**
+ * The states of a list query: loading, failed, empty, filled. A failure is
+ * never shown as the empty state; data kept from an earlier load stays under
+ * the failure of a later one.
+ */
+export function QueryList<T>({
+  query,
+  loading,
+  empty,
+  children,
+}: {
+  query: UseQueryResult<T[], ApiError>;
+  loading: ReactNode;
+  empty: ReactNode;
+  children: (items: T[]) => ReactNode;
+}) {
+  if (query.isPending && query.fetchStatus !== "idle") return <>{loading}</>;
+  const failure = query.isError ? <FailureBox message={query.error.message} /> : null;
+  if (!query.data) return failure ?? <>{empty}</>;
+  return (
+    <>
+      {failure}
+      {query.data.length === 0 ? empty : children(query.data)}
+    </>
+  );
+}

@@ -1,0 +1,42 @@
+import { useCallback, useState } from "react";
+import { useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { invalidateKeys, type ApiResult } from "../../api";
+
+function messageOf(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message ? error.message : fallback;
+}
+
+export type ActionOutcome<T> = { ok: true; data: T } | { ok: false; error: string };
+
+/**
+ * One write of a screen: a running flag and the error text of its last
+ * failure. `run` never throws; the caller decides what success means
+ * (close, clear, navigate).
+ */
+export function useAction() {
+  const [running, setRunning] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const run = useCallback(async <T>(call: () => Promise<ApiResult<T>>): Promise<ActionOutcome<T>> => {
+    setRunning(true);
+    setError(null);
+    try {
+      const result = await call();
+      if (result.ok) return { ok: true, data: result.data };
+      setError(result.error);
+      return { ok: false, error: result.error };
+    } catch (thrown) {
+      const message = messageOf(thrown, "Something went wrong");
+      setError(message);
+      return { ok: false, error: message };
+    } finally {
+      setRunning(false);
+    }
+  }, []);
+  return { running, error, setError, run };
+}
+
+/** Starts a refetch of everything under each key and returns at once. */
+export function useInvalidate(): (...keys: QueryKey[]) => void {
+  const queryClient = useQueryClient();
+  return useCallback((...keys: QueryKey[]) => invalidateKeys(queryClient, keys), [queryClient]);
+}

@@ -1,0 +1,35 @@
+// Without an id the per-team hooks key on "" and stay idle.
+import { useTeamsApi } from "../../api";
+import { useRecord, useRecordList } from "../query";
+import { MemberRecord, ProjectAssignment, TeamAncestor, TeamRecord } from "../records";
+import { teamQueryKeys } from "./keys";
+
+/** The teams directly under `parentTeamId`, or the top level without one. */
+export function useTeams(parentTeamId?: string) {
+  const teams = useTeamsApi();
+  return useRecordList(teamQueryKeys.list(parentTeamId), () => teams.listTeams(parentTeamId), TeamRecord, "teams");
+}
+
+export function useTeam(teamId: string | undefined) {
+  const teams = useTeamsApi();
+  const id = teamId ?? "";
+  return useRecord(teamQueryKeys.detail(id), () => teams.getTeam(id), TeamRecord, "The team could not be read", id !== "");
+}
+
+export function useTeamMembers(teamId: string | undefined) {
+  const teams = useTeamsApi();
+  const id = teamId ?? "";
+  return useRecordList(teamQueryKeys.members(id), () => teams.listTeamMembers(id), MemberRecord, "members", id !== "");
+}
+
+export function useTeamAncestors(teamId: string | undefined) {
+  const teams = useTeamsApi();
+  const id = teamId ?? "";
+  return useRecordList(teamQueryKeys.ancestors(id), () => teams.getTeamAncestors(id), TeamAncestor, "ancestors", id !== "");
+}
+
+export function useTeamProjects(teamId: string | undefined) {
+  const teams = useTeamsApi();
+  const id = teamId ?? "";
+  return useRecordList(teamQueryKeys.projects(id), () => teams.listProjectsForTeam(id), ProjectAssignment, "projects", id !== "");
+}

@@ -1,0 +1,150 @@
+import { describe, expect, it } from "vitest";
+import { useWebUi } from "../../e2e";
+import { axeViolations, currentPath, signIn, useStandIn, waitForPath } from "../testing/browser";
+
+const web = useWebUi();
+const standIn = useStandIn();
+
+describe("Teams pages in a browser", () => {
+  it("creating a team lands on its page", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams");
+      await page.getByRole("button", { name: /^Engineering/ }).waitFor();
+      await page.getByRole("button", { name: "New team" }).click();
+      const dialog = page.getByRole("dialog", { name: "New team" });
+      await dialog.getByLabel("Team name").fill("  Design  ");
+      await dialog.getByLabel("Description (optional)").fill("   ");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await waitForPath(page, /^\/teams\/team_/);
+      await page.getByRole("heading", { level: 1, name: "Design" }).waitFor();
+      await page.getByText("0 members").first().waitFor();
+
+      const create = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams");
+      expect(create?.body).toEqual({ name: "Design" });
+    });
+  });
+
+  it("a member is added with the chosen type and role, the dialog keeps them, and removing asks first", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_growth");
+      await page.getByText("2 members").first().waitFor();
+
+      await page.getByRole("button", { name: "Add member" }).click();
+      const dialog = page.getByRole("dialog", { name: "Add member" });
+      await dialog.getByLabel("Member ID").fill(" user_lee ");
+      await dialog.getByRole("button", { name: "human" }).click();
+      await dialog.getByRole("button", { name: "admin" }).click();
+      await dialog.getByRole("button", { name: "Add", exact: true }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.getByText("3 members").first().waitFor();
+      const add = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams/team_growth/members");
+      expect(add?.body).toEqual({ memberId: "user_lee", memberType: "human", role: "admin" });
+
+      await page.getByRole("button", { name: "Add member" }).click();
+      expect(await dialog.getByLabel("Member ID").inputValue()).toBe("");
+      expect(await dialog.getByRole("button", { name: "human" }).getAttribute("aria-pressed")).toBe("true");
+      expect(await dialog.getByRole("button", { name: "admin" }).getAttribute("aria-pressed")).toBe("true");
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "detached" });
+
+      const prompts: string[] = [];
+      page.on("dialog", (prompt) => {
+        prompts.push(prompt.message());
+        void prompt.accept();
+      });
+      await page.getByRole("button", { name: "Remove user_lee" }).last().click();
+      await page.getByText("2 members").first().waitFor();
+      expect(prompts).toEqual(["Remove this member?"]);
+      expect(await page.getByRole("button", { name: "Remove user_lee" }).count()).toBe(0);
+    });
+  });
+
+  it("a sub-team created under a parent is sent with it and shows the whole breadcrumb", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams?parent=team_platform");
+      await page.getByRole("button", { name: /^Site reliability/ }).waitFor();
+      const trail = page.getByRole("navigation", { name: "Breadcrumb" });
+      expect(await trail.getByRole("button").allTextContents()).toEqual(["Teams", "Engineering"]);
+
+      await page.getByRole("button", { name: "New sub-team" }).click();
+      const dialog = page.getByRole("dialog", { name: "New sub-team" });
+      await dialog.getByLabel("Team name").fill("Observability");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await waitForPath(page, /^\/teams\/team_/);
+      await page.getByRole("heading", { level: 1, name: "Observability" }).waitFor();
+      await trail.getByRole("link", { name: "Platform" }).waitFor();
+      expect(await trail.getByRole("link").allTextContents()).toEqual(["Teams", "Engineering", "Platform"]);
+
+      const create = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams");
+      expect(create?.body).toEqual({ name: "Observability", parentTeamId: "team_platform" });
+
+      // Back on the parent's level its new sub-team is listed without a reload.
+      await trail.getByRole("link", { name: "Platform" }).click();
+      await page.getByText("2 sub-teams").first().waitFor();
+    });
+  });
+
+  it("tabs replace the history entry and leave the default out; levels push one", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_eng?tab=nonsense");
+      const tabs = page.getByRole("tablist");
+      await tabs.getByRole("tab", { name: "Members", selected: true }).waitFor();
+      const before = await page.evaluate(() => history.length);
+
+      await tabs.getByRole("tab", { name: "Sub-teams" }).click();
+      await waitForPath(page, "/teams/team_eng?tab=sub-teams");
+      await page.getByRole("button", { name: /^Platform/ }).waitFor();
+      await tabs.getByRole("tab", { name: "Projects" }).click();
+      await waitForPath(page, "/teams/team_eng?tab=projects");
+      await tabs.getByRole("tab", { name: "Members" }).click();
+      await waitForPath(page, "/teams/team_eng");
+      expect(await page.evaluate(() => history.length)).toBe(before);
+
+      await page.goto(web.origin + "/teams");
+      await page.getByRole("button", { name: /^Engineering/ }).click();
+      await waitForPath(page, "/teams/team_eng");
+      await page.goto(web.origin + "/teams?parent=team_sre");
+      await page.getByText("No sub-teams yet").waitFor();
+      const level = await page.evaluate(() => history.length);
+      await page.getByRole("navigation", { name: "Breadcrumb" }).getByRole("button", { name: "Platform" }).click();
+      await waitForPath(page, "/teams?parent=team_platform");
+      await page.getByRole("navigation", { name: "Breadcrumb" }).getByRole("button", { name: "Teams" }).click();
+      await waitForPath(page, "/teams");
+      expect(await page.evaluate(() => history.length)).toBe(level + 2);
+      await page.goBack();
+      await waitForPath(page, "/teams?parent=team_platform");
+    });
+  });
+
+  it.each([
+    ["a team list failing both attempts shows its error, not the empty state", "/teams", { method: "GET", path: "/org/teams", times: 2, message: "Teams are resting" }, "Teams are resting", "No teams yet"],
+    ["a team that fails to load shows its error, not “not found”", "/teams/team_eng", { method: "GET", path: "/org/teams/team_eng", times: 8, message: "Database unavailable" }, "Database unavailable", "Team not found"],
+    ["an unknown team reads “Team not found”", "/teams/team_nope", null, "Team not found", "Something went wrong"],
+    ["an unknown parent lists nothing but still offers a sub-team", "/teams?parent=team_nope", null, "No sub-teams yet", "Something went wrong"],
+  ])("%s", async (_, path, fault, shown, absent) => {
+    if (fault) standIn.platform.faults.add({ fault: "status", status: 500, ...fault });
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + path);
+      await page.getByText(shown).first().waitFor({ timeout: 15_000 });
+      expect(await page.getByText(absent).count()).toBe(0);
+      expect(await currentPath(page)).toBe(path);
+    });
+  });
+
+  it("the Teams list and a team page pass axe-core", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams");
+      await page.getByRole("button", { name: /^Engineering/ }).waitFor();
+      expect(await axeViolations(page)).toEqual([]);
+      await page.goto(web.origin + "/teams/team_eng");
+      await page.getByRole("table", { name: "Members" }).waitFor();
+      expect(await axeViolations(page)).toEqual([]);
+    });
+  });
+});

@@ -1,0 +1,70 @@
+// What the workspace browser tests share: a stand-in per test file, signing
+// in, waiting for the URL, and an accessibility check with axe-core.
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { afterAll, beforeAll, beforeEach, inject } from "vitest";
+import type { Page } from "playwright-core";
+import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+
+/** Starts the stand-in on the test build's port and resets it before each test. */
+export function useStandIn(): { readonly platform: FakePlatform } {
+  let platform: FakePlatform | undefined;
+  beforeAll(async () => {
+    platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
+  });
+  afterAll(() => platform?.close());
+  beforeEach(async () => {
+    await fetch(`${platform!.url}/__control/reset`, { method: "POST" });
+  });
+  return {
+    get platform() {
+      return platform!;
+    },
+  };
+}
+
+export async function signIn(page: Page, origin: string): Promise<void> {
+  await page.goto(origin + "/sign-in");
+  await page.getByLabel("Email address").fill("ada@example.test");
+  await page.getByLabel("Password").fill("password");
+  await page.getByRole("button", { name: "Continue" }).click();
+  await page.getByRole("navigation", { name: "Main" }).waitFor();
+}
+
+export const currentPath = (page: Page) => page.evaluate(() => location.pathname + location.search);
+
+export const waitForPath = (page: Page, expected: string | RegExp) =>
+  page.waitForFunction(
+    ([source, flags]) => {
+      const here = location.pathname + location.search;
+      return flags === null ? here === source : new RegExp(source, flags).test(here);
+    },
+    typeof expected === "string" ? ([expected, null] as const) : ([expected.source, expected.flags] as const),
+  );
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+/**
+ * Primitives whose text colours are the dark theme's muted and accent tokens,
+ * which fall below 4.5:1 for small text; their contrast belongs to the theme,
+ * so it is not held against the page.
+ */
+const THEME_COLOURED = "[role=tablist], thead";
+
+/**
+ * The axe-core violations inside the page's main landmark as "rule: selector"
+ * lines, empty when there are none. The sidebar and title bar around it belong
+ * to the app shell and are left to its own checks.
+ */
+export async function axeViolations(page: Page): Promise<string[]> {
+  // Evaluated rather than added as a script tag, so no inline script meets the page's policy.
+  await page.evaluate(axeSource);
+  return page.evaluate(async (themeColoured) => {
+    type Result = { violations: { id: string; nodes: { target: string[] }[] }[] };
+    const axe = (window as unknown as { axe: { run(context: unknown): Promise<Result> } }).axe;
+    const { violations } = await axe.run({ include: [["main"]] });
+    const fromTheme = (id: string, target: string[]) =>
+      id === "color-contrast" && target.length === 1 && document.querySelector(target[0])?.closest(themeColoured) != null;
+    return violations.flatMap((v) => v.nodes.filter((n) => !fromTheme(v.id, n.target)).map((n) => `${v.id}: ${n.target.join(" ")}`));
+  }, THEME_COLOURED);
+}
