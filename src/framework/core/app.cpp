@@ -181,11 +181,13 @@ Result<void> App::create_window(WindowConfig config) {
     if (config.label.empty()) return Error("a window needs a label");
     if (has_window(config.label)) return Error("a window with label `" + config.label + "` already exists");
     config.url = absolute_url(config.url);
+    if (navigation_target(config.url) != NavigationTarget::App) remote_windows_.insert(config.label);
     // Listed first: the backend asks for the page script while it builds.
     windows_.push_back(config.label);
     if (auto made = backend_->create_window(config); !made) {
         std::erase(windows_, config.label);
         page_tokens_.erase(config.label);
+        remote_windows_.erase(config.label);
         return made;
     }
     for (auto& plugin : plugins_) plugin->on_window_created(*this, config);
@@ -276,6 +278,7 @@ void App::on_window_event(const WindowEvent& event) {
             const bool known = has_window(event.label);
             std::erase(windows_, event.label);
             page_tokens_.erase(event.label);
+            remote_windows_.erase(event.label);
             events_->forget_page(event.label);
             if (known && windows_.empty()) request_exit(std::nullopt);
             break;
@@ -306,6 +309,7 @@ void App::on_page_not_committed(const std::string& window_label) {
 }
 
 NavigationVerdict App::on_navigation(const std::string& window_label, const std::string& url, NavigationKind kind) {
+    if (remote_windows_.contains(window_label)) return NavigationVerdict::Allow;
     const auto verdict = navigation_verdict(navigation_target(url), kind);
     if (verdict == NavigationVerdict::OpenedExternally) {
         for (auto& plugin : plugins_) {

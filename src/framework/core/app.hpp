@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ private:
     SetupHook setup_;
     RunEventCallback on_run_event_;
     std::vector<std::string> windows_;  // live, in creation order
+    // Windows made for pages of other origins (a remote console): they
+    // navigate as their pages see fit.
+    std::set<std::string, std::less<>> remote_windows_;
     // Per window: the token of the page it shows, and the one drawn for a
     // navigation that has not committed yet.
     struct PageTokens {

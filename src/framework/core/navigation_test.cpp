@@ -70,6 +70,11 @@ TEST(Navigation, AWebPageGoesToTheOpenerOrNowhere) {
     EXPECT_EQ(host->backend->page_navigates("main", "zelm-unknown:x", Kind::LinkClick), Verdict::Refuse);
     EXPECT_EQ(seen->opened, std::vector<std::string>{"https://example.com/a?b"});
 
+    // A window made for a remote page (a console) follows its page.
+    ASSERT_TRUE(host->app->create_window(testing::window_config("console-a", "https://console.example/")).ok());
+    EXPECT_EQ(host->backend->page_navigates("console-a", "https://console.example/next", Kind::Page), Verdict::Allow);
+    EXPECT_EQ(host->backend->page_navigates("console-a", "zelm-unknown:x", Kind::LinkClick), Verdict::Allow);
+
     Builder without;
     auto bare = testing::build_headless(without);
     ASSERT_TRUE(bare.ok());
