@@ -142,7 +142,7 @@ TEST(FetchCommands, EveryRedirectHopPassesTheScope) {
 
     for (const char* path : {"/out", "/twice"}) {
         auto config = client_config(inside.base_url() + path, "POST");
-        config["clientConfig"]["headers"] = {{"X-Secret", "s3cret"}};
+        config["clientConfig"]["headers"] = Json::array({Json::array({"X-Secret", "s3cret"})});
         config["clientConfig"]["data"] = base64_encode(std::vector<std::uint8_t>{'b', 'o', 'd', 'y'});
         auto rid = service.fetch(config, scope);
         ASSERT_TRUE(rid.ok());
