@@ -37,7 +37,7 @@ AppContext core_context(const policy::AppContext& config) {
     out.assets = [&config](std::string_view path) -> std::optional<Asset> {
         auto response = config.serve_asset(path);
         if (!response) return std::nullopt;
-        return Asset{{response->body.begin(), response->body.end()}, std::move(response->mime_type),
+        return Asset{std::move(response->body), std::move(response->mime_type),
                      std::move(response->content_security_policy)};
     };
     return out;

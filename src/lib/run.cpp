@@ -18,6 +18,7 @@
 #include "own_command.hpp"
 #include "plugins.hpp"
 #include "run_event.hpp"
+#include "sentry_init/sentry_init.hpp"
 #include "setup.hpp"
 #include "shell_handlers.hpp"
 #include "updater/update_task.hpp"
@@ -26,11 +27,6 @@ namespace zelm::host {
 namespace {
 
 constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
-
-[[noreturn]] void end_process(int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
-}
 
 }  // namespace
 
@@ -75,9 +71,10 @@ void run() {
     if (code == kRestartExitCode) {
         if (auto again = start_program_again(); !again) std::cerr << again.error().message << '\n';
     }
-    // The application is never torn down: the process ends here, from the loop.
+    // The application is never torn down: the process ends here, from the
+    // loop, once queued crash reports have had their chance to go out.
     (void)app->release();
-    end_process(code);
+    sentry::end_process(code);
 }
 
 }  // namespace zelm::host

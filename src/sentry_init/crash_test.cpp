@@ -23,9 +23,12 @@ struct ChildResult {
     std::chrono::milliseconds took{0};
 };
 
-// Runs the panicking child with the given DSN and the client's own variables
-// set to other values, which must change nothing.
-ChildResult run_crash_child(const std::string& dsn) {
+// Runs the child with the given DSN and the client's own variables set to
+// other values, which must change nothing. It panics, or with "exit" ends
+// normally.
+ChildResult run_crash_child(const std::string& dsn, const char* mode = nullptr,
+                            std::vector<std::string> env_text = {"SENTRY_ENVIRONMENT=production",
+                                                                 "SENTRY_RELEASE=other@9"}) {
     int pipe_fds[2];
     EXPECT_EQ(::pipe(pipe_fds), 0);
     posix_spawn_file_actions_t actions;
@@ -33,8 +36,7 @@ ChildResult run_crash_child(const std::string& dsn) {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     std::string child = ZELM_CRASH_CHILD;
-    std::vector<char*> argv = {child.data(), const_cast<char*>(dsn.c_str()), nullptr};
-    std::vector<std::string> env_text = {"SENTRY_ENVIRONMENT=production", "SENTRY_RELEASE=other@9"};
+    std::vector<char*> argv = {child.data(), const_cast<char*>(dsn.c_str()), const_cast<char*>(mode), nullptr};
     std::vector<char*> envp;
     for (auto& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -82,6 +84,41 @@ TEST(CrashReporting, ASinkThatNeverAnswersHoldsThePanicAboutTwoSeconds) {
     EXPECT_GE(child.took, 1500ms);
     EXPECT_LT(child.took, 4000ms);
     sink.release();
+}
+
+TEST(CrashReporting, ANormalExitSendsWhatIsStillQueued) {
+    testing::EnvelopeSink sink;
+    auto child = run_crash_child(sink.dsn(), "exit");
+    ASSERT_TRUE(WIFEXITED(child.wait_status));
+    EXPECT_EQ(WEXITSTATUS(child.wait_status), 7);
+    const auto received = sink.wait_for(1, 0ms);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].event["message"]["formatted"], "queued at exit");
+}
+
+TEST(CrashReporting, AnIngestHostThatNeverAnswersHoldsANormalExitAtMostAboutTwoSeconds) {
+    testing::EnvelopeSink sink(/*hang=*/true);
+    auto child = run_crash_child(sink.dsn(), "exit");
+    ASSERT_TRUE(WIFEXITED(child.wait_status));
+    EXPECT_LT(child.took, 4000ms);
+    sink.release();
+}
+
+TEST(CrashReporting, TurningCertificateChecksOffIsSaidOnceOnStandardError) {
+    const std::string warning = "warning: SSL_VERIFY=false: crash reports are sent without checking TLS certificates";
+    struct Case {
+        const char* env;
+        bool warns;
+    };
+    const Case cases[] = {{"SSL_VERIFY=false", true}, {"SSL_VERIFY=False", false}, {"SSL_VERIFY=0", false},
+                          {"SSL_VERIFY=true", false}};
+    testing::EnvelopeSink sink;
+    for (const auto& c : cases) {
+        auto child = run_crash_child(sink.dsn(), "exit", {c.env});
+        const auto first = child.stderr_text.find(warning);
+        EXPECT_EQ(first != std::string::npos, c.warns) << c.env << ": " << child.stderr_text;
+        if (first != std::string::npos) EXPECT_EQ(child.stderr_text.find(warning, first + 1), std::string::npos);
+    }
 }
 
 TEST(CrashReporting, InvalidDsnStopsStartUpAndEmptyDsnIsOff) {

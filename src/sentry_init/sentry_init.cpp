@@ -1,6 +1,8 @@
 #include "sentry_init.hpp"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "client.hpp"
@@ -26,6 +28,9 @@ Result<void> init(InitOptions options) {
     client.environment = std::move(options.environment);
     client.transport = TransportSettings::from_env(options.env, http::system_proxy_lookup());
     client.transport.extra_ca_file = std::move(options.extra_ca_file);
+    if (!client.transport.verify_tls) {
+        std::fputs("warning: SSL_VERIFY=false: crash reports are sent without checking TLS certificates\n", stderr);
+    }
     Client* started = std::make_unique<Client>(std::move(client)).release();
     if (Client* previous = the_client.exchange(started)) {
         // A second init replaces the client; the first keeps running unused.
@@ -56,6 +61,12 @@ void add_breadcrumb(Json breadcrumb) {
 bool flush(std::chrono::milliseconds timeout) {
     auto* client = the_client.load();
     return client ? client->flush(timeout) : true;
+}
+
+[[noreturn]] void end_process(int code) {
+    (void)flush(kPanicReportTimeout);
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 }  // namespace zelm::sentry

@@ -24,6 +24,8 @@ struct InitOptions {
 // itself before the process ends, waiting at most the panic timeout. A DSN
 // that does not parse fails with "invalid value for DSN: <reason>". Called
 // once, first thing at start-up; the client lives until the process ends.
+// When SSL_VERIFY turns certificate checks off, one warning line says so on
+// standard error.
 Result<void> init(InitOptions options);
 
 // "<package>@<version>", formatted on the first call and kept for the life of
@@ -36,5 +38,9 @@ void capture_message(std::string_view message, Level level);
 void add_breadcrumb(Json breadcrumb);
 // Waits for queued reports; true when none is left.
 bool flush(std::chrono::milliseconds timeout);
+
+// The normal end of the process: reports still queued get up to the shutdown
+// timeout (2 s) to go out, then the process ends with `code` at once.
+[[noreturn]] void end_process(int code);
 
 }  // namespace zelm::sentry

@@ -34,14 +34,16 @@ struct Release {
     std::filesystem::path marker;
     std::vector<std::uint8_t> package;
 
-    Release() {
+    // With a version, the package names it in a "version" file.
+    explicit Release(const char* version = nullptr) {
         char templ[] = "/tmp/zelm-release-XXXXXX";
         dir = mkdtemp(templ);
         marker = dir / "installed";
         std::filesystem::create_directories(dir / "pkg");
         std::ofstream(dir / "pkg/install") << "#!/bin/sh\necho \"$@\" > '" << marker.string() << "'\n";
         std::filesystem::permissions(dir / "pkg/install", std::filesystem::perms(0755));
-        std::string zip = "cd '" + (dir / "pkg").string() + "' && zip -q ../package.zip install";
+        if (version) std::ofstream(dir / "pkg/version") << version << "\n";
+        std::string zip = "cd '" + (dir / "pkg").string() + "' && zip -q ../package.zip *";
         if (std::system(zip.c_str()) != 0) throw std::runtime_error("zip failed");
         package = read_file(dir / "package.zip");
     }
@@ -160,8 +162,8 @@ TEST_F(UpdateTask, NothingIsInstalledWithoutAValidSignatureOrANewerVersion) {
     auto tampered = release.package;
     tampered[tampered.size() / 2] ^= 0x01;
     const Case cases[] = {
-        {"empty public key", [&] { offer("0.0.2", release.package); }, "", true},
-        {"malformed public key", [&] { offer("0.0.2", release.package); }, "RWQgarbage", true},
+        {"empty public key", [&] { offer("0.0.2", release.package); }, "", false},
+        {"malformed public key", [&] { offer("0.0.2", release.package); }, "RWQgarbage", false},
         {"tampered byte", [&] { updates.package = tampered; offer("0.0.2", release.package); }, "key", true},
         {"equal version", [&] { offer("0.0.1", release.package); }, "key", false},
         {"older version", [&] { offer("0.0.0", release.package); }, "key", false},
@@ -183,6 +185,33 @@ TEST_F(UpdateTask, NothingIsInstalledWithoutAValidSignatureOrANewerVersion) {
         EXPECT_EQ(run.exit_code, 3) << c.name;
         EXPECT_EQ(updates.package_requests > 0, c.downloads) << c.name;
         EXPECT_FALSE(release.installed_within(300ms)) << c.name;
+    }
+}
+
+TEST_F(UpdateTask, ASignedPackageInstallsOnlyAsTheVersionItNames) {
+    struct Case {
+        const char* name;
+        const char* trusted_comment;
+        const char* version_file;  // null: the package names none
+        const char* offered;
+        bool installs;
+    };
+    const Case cases[] = {
+        {"comment names the offered version", "zelm-desktop 0.0.3", nullptr, "0.0.3", true},
+        {"nothing names a version", "timestamp:1767225600\tfile:package.zip", nullptr, "0.0.3", true},
+        {"old package offered as newer", "zelm-desktop 0.0.2", nullptr, "0.0.3", false},
+        {"file name of another version", "file:zelm-desktop_0.0.2_amd64.zip", nullptr, "0.0.3", false},
+        {"package names the offered version", "timestamp:1767225600", "0.0.3", "0.0.3", true},
+        {"package names another version", "timestamp:1767225600", "0.0.2", "0.0.3", false},
+    };
+    for (const auto& c : cases) {
+        Release named(c.version_file);
+        updates.package = named.package;
+        updates.manifest_body =
+            updates.manifest(c.offered, signer->sign(named.package, false, c.trusted_comment)).dump();
+        auto run = run_probe(settings(signer->public_key()));
+        EXPECT_EQ(run.exit_code, c.installs ? 0 : 3) << c.name;
+        EXPECT_EQ(named.installed_within(c.installs ? 5000ms : 300ms), c.installs) << c.name;
     }
 }
 

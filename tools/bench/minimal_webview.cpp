@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "framework/policy/app_context.hpp"
@@ -25,9 +26,10 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
         g_error_free(error);
         return;
     }
-    auto* body = new std::string(std::move(answer->body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+    auto* body = new std::shared_ptr<const std::string>(std::move(answer->body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        (*body)->data(), (*body)->size(),
+        [](gpointer owned) { delete static_cast<std::shared_ptr<const std::string>*>(owned); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
     webkit_uri_scheme_response_set_status(response, 200, "OK");

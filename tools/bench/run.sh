@@ -3,7 +3,9 @@
 # serving the same packed bench page, and prints for each: process start to
 # the page's first script message (median of the runs), total PSS of the
 # program and its web engine processes after the page has loaded, and the time
-# of 1,000 sequential IPC calls measured in the page.
+# of 1,000 sequential IPC calls measured in the page. The host is measured
+# as built and with its developer tools off (ZELM_DEVTOOLS=off), which a
+# development build opens at start-up.
 #   tools/bench/run.sh [build-dir] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -45,11 +47,11 @@ descendants() {
 # engine's console output arrives late (buffered), so the page stamps its
 # first message with the wall clock and each run is given a fixed time.
 run_once() {
-  local bin=$1 home=$work/home-$RANDOM log=$work/log-$RANDOM pid start_ms
+  local bin=$1 devtools=$2 home=$work/home-$RANDOM log=$work/log-$RANDOM pid start_ms
   mkdir -p "$home"
   start_ms=$(( $(date +%s%N) / 1000000 ))
   HOME=$home XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config \
-    ZELM_WEBVIEW_CONSOLE=stdout "$bin" >"$log" 2>&1 &
+    ZELM_WEBVIEW_CONSOLE=stdout ZELM_DEVTOOLS=$devtools "$bin" >"$log" 2>&1 &
   pid=$!
   sleep "${BENCH_SETTLE_SECONDS:-8}"
   local pss
@@ -69,20 +71,22 @@ wm=$!
 sleep 0.5
 
 declare -A first pss ipc
-for name in minimal host; do
-  bin=$minimal
-  [ "$name" = host ] && bin=$host
+for name in minimal host quiet; do
+  bin=$host devtools=on
+  [ "$name" = minimal ] && bin=$minimal
+  [ "$name" = quiet ] && devtools=off
   : >"$work/$name"
-  for _ in $(seq 1 "$runs"); do run_once "$bin" >>"$work/$name"; done
+  for _ in $(seq 1 "$runs"); do run_once "$bin" "$devtools" >>"$work/$name"; done
   first[$name]=$(awk '{print $1}' "$work/$name" | median)
   pss[$name]=$(awk '{print $2}' "$work/$name" | median)
   ipc[$name]=$(awk '{print $3}' "$work/$name" | median)
 done
 kill "$wm" 2>/dev/null || true
 
-printf '%-44s %14s %14s\n' "median of $runs runs" "minimal" "host"
-printf '%-44s %11s ms %11s ms\n' "process start -> first page script message" "${first[minimal]}" "${first[host]}"
-printf '%-44s %10s MiB %10s MiB\n' "total PSS after load (program + web engine)" \
-  "$(awk -v k="${pss[minimal]}" 'BEGIN {printf "%.1f", k / 1024}')" \
-  "$(awk -v k="${pss[host]}" 'BEGIN {printf "%.1f", k / 1024}')"
-printf '%-44s %11s ms %11s ms\n' "1,000 sequential IPC calls" "${ipc[minimal]}" "${ipc[host]}"
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+printf '%-44s %14s %14s %14s\n' "median of $runs runs" "minimal" "host" "host, no tools"
+printf '%-44s %11s ms %11s ms %11s ms\n' "process start -> first page script message" \
+  "${first[minimal]}" "${first[host]}" "${first[quiet]}"
+printf '%-44s %10s MiB %10s MiB %10s MiB\n' "total PSS after load (program + web engine)" \
+  "$(mib "${pss[minimal]}")" "$(mib "${pss[host]}")" "$(mib "${pss[quiet]}")"
+printf '%-44s %11s ms %11s ms %11s ms\n' "1,000 sequential IPC calls" "${ipc[minimal]}" "${ipc[host]}" "${ipc[quiet]}"

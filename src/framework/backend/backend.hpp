@@ -27,6 +27,18 @@ struct MonitorRect {
     std::uint32_t height = 0;
 };
 
+enum class NavigationVerdict {
+    Allow,
+    OpenedExternally,  // the window stays; the system opened it
+    Refuse,
+};
+
+enum class NavigationKind {
+    Request,    // a load in some frame of the window, which one unknown
+    LinkClick,  // a click on a link, in some frame
+    Page,       // what would become the window's page (or a new window's)
+};
+
 // How a backend reports to the core. All calls come on the main thread.
 class BackendEvents {
 public:
@@ -35,8 +47,19 @@ public:
     virtual void on_ipc_message(IpcMessage message) = 0;
     // The script a web view must run at document start in its top frame, for
     // the navigation that is about to begin. Each call draws a new page token,
-    // so it must be asked for once per navigation.
+    // so it must be asked for once per navigation. The token stays pending,
+    // and the current page's keeps working, until the new page commits.
     virtual std::string page_init_script(const std::string& window_label) = 0;
+    // The navigation of the last page_init_script committed: its page is the
+    // window's page now, and the one before it is gone.
+    virtual void on_page_committed(const std::string& window_label) = 0;
+    // The navigation ended before a new page committed (failed, stopped, a
+    // 204 answer, a download): the current page stays.
+    virtual void on_page_not_committed(const std::string& window_label) = 0;
+    // Whether a window may go to `url`. A web page the window may not show is
+    // handed to the system browser.
+    virtual NavigationVerdict on_navigation(const std::string& window_label, const std::string& url,
+                                            NavigationKind kind) = 0;
 };
 
 // A native (or headless) implementation of windows, web views and the event

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "command_registry.hpp"
 #include "event_bus.hpp"
 #include "ipc_message.hpp"
+#include "navigation.hpp"
 #include "page_script.hpp"
 #include "panic.hpp"
 #include "worker_pool.hpp"
@@ -17,13 +19,6 @@ namespace zelm {
 namespace {
 
 Error not_allowed(std::string_view key) { return Error("Command " + std::string(key) + " not allowed by ACL"); }
-
-bool same_token(std::string_view a, std::string_view b) {
-    if (a.size() != b.size() || a.empty()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
 
 std::string absolute_url(const std::string& url) {
     if (url.find("://") != std::string::npos) return url;
@@ -186,11 +181,13 @@ Result<void> App::create_window(WindowConfig config) {
     if (config.label.empty()) return Error("a window needs a label");
     if (has_window(config.label)) return Error("a window with label `" + config.label + "` already exists");
     config.url = absolute_url(config.url);
+    if (navigation_target(config.url) != NavigationTarget::App) remote_windows_.insert(config.label);
     // Listed first: the backend asks for the page script while it builds.
     windows_.push_back(config.label);
     if (auto made = backend_->create_window(config); !made) {
         std::erase(windows_, config.label);
         page_tokens_.erase(config.label);
+        remote_windows_.erase(config.label);
         return made;
     }
     for (auto& plugin : plugins_) plugin->on_window_created(*this, config);
@@ -281,6 +278,7 @@ void App::on_window_event(const WindowEvent& event) {
             const bool known = has_window(event.label);
             std::erase(windows_, event.label);
             page_tokens_.erase(event.label);
+            remote_windows_.erase(event.label);
             events_->forget_page(event.label);
             events_->drop_held(event.label);
             if (known && windows_.empty()) request_exit(std::nullopt);
@@ -293,18 +291,46 @@ void App::on_window_event(const WindowEvent& event) {
 
 std::string App::page_init_script(const std::string& window_label) {
     auto token = new_page_token();
-    page_tokens_.insert_or_assign(window_label, token);
-    // The previous page's listeners went with it.
-    events_->forget_page(window_label);
+    page_tokens_[window_label].pending = token;
     std::vector<std::string> scripts;
     for (const auto& plugin : plugins_) scripts.push_back(plugin->page_script());
     return zelm::page_init_script(window_label, token, backend_->ipc_post_function(), scripts);
 }
 
+void App::on_page_committed(const std::string& window_label) {
+    const auto it = page_tokens_.find(window_label);
+    if (it == page_tokens_.end() || it->second.pending.empty()) return;
+    it->second.current = std::exchange(it->second.pending, {});
+    // The previous page's listeners went with it.
+    events_->forget_page(window_label);
+}
+
+void App::on_page_not_committed(const std::string& window_label) {
+    if (const auto it = page_tokens_.find(window_label); it != page_tokens_.end()) it->second.pending.clear();
+}
+
+NavigationVerdict App::on_navigation(const std::string& window_label, const std::string& url, NavigationKind kind) {
+    if (remote_windows_.contains(window_label)) return NavigationVerdict::Allow;
+    const auto verdict = navigation_verdict(navigation_target(url), kind);
+    if (verdict == NavigationVerdict::OpenedExternally) {
+        for (auto& plugin : plugins_) {
+            if (plugin->open_link(*this, url)) return verdict;
+        }
+    } else if (verdict == NavigationVerdict::Allow) {
+        return verdict;
+    }
+    // The scheme only: the rest of a URL may carry secrets.
+    std::cerr << "window `" << window_label << "` may not go to a " << url.substr(0, url.find(':'))
+              << " address; refused\n";
+    return NavigationVerdict::Refuse;
+}
+
+bool App::has_command(std::string_view key) const { return commands_->find(key) != nullptr; }
+
 std::optional<std::string> App::page_token(std::string_view label) const {
     const auto it = page_tokens_.find(label);
-    if (it == page_tokens_.end()) return std::nullopt;
-    return it->second;
+    if (it == page_tokens_.end() || it->second.current.empty()) return std::nullopt;
+    return it->second.current;
 }
 
 // ---- events ----------------------------------------------------------------
@@ -386,21 +412,28 @@ void App::answer(const std::string& label, std::uint64_t reply_id, std::string a
     backend_->deliver_ipc_answer(label, reply_id, std::move(answer_json));
 }
 
+void App::refuse_message(const IpcMessage& message, std::optional<std::uint64_t> id, std::string error) {
+    answer(message.window_label, message.reply_id, ipc_answer_json(id, Error(std::move(error))));
+}
+
+// Every message is answered, an unusable one with an error: the page's
+// promise settles and the backend lets go of the message's reply.
 void App::on_ipc_message(IpcMessage message) {
-    auto parsed = parse_ipc_message(message.body);
-    if (!parsed.id) {
-        std::cerr << "dropped an IPC message from window `" << message.window_label << "`: " << parsed.error << '\n';
-        return;
+    if (message.body.size() > kMaxIpcMessageBytes) {
+        return refuse_message(message, std::nullopt, "invalid IPC message: message larger than 4 MiB");
     }
+    // Before any parsing: only the page the window shows holds its token.
+    const auto tokens = page_tokens_.find(message.window_label);
+    if (tokens == page_tokens_.end() || !ipc_message_carries_token(message.body, tokens->second.current)) {
+        return refuse_message(message, std::nullopt, "invalid IPC message: not from the page of this window");
+    }
+    auto parsed = parse_ipc_message(message.body);
+    if (!parsed.request) return refuse_message(message, parsed.id, parsed.error);
     const auto id = *parsed.id;
     const auto reply = [this, label = message.window_label, reply_id = message.reply_id, id](const Result<Json>& r) {
         answer(label, reply_id, ipc_answer_json(id, r));
     };
-    if (!parsed.request) return reply(Error(parsed.error));
     auto& request = *parsed.request;
-
-    const auto token = page_tokens_.find(message.window_label);
-    if (token == page_tokens_.end() || !same_token(token->second, request.token)) return reply(not_allowed(request.cmd));
 
     auto grant = context_.permissions ? context_.permissions(request.cmd, message.window_label, message.origin)
                                       : Result<Grant>(not_allowed(request.cmd));

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ public:
     Plugin* plugin(std::string_view name) override;
 
     Backend& backend() { return *backend_; }
+    // Whether a command key ("plugin:<name>|<command>" or an own command's
+    // bare name) has a handler.
+    bool has_command(std::string_view key) const;
     // The secret of the page a window shows now; a backend or test needs it
     // to speak as that page.
     std::optional<std::string> page_token(std::string_view label) const;
@@ -112,11 +116,16 @@ private:
     void on_window_event(const WindowEvent& event) override;
     void on_ipc_message(IpcMessage message) override;
     std::string page_init_script(const std::string& window_label) override;
+    void on_page_committed(const std::string& window_label) override;
+    void on_page_not_committed(const std::string& window_label) override;
+    NavigationVerdict on_navigation(const std::string& window_label, const std::string& url,
+                                    NavigationKind kind) override;
 
     CommandTable event_module_commands();
     void request_exit(std::optional<std::int32_t> code);
     void deliver_run_event(RunEvent& event);
     void answer(const std::string& label, std::uint64_t reply_id, std::string answer_json);
+    void refuse_message(const IpcMessage& message, std::optional<std::uint64_t> id, std::string error);
 
     AppContext context_;
     AppPaths paths_;
@@ -128,7 +137,16 @@ private:
     SetupHook setup_;
     RunEventCallback on_run_event_;
     std::vector<std::string> windows_;  // live, in creation order
-    std::map<std::string, std::string, std::less<>> page_tokens_;
+    // Windows made for pages of other origins (a remote console): they
+    // navigate as their pages see fit.
+    std::set<std::string, std::less<>> remote_windows_;
+    // Per window: the token of the page it shows, and the one drawn for a
+    // navigation that has not committed yet.
+    struct PageTokens {
+        std::string current;
+        std::string pending;
+    };
+    std::map<std::string, PageTokens, std::less<>> page_tokens_;
     std::optional<int> exit_code_;
 };
 

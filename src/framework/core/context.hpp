@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,13 @@
 namespace zelm {
 
 struct Asset {
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const std::string> body;  // shared with every other request of the file
     std::string mime_type;
     std::string content_security_policy;  // empty when the response carries none
 };
 
-// Request path of the app origin -> the packed asset that answers it.
+// Request path of the app origin -> the packed asset that answers it. Called
+// off the main thread.
 using AssetResolver = std::function<std::optional<Asset>(std::string_view path)>;
 
 // 32-bit RGBA pixels, row by row.

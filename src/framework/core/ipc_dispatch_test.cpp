@@ -82,55 +82,84 @@ TEST(IpcDispatch, CallsAndTheirAnswers) {
     }
 }
 
-TEST(IpcDispatch, MalformedMessagesGetAClearAnswerOrAreDropped) {
+TEST(IpcDispatch, EveryMessageIsAnsweredTheUnusableOnesWithAnError) {
+    using testing::page_message;
+    const std::string not_the_page = "invalid IPC message: not from the page of this window";
     struct Case {
         const char* name;
         std::function<std::string(const std::string&)> body;
         std::optional<std::string> origin;
-        Json error;  // null: dropped
+        Json id;  // of the answer
+        std::string error;
+    };
+    const auto with_token = [](const std::string& t, const std::string& rest) {
+        return R"({"token":")" + t + R"(",)" + rest;
     };
     const std::vector<Case> cases = {
-        {"not JSON", [](const std::string&) { return std::string("{{"); }, {}, nullptr},
-        {"not an object", [](const std::string&) { return std::string("[]"); }, {}, nullptr},
-        {"no id", [](const std::string& t) { return Json({{"cmd", "own"}, {"token", t}}).dump(); }, {}, nullptr},
-        {"cmd not a string", [](const std::string& t) { return Json({{"id", 1}, {"cmd", 1}, {"token", t}}).dump(); }, {},
+        {"not JSON", [](const std::string&) { return std::string("{{"); }, {}, nullptr, not_the_page},
+        {"not an object", [](const std::string&) { return std::string("[]"); }, {}, nullptr, not_the_page},
+        {"no token", [](const std::string&) { return Json({{"id", 1}, {"cmd", "own"}}).dump(); }, {}, nullptr,
+         not_the_page},
+        {"wrong token", [](const std::string&) { return page_message("guess", 1, "own"); }, {}, nullptr, not_the_page},
+        {"token not first",
+         [](const std::string& t) { return Json({{"id", 1}, {"cmd", "own"}, {"token", t}}).dump(); }, {}, nullptr,
+         not_the_page},
+        {"token then garbage", [&](const std::string& t) { return with_token(t, "{{"); }, {}, nullptr,
+         "invalid IPC message: not JSON"},
+        {"no id", [&](const std::string& t) { return with_token(t, R"("cmd":"own"})"); }, {}, nullptr,
+         "invalid IPC message: id missing"},
+        {"id zero", [&](const std::string& t) { return with_token(t, R"("id":0,"cmd":"own"})"); }, {}, nullptr,
+         "invalid IPC message: id must be a positive integer"},
+        {"cmd not a string", [&](const std::string& t) { return with_token(t, R"("id":7,"cmd":1})"); }, {}, 7,
          "invalid IPC message: cmd must be a string"},
-        {"args not an object",
-         [](const std::string& t) { return Json({{"id", 1}, {"cmd", "own"}, {"args", 1}, {"token", t}}).dump(); }, {},
-         "invalid IPC message: args must be an object"},
-        {"wrong token", [](const std::string&) { return Json({{"id", 1}, {"cmd", "own"}, {"token", "guess"}}).dump(); }, {},
+        {"args not an object", [&](const std::string& t) { return with_token(t, R"("id":8,"cmd":"own","args":1})"); },
+         {}, 8, "invalid IPC message: args must be an object"},
+        {"remote origin", [](const std::string& t) { return page_message(t, 9, "own"); }, "https://evil.example", 9,
          "Command own not allowed by ACL"},
-        {"no token", [](const std::string&) { return Json({{"id", 1}, {"cmd", "own"}}).dump(); }, {},
-         "Command own not allowed by ACL"},
-        {"token not a string", [](const std::string&) { return Json({{"id", 1}, {"cmd", "own"}, {"token", 5}}).dump(); }, {},
-         "Command own not allowed by ACL"},
-        {"remote origin", [](const std::string& t) { return Json({{"id", 1}, {"cmd", "own"}, {"token", t}}).dump(); },
-         "https://evil.example", "Command own not allowed by ACL"},
-        {"huge", [](const std::string&) { return std::string(kMaxIpcMessageBytes + 10, '{'); }, {}, nullptr},
+        {"over the size cap",
+         [&](const std::string& t) { return with_token(t, std::string(kMaxIpcMessageBytes, ' ') + "}"); }, {},
+         nullptr, "invalid IPC message: message larger than 4 MiB"},
     };
     auto host = probe_app();
     for (const auto& c : cases) {
         const auto answer = host.send_raw("main", c.body(host.token("main")), c.origin);
-        if (c.error.is_null()) {
-            EXPECT_TRUE(answer.is_null()) << c.name;
-        } else {
-            EXPECT_EQ(answer.value("error", Json()), c.error) << c.name;
-        }
+        ASSERT_TRUE(answer.is_object()) << c.name;
+        EXPECT_EQ(answer, Json({{"id", c.id}, {"ok", false}, {"error", c.error}})) << c.name;
     }
     // And the host still answers afterwards.
     EXPECT_EQ(host.call("main", "own")["value"], "own");
 }
 
-TEST(IpcDispatch, APageTokenDiesWithItsPage) {
+TEST(IpcDispatch, TheLargestRealCallFitsUnderTheSizeCap) {
+    // A 2 MiB request body, as base64, is what the HTTP plugin is handed.
     auto host = probe_app();
-    const auto old_token = host.token("main");
+    const std::string body(2u * 1024 * 1024 * 4 / 3, 'A');
+    const auto answer = host.call("main", "plugin:probe|echo", {{"clientConfig", {{"data", body}}}});
+    EXPECT_EQ(answer["ok"], true);
+}
+
+TEST(IpcDispatch, APageTokenLivesUntilTheNextPageCommits) {
+    using Load = HeadlessBackend::LoadEnd;
+    auto host = probe_app();
+    const auto first = host.token("main");
+    const auto own_as = [&](const std::string& token) {
+        return host.send_raw("main", testing::page_message(token, 9, "own"))["ok"];
+    };
+
+    // A load that never commits (a 204, a download, a stop) leaves the page
+    // and its token working.
+    host.backend->navigate("main", "zelm-app://localhost/nothing", Load::Fails);
+    EXPECT_EQ(host.token("main"), first);
+    EXPECT_EQ(own_as(first), true);
+
     host.backend->navigate("main", "zelm-app://localhost/index.html");
-    EXPECT_NE(host.token("main"), old_token);
-    const auto body = Json({{"id", 9}, {"cmd", "own"}, {"token", old_token}}).dump();
-    EXPECT_EQ(host.send_raw("main", body)["error"], "Command own not allowed by ACL");
+    const auto second = host.token("main");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(own_as(first), false);
+    EXPECT_EQ(own_as(second), true);
+
     // One window's token does not speak for another.
-    const auto stolen = Json({{"id", 9}, {"cmd", "own"}, {"token", host.token("popout-chat")}}).dump();
-    EXPECT_EQ(host.send_raw("main", stolen)["error"], "Command own not allowed by ACL");
+    EXPECT_EQ(own_as(host.token("popout-chat")), false);
 }
 
 TEST(IpcDispatch, WithoutAPermissionCheckNothingIsAllowed) {

@@ -55,7 +55,7 @@ std::optional<std::uint64_t> positive_id(const Json& value) {
 }  // namespace
 
 ParsedIpcMessage parse_ipc_message(std::string_view text) {
-    if (text.size() > kMaxIpcMessageBytes) return dropped("message larger than 64 MiB");
+    if (text.size() > kMaxIpcMessageBytes) return dropped("message larger than 4 MiB");
     if (!nesting_within_limit(text)) {
         return dropped("nested deeper than " + std::to_string(kMaxIpcNestingDepth) + " levels");
     }
@@ -89,8 +89,18 @@ ParsedIpcMessage parse_ipc_message(std::string_view text) {
     return out;
 }
 
-std::string ipc_answer_json(std::uint64_t id, const Result<Json>& result) {
-    Json answer = {{"id", id}, {"ok", result.ok()}};
+bool ipc_message_carries_token(std::string_view text, std::string_view token) {
+    constexpr std::string_view kOpen = R"({"token":")";
+    if (token.empty() || text.size() < kOpen.size() + token.size() + 2) return false;
+    if (!text.starts_with(kOpen)) return false;
+    const auto given = text.substr(kOpen.size(), token.size());
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
+    return diff == 0 && text.substr(kOpen.size() + token.size(), 2) == "\",";
+}
+
+std::string ipc_answer_json(std::optional<std::uint64_t> id, const Result<Json>& result) {
+    Json answer = {{"id", id ? Json(*id) : Json(nullptr)}, {"ok", result.ok()}};
     if (result.ok()) {
         answer["value"] = result.value();
     } else {

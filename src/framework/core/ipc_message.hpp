@@ -11,7 +11,10 @@
 
 namespace zelm {
 
-inline constexpr std::size_t kMaxIpcMessageBytes = 64u * 1024 * 1024;
+// The largest real message is an HTTP request body the page hands to the
+// HTTP plugin as base64; the platform's JSON bodies stay far below 3 MiB, and
+// files go to the object store directly, never through the host.
+inline constexpr std::size_t kMaxIpcMessageBytes = 4u * 1024 * 1024;
 // Deeper JSON than this is refused before parsing: copying or printing it
 // would recurse once per level.
 inline constexpr int kMaxIpcNestingDepth = 128;
@@ -23,9 +26,9 @@ struct IpcRequest {
     std::string token;
 };
 
-// The outcome of reading one page message. When `id` is empty the message
-// cannot be answered and is dropped; otherwise either `request` is set or
-// `error` holds the text the page gets back.
+// The outcome of reading one page message: either `request` is set, or
+// `error` holds the text the page gets back (with the message's id when it
+// had a usable one).
 struct ParsedIpcMessage {
     std::optional<std::uint64_t> id;
     std::optional<IpcRequest> request;
@@ -34,7 +37,13 @@ struct ParsedIpcMessage {
 
 ParsedIpcMessage parse_ipc_message(std::string_view text);
 
-// {"id":…,"ok":true,"value":…} / {"id":…,"ok":false,"error":"…"}
-std::string ipc_answer_json(std::uint64_t id, const Result<Json>& result);
+// Whether a message begins {"token":"<token>", the way the page's IPC global
+// writes it. Checked before anything is parsed, so text from anyone without
+// the page's secret (another frame, an earlier page) costs no parsing.
+bool ipc_message_carries_token(std::string_view text, std::string_view token);
+
+// {"id":…,"ok":true,"value":…} / {"id":…,"ok":false,"error":"…"}; the id is
+// null when the message had none that could be read.
+std::string ipc_answer_json(std::optional<std::uint64_t> id, const Result<Json>& result);
 
 }  // namespace zelm

@@ -44,7 +44,7 @@ TEST(IpcMessage, MalformedMessages) {
         {"too deep", std::string(200, '[') + std::string(200, ']'), std::nullopt,
          "invalid IPC message: nested deeper than 128 levels"},
         {"huge", std::string(kMaxIpcMessageBytes + 1, ' '), std::nullopt,
-         "invalid IPC message: message larger than 64 MiB"},
+         "invalid IPC message: message larger than 4 MiB"},
     };
     for (const auto& c : cases) {
         const auto parsed = parse_ipc_message(c.text);
@@ -60,9 +60,32 @@ TEST(IpcMessage, BracketsInsideStringsDoNotCountAsNesting) {
     EXPECT_TRUE(parsed.request) << parsed.error;
 }
 
+TEST(IpcMessage, TheTokenMustOpenTheMessage) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool carries;
+    };
+    const std::vector<Case> cases = {
+        {"as the page writes it", R"({"token":")" + token + R"(","id":1,"cmd":"x","args":{}})", true},
+        {"token later in the message", R"({"id":1,"token":")" + token + R"(","cmd":"x"})", false},
+        {"another token", R"({"token":"0123456789abcdef0123456789abcdeX","id":1})", false},
+        {"a longer token", R"({"token":")" + token + R"(0","id":1})", false},
+        {"a prefix of the token", R"({"token":"0123456789abcdef","id":1})", false},
+        {"a blank after the brace", R"({ "token":")" + token + R"(","id":1})", false},
+        {"token alone", R"({"token":")" + token + R"("})", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ipc_message_carries_token(c.text, token), c.carries) << c.name;
+    EXPECT_FALSE(ipc_message_carries_token(R"({"token":"","id":1})", ""));
+}
+
 TEST(IpcMessage, AnswersCarryTheIdAndEitherValueOrError) {
     EXPECT_EQ(Json::parse(ipc_answer_json(4, Json(nullptr))), Json({{"id", 4}, {"ok", true}, {"value", nullptr}}));
     EXPECT_EQ(Json::parse(ipc_answer_json(5, Error("nope"))), Json({{"id", 5}, {"ok", false}, {"error", "nope"}}));
+    EXPECT_EQ(Json::parse(ipc_answer_json(std::nullopt, Error("no id"))),
+              Json({{"id", nullptr}, {"ok", false}, {"error", "no id"}}));
     // Invalid UTF-8 from a handler does not break the answer.
     EXPECT_NO_THROW(Json::parse(ipc_answer_json(6, Error("bad \xff byte"))));
 }

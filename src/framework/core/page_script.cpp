@@ -15,7 +15,8 @@ constexpr std::string_view kIpcScript = R"JS(
   var callbacks = new Map();
   var nextCallback = 1;
   function invoke(cmd, args) {
-    var message = JSON.stringify({ id: nextId++, cmd: cmd, args: args === undefined ? {} : args, token: TOKEN });
+    // The token leads: the host checks it before it reads anything else.
+    var message = JSON.stringify({ token: TOKEN, id: nextId++, cmd: cmd, args: args === undefined ? {} : args });
     return post(message).then(function (text) {
       var answer = JSON.parse(text);
       if (answer.ok) return answer.value === undefined ? null : answer.value;

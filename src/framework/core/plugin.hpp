@@ -78,6 +78,9 @@ public:
     virtual void on_window_event(AppHandle&, const WindowEvent&) {}
     // Plugins see run events before the application's own callback.
     virtual void on_run_event(AppHandle&, RunEvent&) {}
+    // A web page that a window may not show; true when this plugin had the
+    // system open it.
+    virtual bool open_link(AppHandle&, const std::string& /*url*/) { return false; }
 };
 
 using PluginPtr = std::unique_ptr<Plugin>;

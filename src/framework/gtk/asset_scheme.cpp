@@ -19,14 +19,15 @@ void fail(WebKitURISchemeRequest* request, int code, const char* message) {
 }
 
 void respond(WebKitURISchemeRequest* request, Asset asset) {
-    // The body's bytes move into the GBytes, which frees them when WebKit is done.
-    auto* owned = new std::vector<std::uint8_t>(std::move(asset.bytes));
-    const std::size_t size = owned->size();
+    // The GBytes keeps the shared body alive until WebKit is done with it;
+    // nothing is copied.
+    auto* owned = new std::shared_ptr<const std::string>(std::move(asset.body));
     g_autoptr(GBytes) body = g_bytes_new_with_free_func(
-        owned->data(), size, [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); }, owned);
+        (*owned)->data(), (*owned)->size(),
+        [](gpointer data) { delete static_cast<std::shared_ptr<const std::string>*>(data); }, owned);
+    const auto size = static_cast<gint64>(g_bytes_get_size(body));
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(body));
-    GObjectPtr<WebKitURISchemeResponse> response(
-        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
     webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
     webkit_uri_scheme_response_set_content_type(response.get(), asset.mime_type.c_str());
     // Once headers are set WebKit takes the type from them and ignores the
@@ -40,6 +41,16 @@ void respond(WebKitURISchemeRequest* request, Asset asset) {
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// One request in flight: what the worker thread needs, and its answer.
+struct Lookup {
+    const AssetResolver* resolver;
+    std::string path;
+    std::optional<Asset> asset;
+};
+
+// Looked up (and, the first time, decompressed) on a worker thread, so the
+// main thread never waits on a large module; answered back on the main
+// thread, where WebKit wants its requests finished.
 void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
     const auto* resolver = static_cast<const AssetResolver*>(user_data);
     g_autoptr(GError) error = nullptr;
@@ -50,12 +61,23 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
         fail(request, G_IO_ERROR_NOT_FOUND, "not found");
         return;
     }
-    auto asset = (*resolver)(g_uri_get_path(uri));
-    if (!asset) {
-        fail(request, G_IO_ERROR_NOT_FOUND, "not found");
-        return;
-    }
-    respond(request, std::move(*asset));
+    GTask* task = g_task_new(request, nullptr, [](GObject* source, GAsyncResult* result, gpointer) {
+        auto* lookup = static_cast<Lookup*>(g_task_get_task_data(G_TASK(result)));
+        auto* answered = WEBKIT_URI_SCHEME_REQUEST(source);
+        if (lookup->asset) {
+            respond(answered, std::move(*lookup->asset));
+        } else {
+            fail(answered, G_IO_ERROR_NOT_FOUND, "not found");
+        }
+    }, nullptr);
+    g_task_set_task_data(task, new Lookup{resolver, g_uri_get_path(uri), std::nullopt},
+                         [](gpointer data) { delete static_cast<Lookup*>(data); });
+    g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
+        auto* lookup = static_cast<Lookup*>(data);
+        lookup->asset = (*lookup->resolver)(lookup->path);
+        g_task_return_boolean(running, TRUE);
+    });
+    g_object_unref(task);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <mutex>
 
 #include "asset_scheme.hpp"
+#include "download_prompt.hpp"
+#include "framework/core/navigation.hpp"
+#include "framework/core/permission.hpp"
 #include "framework/modules/native_desktop.hpp"
 #include "gobject_ptr.hpp"
 #include "native_window.hpp"
@@ -50,6 +53,7 @@ public:
         if (!context_) return make_error("failed to start the web engine");
         register_asset_scheme(context_.get(), &options_.assets);
         set_default_icons();
+        ask_where_downloads_go(context_.get());
         return {};
     }
 
@@ -70,6 +74,10 @@ public:
         webkit_settings_set_enable_developer_extras(settings, options_.devtools);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.console_to_stdout);
         webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+        // A page restored from the back/forward cache would not run the init
+        // script again and keep a token that died when it was left; loaded
+        // anew it gets a working one.
+        webkit_settings_set_enable_page_cache(settings, FALSE);
 
         window->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
         with_icon_list([&](GList* icons) { gtk_window_set_icon_list(window->window, icons); });
@@ -405,6 +413,7 @@ private:
         if (!ephemeral_) {
             ephemeral_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_ephemeral());
             register_asset_scheme(ephemeral_.get(), &options_.assets);
+            ask_where_downloads_go(ephemeral_.get());
         }
         return ephemeral_.get();
     }
@@ -500,6 +509,16 @@ private:
                                                                     gpointer self) {
             static_cast<GtkBackend*>(self)->on_load_changed(view, event);
         }), this);
+        g_signal_connect(w.web_view, "load-failed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, const char* uri,
+                                                                  GError*, gpointer self) {
+            return static_cast<GtkBackend*>(self)->on_load_failed(view, uri);
+        }), this);
+        g_signal_connect(w.web_view, "decide-policy", G_CALLBACK(+[](WebKitWebView* view, WebKitPolicyDecision* decision,
+                                                                    WebKitPolicyDecisionType type, gpointer self) {
+            auto* backend = static_cast<GtkBackend*>(self);
+            auto* window = backend->find(view);
+            return window ? backend->on_decide_policy(*window, decision, type) : FALSE;
+        }), this);
         g_signal_connect(w.web_view, "web-process-terminated",
                          G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
                              static_cast<GtkBackend*>(self)->on_web_process_terminated(view, reason);
@@ -544,19 +563,83 @@ private:
     }
 
     // Every navigation gets a fresh init script, and with it a fresh page
-    // token: the old page's calls stop passing the moment a new load starts.
+    // token. The old page keeps its token until the new one commits: a load
+    // that ends without a new page (a 204, a download, a stop) leaves it.
     void on_load_changed(WebKitWebView* view, WebKitLoadEvent event) {
         auto* window = find(view);
-        if (!window) return;
-        if (event == WEBKIT_LOAD_STARTED && events_) {
+        if (!window || !events_) return;
+        if (event == WEBKIT_LOAD_STARTED) {
             const std::string source = events_->page_init_script(window->label);
+            window->load_committed = false;
             webkit_user_content_manager_remove_all_scripts(window->content.get());
+            // Only the app's own pages get the IPC global and the token.
+            static const std::string app_pattern = std::string(kAppOrigin) + "/*";
+            static const char* const app_pages[] = {app_pattern.c_str(), nullptr};
             g_autoptr(WebKitUserScript) script =
                 webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, app_pages, nullptr);
             webkit_user_content_manager_add_script(window->content.get(), script);
         }
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            window->load_committed = true;
+            events_->on_page_committed(window->label);
+        }
         if (event == WEBKIT_LOAD_FINISHED) window->first_load_done = true;
+    }
+
+    gboolean on_load_failed(WebKitWebView* view, const char* uri) {
+        auto* window = find(view);
+        if (!window || !events_) return FALSE;
+        if (!window->load_committed) events_->on_page_not_committed(window->label);
+        // The engine's error page would replace the app until a restart; a
+        // failed load of anything but the app's own pages leaves it as it is.
+        return navigation_target(uri ? uri : "") == NavigationTarget::App ? FALSE : TRUE;
+    }
+
+    gboolean on_decide_policy(NativeWindow& window, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+        if (!events_) return FALSE;
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
+            WebKitURIResponse* response = webkit_response_policy_decision_get_response(response_decision);
+            const char* uri = webkit_uri_response_get_uri(response);
+            const std::string url = uri ? uri : "";
+            if (navigation_target(url) != NavigationTarget::Web && is_download(response_decision, response)) {
+                webkit_policy_decision_download(decision);  // the user picks where, or nothing happens
+                return TRUE;
+            }
+            return decide(window, decision, url, NavigationKind::Page);
+        }
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string url = uri ? uri : "";
+        // A new window is never opened for a page: a web page goes to the
+        // system browser, anything else nowhere.
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            (void)events_->on_navigation(window.label, url, NavigationKind::Page);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        // Which frame a navigation is for is not told here: frames of the
+        // app's pages (payment forms, bot checks) load web pages, so only a
+        // clicked link is taken to be meant for the window; the rest is
+        // decided once the window's page answers.
+        const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+        return decide(window, decision, url, clicked ? NavigationKind::LinkClick : NavigationKind::Request);
+    }
+
+    gboolean decide(NativeWindow& window, WebKitPolicyDecision* decision, const std::string& url, NavigationKind kind) {
+        if (events_->on_navigation(window.label, url, kind) == NavigationVerdict::Allow) return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    static bool is_download(WebKitResponsePolicyDecision* decision, WebKitURIResponse* response) {
+        if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
+        SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+        const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+        return disposition && g_ascii_strncasecmp(disposition, "attachment", 10) == 0;
     }
 
     void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason) {
@@ -611,7 +694,9 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
     options.website_cache_dir = paths.cache_dir / "webview";
     options.window_icon = context.default_window_icon;
 #ifdef ZELM_DEVTOOLS
-    options.devtools = true;
+    // A development build may still be measured without them.
+    const char* devtools = std::getenv("ZELM_DEVTOOLS");
+    options.devtools = !(devtools && std::string_view(devtools) == "off");
 #endif
     const char* console = std::getenv("ZELM_WEBVIEW_CONSOLE");
     options.console_to_stdout = console && std::string_view(console) == "stdout";

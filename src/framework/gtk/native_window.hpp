@@ -26,6 +26,7 @@ struct NativeWindow {
     GObjectPtr<WebKitUserContentManager> content;
     std::map<std::uint64_t, PendingReply> replies;
     bool first_load_done = false;
+    bool load_committed = true;  // false from a load's start until it commits
     // What GTK cannot tell back about the window.
     bool always_on_top = false;
     bool maximizable = true;

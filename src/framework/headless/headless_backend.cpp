@@ -52,6 +52,7 @@ Result<void> HeadlessBackend::create_window(const WindowConfig& config) {
     windows_.emplace(config.label, std::move(w));
     order_.push_back(config.label);
     windows_.at(config.label).init_script = events_->page_init_script(config.label);
+    events_->on_page_committed(config.label);
     if (config.visible && config.focus) set_focus(config.label);
     return {};
 }
@@ -220,11 +221,19 @@ void HeadlessBackend::user_maximize(const std::string& label, bool maximized) {
     events_->on_window_event({label, WindowEventKind::Resized});
 }
 
-void HeadlessBackend::navigate(const std::string& label, const std::string& url) {
+void HeadlessBackend::navigate(const std::string& label, const std::string& url, LoadEnd end) {
     auto& w = windows_.at(label);
+    const auto script = events_->page_init_script(label);
+    if (end == LoadEnd::Fails) return events_->on_page_not_committed(label);
     w.url = url;
     w.evaluated.clear();
-    w.init_script = events_->page_init_script(label);
+    w.init_script = script;
+    events_->on_page_committed(label);
+}
+
+NavigationVerdict HeadlessBackend::page_navigates(const std::string& label, const std::string& url,
+                                                  NavigationKind kind) {
+    return events_->on_navigation(label, url, kind);
 }
 
 std::uint64_t HeadlessBackend::page_sends(const std::string& label, std::string body, std::optional<std::string> origin) {

@@ -42,7 +42,12 @@ public:
     void user_resize(const std::string& label, std::uint32_t width, std::uint32_t height);
     void user_minimize(const std::string& label);
     void user_maximize(const std::string& label, bool maximized);
-    void navigate(const std::string& label, const std::string& url);
+    enum class LoadEnd { Commits, Fails };
+    // A navigation of the window's top frame: it starts (a new init script)
+    // and then commits or ends without a new page.
+    void navigate(const std::string& label, const std::string& url, LoadEnd end = LoadEnd::Commits);
+    // What the core says to a navigation the page attempts.
+    NavigationVerdict page_navigates(const std::string& label, const std::string& url, NavigationKind kind);
     // Posts a message as the page of `label`; the answer arrives in answers().
     std::uint64_t page_sends(const std::string& label, std::string body, std::optional<std::string> origin = {});
     std::optional<std::string> answer(std::uint64_t reply_id) const;

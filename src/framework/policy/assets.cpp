@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 #include <brotli/decode.h>
 
@@ -89,10 +91,17 @@ std::optional<std::string> brotli_decode(std::string_view packed, std::size_t si
     return out;
 }
 
-AssetProvider::AssetProvider() {
+struct AssetProvider::Decoded {
+    std::mutex mutex;
+    std::map<std::string_view, std::shared_ptr<const std::string>> files;  // keys point into the table
+};
+
+AssetProvider::AssetProvider() : decoded_(std::make_shared<Decoded>()) {
     static constexpr PackedAssets empty{};
     assets_ = &empty;
 }
+
+AssetProvider::AssetProvider(const PackedAssets& assets) : assets_(&assets), decoded_(std::make_shared<Decoded>()) {}
 
 const PackedAsset* AssetProvider::find(std::string_view key) const {
     auto files = assets_->files;
@@ -100,10 +109,20 @@ const PackedAsset* AssetProvider::find(std::string_view key) const {
     return (it != files.end() && it->key == key) ? &*it : nullptr;
 }
 
-std::optional<std::string> AssetProvider::get(std::string_view key) const {
+std::shared_ptr<const std::string> AssetProvider::get(std::string_view key) const {
     const PackedAsset* asset = find(key);
-    if (!asset) return std::nullopt;
-    return brotli_decode(asset->brotli, asset->brotli.size());
+    if (!asset) return nullptr;
+    {
+        std::lock_guard lock(decoded_->mutex);
+        if (auto it = decoded_->files.find(asset->key); it != decoded_->files.end()) return it->second;
+    }
+    // Decoded outside the lock; two first requests at once both decode, and
+    // the first to finish is kept.
+    auto plain = brotli_decode(asset->brotli, asset->plain_size);
+    if (!plain) return nullptr;
+    auto shared = std::make_shared<const std::string>(std::move(*plain));
+    std::lock_guard lock(decoded_->mutex);
+    return decoded_->files.try_emplace(asset->key, std::move(shared)).first->second;
 }
 
 std::vector<std::string_view> AssetProvider::hashes_for(std::string_view key) const {
@@ -150,11 +169,11 @@ std::optional<AssetResponse> serve_asset(const AssetProvider& assets, std::strin
         response.mime_type = std::string(mime_type_for(key, *body));
         if (ends_with(key, ".html") && !policy.empty()) {
             auto hashes = assets.hashes_for(key);
-            ServedPage page = serve_page(policy, hashes, std::move(*body));
-            response.body = std::move(page.body);
+            ServedPage page = serve_page(policy, hashes, *body);
+            response.body = std::make_shared<const std::string>(std::move(page.body));
             response.content_security_policy = std::move(page.content_security_policy);
         } else {
-            response.body = std::move(*body);
+            response.body = std::move(body);
         }
         response.key = std::move(key);
         return response;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,16 +32,18 @@ struct PackedAssets {
     std::span<const PageHashes> page_hashes;
 };
 
-// What the framework asks of the packed web UI. Holds only a reference to the
-// constant table; every get decompresses anew.
+// What the framework asks of the packed web UI: a reference to the constant
+// table, and each file's plain bytes once decompressed, shared by every later
+// request (the main modules take tens of milliseconds to decompress, and
+// every window loads them). Copies share those bytes; safe from any thread.
 class AssetProvider {
 public:
     AssetProvider();  // an empty table
-    explicit AssetProvider(const PackedAssets& assets) : assets_(&assets) {}
+    explicit AssetProvider(const PackedAssets& assets);
 
-    // The file's plain bytes; nullopt when the key is absent or its stream
-    // does not decode.
-    std::optional<std::string> get(std::string_view key) const;
+    // The file's plain bytes; null when the key is absent or its stream does
+    // not decode.
+    std::shared_ptr<const std::string> get(std::string_view key) const;
     // The packed entry, for a caller that serves Brotli as it is.
     const PackedAsset* find(std::string_view key) const;
     std::span<const PackedAsset> iterate() const { return assets_->files; }
@@ -48,7 +51,9 @@ public:
     std::vector<std::string_view> hashes_for(std::string_view key) const;
 
 private:
+    struct Decoded;
     const PackedAssets* assets_;
+    std::shared_ptr<Decoded> decoded_;
 };
 
 // Decodes one whole Brotli stream; nullopt when it is malformed or truncated.
@@ -66,7 +71,7 @@ std::vector<std::string> asset_candidates(std::string_view path);
 
 struct AssetResponse {
     std::string key;  // the key of the file that answered
-    std::string body;
+    std::shared_ptr<const std::string> body;  // never null
     std::string mime_type;
     std::string content_security_policy;  // empty for anything but a page
 };

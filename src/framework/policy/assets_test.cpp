@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "framework/policy/csp.hpp"
 
 namespace zelm::policy {
@@ -88,7 +91,7 @@ TEST(ServeAsset, PathsFallBackToThePage) {
         ASSERT_TRUE(response.has_value());
         EXPECT_EQ(response->key, c.key);
         EXPECT_EQ(response->mime_type, c.mime);
-        EXPECT_EQ(response->body.size(), assets.find(c.key)->plain_size);
+        EXPECT_EQ(response->body->size(), assets.find(c.key)->plain_size);
         // Only pages carry the policy.
         EXPECT_EQ(response->content_security_policy.empty(), c.mime != "text/html");
     }
@@ -98,7 +101,7 @@ TEST(ServeAsset, PageCarriesTheScriptHashesOfTheTable) {
     AssetProvider assets(fixture_assets());
     auto response = serve_asset(assets, "/chat/agent-1", app_csp());
     ASSERT_TRUE(response.has_value());
-    EXPECT_NE(response->body.find("zelm-theme"), std::string::npos);
+    EXPECT_NE(response->body->find("zelm-theme"), std::string::npos);
 
     Csp header = parse_csp(response->content_security_policy);
     Csp configured = parse_csp(app_csp());
@@ -119,7 +122,7 @@ TEST(ServeAsset, PageCarriesTheScriptHashesOfTheTable) {
 TEST(AssetProvider, HashesForAPageWithoutInlineScriptsAreTheGlobalOnes) {
     AssetProvider assets(fixture_assets());
     EXPECT_EQ(assets.hashes_for("/other.html").size(), fixture_assets().script_hashes.size());
-    EXPECT_FALSE(assets.get("/missing").has_value());
+    EXPECT_FALSE(assets.get("/missing"));
     EXPECT_EQ(assets.iterate().size(), 7u);
 }
 
@@ -136,15 +139,30 @@ TEST(AssetProvider, UndecodableStreamCountsAsAbsent) {
     }};
     PackedAssets table{files, {}, {}};
     AssetProvider assets(table);
-    EXPECT_FALSE(assets.get("/chat.html").has_value());
-    EXPECT_FALSE(assets.get("/truncated.js").has_value());
-    EXPECT_FALSE(assets.get("/trailing.js").has_value());
+    EXPECT_FALSE(assets.get("/chat.html"));
+    EXPECT_FALSE(assets.get("/truncated.js"));
+    EXPECT_FALSE(assets.get("/trailing.js"));
     // "/chat" would be answered by "/chat.html"; that does not decode, so the page answers.
     for (std::string_view path : {"/chat", "/truncated.js", "/trailing.js"}) {
         auto response = serve_asset(assets, path, "");
         ASSERT_TRUE(response.has_value()) << path;
         EXPECT_EQ(response->key, "/index.html") << path;
     }
+}
+
+TEST(AssetProvider, AFileIsDecodedOnceAndSharedByEveryRequestAndCopy) {
+    AssetProvider assets(fixture_assets());
+    const AssetProvider copy = assets;
+    std::vector<std::shared_ptr<const std::string>> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&, i] { seen[i] = serve_asset(i % 2 ? copy : assets, "/favicon.ico", "")->body; });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& body : seen) EXPECT_EQ(body, seen[0]);
+    EXPECT_EQ(seen[0]->size(), assets.find("/favicon.ico")->plain_size);
+    // A page carries its own policy additions, so each request gets its own.
+    EXPECT_NE(serve_asset(assets, "/", "script-src 'self'")->body, serve_asset(assets, "/", "script-src 'self'")->body);
 }
 
 TEST(AssetProvider, TableWithoutThePageAnswersNothing) {

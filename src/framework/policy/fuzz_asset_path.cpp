@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PackedAsset* file = assets.find(response->key);
     if (!file) __builtin_trap();
     bool page = response->key.size() >= 5 && response->key.ends_with(".html");
-    if (!page && response->body.size() != file->plain_size) __builtin_trap();
+    if (!page && response->body->size() != file->plain_size) __builtin_trap();
     if (page == response->content_security_policy.empty()) __builtin_trap();
     return 0;
 }

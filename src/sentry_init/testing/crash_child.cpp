@@ -1,7 +1,9 @@
 // Starts crash reporting the way the host does, leaves a breadcrumb and
-// panics. Usage: zelm_crash_child <dsn>
+// panics; with "exit", captures a message and ends the process normally.
+// Usage: zelm_crash_child <dsn> [exit]
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "framework/core/panic.hpp"
 #include "sentry_init/sentry_init.hpp"
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     if (!started) {
         std::cerr << started.error().message << '\n';
         return 3;
+    }
+    if (argc > 2 && std::string_view(argv[2]) == "exit") {
+        zelm::sentry::capture_message("queued at exit", zelm::sentry::Level::Warning);
+        zelm::sentry::end_process(7);
     }
     zelm::sentry::add_breadcrumb({{"category", "test"}, {"message", "about to panic"}});
     zelm::panic("the context could not be built");

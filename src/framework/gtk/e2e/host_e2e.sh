@@ -13,7 +13,14 @@ trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 export ZELM_WEBVIEW_CONSOLE=stdout
 unset XDG_RUNTIME_DIR
-mkdir -p "$HOME" "$XDG_DATA_HOME/$identifier" "$artifacts"
+mkdir -p "$HOME" "$XDG_DATA_HOME/$identifier" "$artifacts" "$work/bin"
+
+# The system's opener, recording what it was asked to open.
+export ZELM_E2E_OPENED=$work/opened.log
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"$ZELM_E2E_OPENED"\n' >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
+touch "$ZELM_E2E_OPENED"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -56,7 +63,14 @@ grep -q "^E2E inline-unlisted-script-refused ok" "$log" || fail "an unlisted inl
 expect_line "$log" "E2E ipc-global ok main"
 expect_line "$log" "E2E allowed-command ok null"
 expect_line "$log" "E2E refused-command ok Command plugin:window|set_title not allowed by ACL"
-expect_line "$log" "E2E iframe-refused ok Command plugin:window|show not allowed by ACL"
+expect_line "$log" "E2E iframe-refused ok invalid IPC message: not from the page of this window"
+grep -q "^E2E malformed-message-answered ok" "$log" || fail "a malformed message was not answered"
+grep -q "^E2E links-leave-the-window ok" "$log" || fail "a link replaced the app's page"
+expect_line "$log" "E2E uncommitted-load-keeps-ipc ok null"
+grep -q "E2E javascript-link-ran" "$work/first.log" && fail "a javascript: link with target _blank ran"
+expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-blank"
+expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-same-window"
+[ "$(grep -c . "$ZELM_E2E_OPENED")" = 2 ] || fail "the opener was asked for: $(tr '\n' ' ' <"$ZELM_E2E_OPENED")"
 grep -q '^E2E host-event ok {"event":"e2e-ping","id":[0-9]*,"payload":{"n":1}}$' "$log" || fail "the host's event did not reach the page"
 expect_line "$log" "E2E local-storage ok previous=null"
 grep -q "^E2E geometry ok size=640x480 " "$log" || fail "the saved window size was not restored"

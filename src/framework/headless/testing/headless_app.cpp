@@ -88,10 +88,14 @@ Json HeadlessApp::send_raw(const std::string& label, const std::string& body, st
     return answer ? Json::parse(*answer) : Json(nullptr);
 }
 
+std::string page_message(const std::string& token, std::uint64_t id, const std::string& cmd, const Json& args) {
+    const Json rest = {{"id", id}, {"cmd", cmd}, {"args", args}};
+    return R"({"token":)" + Json(token).dump() + "," + rest.dump().substr(1);
+}
+
 Json HeadlessApp::call(const std::string& label, const std::string& cmd, const Json& args) {
     static std::uint64_t next_id = 1;
-    const Json message = {{"id", next_id++}, {"cmd", cmd}, {"args", args}, {"token", token(label)}};
-    return send_raw(label, message.dump());
+    return send_raw(label, page_message(token(label), next_id++, cmd, args));
 }
 
 }  // namespace zelm::testing

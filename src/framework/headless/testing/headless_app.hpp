@@ -43,11 +43,15 @@ struct HeadlessApp {
     // Sends a call as the current page of `label` and returns the answer
     // (after running what the call queued on the loop).
     Json call(const std::string& label, const std::string& cmd, const Json& args = Json::object());
-    // Sends raw text as that page and returns the answer, or null when the
-    // message was dropped.
+    // Sends raw text as that page and returns the answer, or null when none
+    // came.
     Json send_raw(const std::string& label, const std::string& body, std::optional<std::string> origin = {});
     std::string token(const std::string& label) const { return app->page_token(label).value_or(""); }
 };
+
+// A call as the page's IPC global writes it: the token first.
+std::string page_message(const std::string& token, std::uint64_t id, const std::string& cmd,
+                         const Json& args = Json::object());
 
 // `home` (made afresh when null) becomes the per-user directories.
 Result<HeadlessApp> build_headless(Builder& builder, AppContext context = test_context(),

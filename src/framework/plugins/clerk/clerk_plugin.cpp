@@ -58,6 +58,8 @@ private:
         if (rid_) return *rid_;
         store::StoreOptions options;
         options.auto_save = false;  // saved explicitly, before each answer
+        // A damaged file would fail every start; the user signs in again.
+        options.set_aside_unparsable = true;
         auto rid = store_->load(kStoreName, options);
         if (!rid) return rid.error();
         rid_ = *rid;

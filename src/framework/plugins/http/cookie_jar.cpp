@@ -1,5 +1,6 @@
 #include "cookie_jar.hpp"
 
+#include "framework/core/private_file.hpp"
 #include "transfer.hpp"
 
 #include <fcntl.h>
@@ -82,33 +83,6 @@ Result<void> CookieJar::save() {
     if (text == saved_ && std::filesystem::exists(file_)) return {};
     if (auto written = write_private_file(file_, text); !written) return written;
     saved_ = std::move(text);
-    return {};
-}
-
-Result<void> write_private_file(const std::filesystem::path& file, const std::string& content) {
-    auto temp = file;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return make_error("cannot write " + temp.string() + ": " + std::strerror(errno));
-    // A temporary left by an older run may carry wider permissions.
-    ::fchmod(fd, 0600);
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return make_error("cannot write " + temp.string() + ": " + std::strerror(err));
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return make_error("cannot write " + temp.string());
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        return make_error("cannot replace " + file.string() + ": " + std::strerror(errno));
-    }
     return {};
 }
 

@@ -42,8 +42,4 @@ private:
     std::string saved_;
 };
 
-// Writes a file that only its owner may read, through a temporary file and a
-// rename so that a crash never leaves half a file.
-Result<void> write_private_file(const std::filesystem::path& file, const std::string& content);
-
 }  // namespace zelm::http

@@ -61,6 +61,12 @@ Result<Json> FetchService::fetch(const Json& args, const Json& scope) {
     if (!config) return invalid_args("fetch", config.error().message);
     auto& request = config->request;
     if (auto refusal = policy::http_scope_refusal(scope, request.url)) return Error(*refusal);
+    // Every hop passes the same test as the first request.
+    auto hop_scope = policy::UrlScope::from_json(scope);
+    if (!hop_scope) return Error("url not allowed on the configured scope: " + request.url);
+    request.redirect_refusal = [hop_scope = std::move(*hop_scope)](const std::string& url) {
+        return policy::http_scope_refusal(hop_scope, url);
+    };
 
     auto entry = std::make_shared<Entry>();
     if (auto proxy = config->proxies.for_url(request.url)) {

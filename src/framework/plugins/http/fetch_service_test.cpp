@@ -121,6 +121,38 @@ TEST(FetchCommands, RefuseUrlsOutsideTheScopeWithTheExactText) {
     EXPECT_EQ(server.requests_seen(), 0);
 }
 
+TEST(FetchCommands, EveryRedirectHopPassesTheScope) {
+    LoopbackServer outside([](const HttpRequest&, Connection& c) { c.respond(200, "stolen"); }, &testing::shared_test_ca());
+    LoopbackServer inside(
+        [&](const HttpRequest& r, Connection& c) {
+            if (r.target == "/final") return (void)c.respond(200, "ok");
+            if (r.target == "/in") return (void)c.respond(307, "", {{"Location", "/final"}});
+            if (r.target == "/out") return (void)c.respond(307, "", {{"Location", outside.base_url() + "/x"}});
+            c.respond(302, "", {{"Location", "/out"}});  // one in-scope hop, then out
+        },
+        &testing::shared_test_ca());
+    const Json scope = {{"allow", {{{"url", inside.base_url() + "/**"}}}}, {"deny", Json::array()}};
+    FetchService service(test_settings());
+
+    auto followed = service.fetch(client_config(inside.base_url() + "/in"), scope);
+    ASSERT_TRUE(followed.ok());
+    auto head = await(service, &FetchService::fetch_send, {{"rid", *followed}});
+    ASSERT_TRUE(head.ok()) << head.error().message;
+    EXPECT_EQ((*head)["status"], 200);
+
+    for (const char* path : {"/out", "/twice"}) {
+        auto config = client_config(inside.base_url() + path, "POST");
+        config["clientConfig"]["headers"] = Json::array({Json::array({"X-Secret", "s3cret"})});
+        config["clientConfig"]["data"] = base64_encode(std::vector<std::uint8_t>{'b', 'o', 'd', 'y'});
+        auto rid = service.fetch(config, scope);
+        ASSERT_TRUE(rid.ok());
+        auto refused = await(service, &FetchService::fetch_send, {{"rid", *rid}});
+        ASSERT_FALSE(refused.ok()) << path;
+        EXPECT_EQ(refused.error().message, "url not allowed on the configured scope: " + outside.base_url() + "/x");
+    }
+    EXPECT_EQ(outside.requests_seen(), 0);
+}
+
 TEST(FetchCommands, CookiesSurviveARestartThroughTheJarFile) {
     TempDir dir;
     auto file = dir.path / ".cookies";

@@ -32,6 +32,23 @@ bool iequals(std::string_view a, std::string_view b) {
 
 bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+// Where a Location header leads from the URL that answered it; empty when
+// it cannot be resolved (curl would not follow it either).
+std::string redirect_target(const char* from, const std::string& location) {
+    CURLU* url = curl_url();
+    std::string out;
+    if (url && curl_url_set(url, CURLUPART_URL, from, 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE) == CURLUE_OK) {
+        char* text = nullptr;
+        if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
+            out = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(url);
+    return out;
+}
+
 }  // namespace
 
 void ensure_curl_ready() {
@@ -51,6 +68,7 @@ std::shared_ptr<Transfer> Transfer::start(RequestSpec spec) {
     ensure_curl_ready();
     std::shared_ptr<Transfer> transfer(new Transfer());
     transfer->max_redirections_ = spec.max_redirections;
+    transfer->redirect_refusal_ = spec.redirect_refusal;
     transfer->max_body_bytes_ = spec.max_body_bytes;
     transfer->cookies_ = spec.cookies;
     if (spec.stall_timeout_s) transfer->stall_timeout_ = std::chrono::seconds(*spec.stall_timeout_s);
@@ -195,7 +213,19 @@ std::size_t Transfer::on_header_line(char* data, std::size_t size, std::size_t c
     if (status >= 100 && status < 200 && status != 101) return size * count;
     // A redirect that curl may not follow any more fails the transfer.
     auto limit = self->max_redirections_.value_or(kDefaultRedirects);
-    if (is_redirect(status) && self->pending_head_.header("location") && limit > 0) return size * count;
+    const auto location = self->pending_head_.header("location");
+    if (is_redirect(status) && location && limit > 0) {
+        if (self->redirect_refusal_) {
+            char* from = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &from);
+            const auto target = redirect_target(from ? from : "", *location);
+            if (auto refusal = self->redirect_refusal_(target)) {
+                self->failure_ = Error(*refusal);
+                return 0;  // aborts before curl follows
+            }
+        }
+        return size * count;
+    }
     ResponseHead head = std::move(self->pending_head_);
     head.status = status;
     char* url = nullptr;

@@ -34,6 +34,10 @@ struct RequestSpec {
     std::optional<Bytes> body;
     // Empty: follow up to the default limit; 0: never follow.
     std::optional<std::uint32_t> max_redirections;
+    // Asked before each redirect is followed, with the absolute URL it leads
+    // to; a refusal text fails the transfer with that text, before anything
+    // (headers, body) goes to the new place.
+    std::function<std::optional<std::string>(const std::string& url)> redirect_refusal;
     std::optional<std::uint64_t> connect_timeout_ms;
     // "" connects directly.
     std::string proxy;
@@ -101,6 +105,7 @@ private:
 
     void* easy_ = nullptr;
     std::optional<std::uint32_t> max_redirections_;
+    std::function<std::optional<std::string>(const std::string& url)> redirect_refusal_;
     std::optional<std::uint64_t> max_body_bytes_;
     std::shared_ptr<CookieJar> cookies_;
     std::optional<std::chrono::seconds> stall_timeout_;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "framework/core/basic_plugin.hpp"
@@ -68,6 +69,14 @@ public:
             return Json(nullptr);
         });
         return table;
+    }
+
+    bool open_link(AppHandle&, const std::string& url) override {
+        if (auto opened = launcher_(url); !opened) {
+            std::cerr << "could not open a link with the system: " << opened.error().message << '\n';
+            return false;
+        }
+        return true;
     }
 
 private:

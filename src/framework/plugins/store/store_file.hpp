@@ -15,6 +15,8 @@ public:
 
     // Reads the file; a missing file leaves the store at its defaults.
     Result<void> load();
+    // Whether the last load failed because the file is not a JSON object.
+    bool unparsable() const { return unparsable_; }
     // Writes every entry. The file is replaced in one step and is readable by
     // its owner only, since stores hold session state.
     Result<void> save() const;
@@ -32,10 +34,7 @@ private:
     std::filesystem::path path_;
     OrderedJson defaults_;
     OrderedJson entries_;
+    bool unparsable_ = false;
 };
-
-// Writes text to path through a sibling temporary file created with mode
-// 0600, so the file is never readable by others, not even for a moment.
-Result<void> write_private_file(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace zelm::store

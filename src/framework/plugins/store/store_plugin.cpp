@@ -1,6 +1,9 @@
 #include "store_plugin.hpp"
 
+#include <iostream>
+
 #include "framework/core/app_handle.hpp"
+#include "framework/core/private_file.hpp"
 
 namespace zelm::store {
 
@@ -52,7 +55,12 @@ Result<std::uint64_t> StorePlugin::load(const std::string& path, const StoreOpti
     if (auto it = by_path_.find(*full); it != by_path_.end() && !options.create_new) return it->second;
     auto file = std::make_unique<StoreFile>(*full, options.defaults);
     if (!options.create_new) {
-        if (auto loaded = file->load(); !loaded) return loaded.error();
+        if (auto loaded = file->load(); !loaded) {
+            if (!options.set_aside_unparsable || !file->unparsable()) return loaded.error();
+            auto aside = move_file_aside(*full);
+            if (!aside) return aside.error();
+            std::cerr << loaded.error().message << "; kept as " << aside->string() << ", starting empty\n";
+        }
     }
     if (auto it = by_path_.find(*full); it != by_path_.end()) stores_.erase(it->second);
     const std::uint64_t rid = next_rid_++;

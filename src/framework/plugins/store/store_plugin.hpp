@@ -16,6 +16,9 @@ struct StoreOptions {
     OrderedJson defaults = OrderedJson::object();
     bool auto_save = true;   // write after every change
     bool create_new = false;  // start empty even when the file exists
+    // A file that does not parse is moved aside (owner-only, beside it) and
+    // the store starts from its defaults, instead of failing every load.
+    bool set_aside_unparsable = false;
 };
 
 Result<StoreOptions> store_options_from_json(const Json& options);

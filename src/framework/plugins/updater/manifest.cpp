@@ -1,5 +1,7 @@
 #include "manifest.hpp"
 
+#include "framework/plugins/http/proxy.hpp"
+
 namespace zelm::updater {
 namespace {
 
@@ -18,7 +20,44 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
 }
 
+bool is_https_url(const std::string& url) {
+    auto parts = http::url_parts(url);
+    return parts.scheme == "https" && !parts.host.empty();
+}
+
 }  // namespace
+
+bool is_plain_version(std::string_view text) {
+    int numbers = 0;
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && digits > 0) {
+            ++numbers;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && numbers == 2;
+}
+
+std::vector<std::string> versions_named_in(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto start = text.find_first_of("0123456789", at);
+        if (start == std::string_view::npos) break;
+        auto end = text.find_first_not_of("0123456789.", start);
+        if (end == std::string_view::npos) end = text.size();
+        auto run = text.substr(start, end - start);
+        while (!run.empty() && run.back() == '.') run.remove_suffix(1);
+        if (is_plain_version(run)) out.emplace_back(run);
+        at = end;
+    }
+    return out;
+}
 
 std::string platform_key(std::string_view target, std::string_view arch) { return std::string(target) + "-" + std::string(arch); }
 
@@ -33,8 +72,10 @@ Result<std::optional<Update>> read_manifest(const Json& manifest, const Version&
     if (!manifest.is_object()) return make_error("the manifest is not a JSON object");
     auto version_text = string_field(manifest, "version");
     if (!version_text) return version_text.error();
-    auto version = Version::parse(*version_text);
-    if (!version) return make_error("the manifest's version is not a semantic version: " + *version_text);
+    // Only plain numbers: a pre-release or build suffix would let a package
+    // named for one version be offered as another that compares higher.
+    auto version = is_plain_version(*version_text) ? Version::parse(*version_text) : std::nullopt;
+    if (!version) return make_error("the manifest's version is not a plain version number: " + *version_text);
     if (!(current < *version)) return std::optional<Update>{};
 
     const Json* entry = &manifest;
@@ -47,6 +88,7 @@ Result<std::optional<Update>> read_manifest(const Json& manifest, const Version&
     }
     auto url = string_field(*entry, "url");
     if (!url) return url.error();
+    if (!is_https_url(*url)) return make_error("the update package URL is not an https URL: " + *url);
     auto signature = string_field(*entry, "signature");
     if (!signature) return signature.error();
 

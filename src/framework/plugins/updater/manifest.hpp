@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/json.hpp"
 #include "framework/core/result.hpp"
@@ -30,6 +31,13 @@ std::string platform_key(std::string_view target, std::string_view arch);
 // pub_date?}) or packages per platform ({version, platforms: {<key>: {url,
 // signature}}}). Empty when it offers nothing newer than the running version.
 Result<std::optional<Update>> read_manifest(const Json& manifest, const Version& current, std::string_view platform);
+
+// "<digits>.<digits>.<digits>" and nothing else.
+bool is_plain_version(std::string_view text);
+
+// Every plain version written in a text, such as "zelm-desktop 0.0.2" or
+// "file:zelm-desktop_0.0.2_amd64.zip", in order.
+std::vector<std::string> versions_named_in(std::string_view text);
 
 // Fills {{target}}, {{arch}} and {{current_version}} into an endpoint.
 std::string fill_endpoint(std::string endpoint, std::string_view target, std::string_view arch, std::string_view current_version);

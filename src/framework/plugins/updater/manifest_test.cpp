@@ -14,7 +14,7 @@ TEST(Manifest, OffersOnlyAStrictlyNewerVersion) {
     EXPECT_EQ((*offered)->url, "https://dl/p.zip");
     EXPECT_EQ((*offered)->notes, "n");
 
-    for (const char* version : {"0.0.1", "0.0.0", "0.0.1-rc.1"}) {
+    for (const char* version : {"0.0.1", "0.0.0"}) {
         Json manifest = single;
         manifest["version"] = version;
         auto none = read_manifest(manifest, kCurrent, "linux-x86_64");
@@ -44,8 +44,33 @@ TEST(Manifest, MalformedManifestsFail) {
         {{"version", "1.0.0"}, {"url", "u"}},
         {{"version", "1.0.0"}, {"url", 5}, {"signature", "s"}},
         {{"version", "1.0.0"}, {"platforms", "x"}},
+        // Only https packages and plain numeric versions are offered.
+        {{"version", "1.0.0"}, {"url", "http://dl/p.zip"}, {"signature", "s"}},
+        {{"version", "1.0.0"}, {"url", "file:///tmp/p.zip"}, {"signature", "s"}},
+        {{"version", "1.0.0"}, {"platforms", {{"linux-x86_64", {{"url", "ftp://dl/l.zip"}, {"signature", "l"}}}}}},
+        {{"version", "1.0.0-rc.1"}, {"url", "https://dl/p.zip"}, {"signature", "s"}},
+        {{"version", "1.0.0+build.5"}, {"url", "https://dl/p.zip"}, {"signature", "s"}},
+        {{"version", "v1.0.0"}, {"url", "https://dl/p.zip"}, {"signature", "s"}},
+        {{"version", "1.0"}, {"url", "https://dl/p.zip"}, {"signature", "s"}},
+        {{"version", "1.0.0.0"}, {"url", "https://dl/p.zip"}, {"signature", "s"}},
     };
     for (const auto& manifest : bad) EXPECT_FALSE(read_manifest(manifest, kCurrent, "linux-x86_64").ok()) << manifest.dump();
+}
+
+TEST(Manifest, FindsTheVersionsATrustedCommentNames) {
+    struct Case {
+        const char* comment;
+        std::vector<std::string> versions;
+    };
+    const Case cases[] = {
+        {"zelm-desktop 0.0.2", {"0.0.2"}},
+        {"timestamp:1767225600\tfile:zelm-desktop_1.12.0_amd64.zip", {"1.12.0"}},
+        {"version 2.0.1.", {"2.0.1"}},
+        {"timestamp:1767225600\tfile:package.zip", {}},
+        {"build 1.2 of 3.4.5.6", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(versions_named_in(c.comment), c.versions) << c.comment;
 }
 
 TEST(Manifest, FillsTheEndpointTemplate) {

@@ -62,7 +62,10 @@ Result<std::vector<std::uint8_t>> read_public_key(std::string_view given) {
 
 }  // namespace
 
-Result<void> verify_minisign(std::string_view public_key, std::string_view signature, const std::vector<std::uint8_t>& data) {
+bool usable_public_key(std::string_view public_key) { return read_public_key(public_key).ok(); }
+
+Result<std::string> verify_minisign(std::string_view public_key, std::string_view signature,
+                                    const std::vector<std::uint8_t>& data) {
     if (sodium_init() < 0) return make_error("the crypto library could not start");
     auto key = read_public_key(public_key);
     if (!key) return key.error();
@@ -100,7 +103,7 @@ Result<void> verify_minisign(std::string_view public_key, std::string_view signa
     if (crypto_sign_verify_detached(global->data(), trusted.data(), trusted.size(), pk) != 0) {
         return make_error("the trusted comment's signature does not match");
     }
-    return {};
+    return std::string(comment);
 }
 
 }  // namespace zelm::updater

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -67,9 +68,7 @@ Result<void> write_entry(zip_t* archive, zip_uint64_t index, const std::filesyst
     return {};
 }
 
-}  // namespace
-
-Result<void> unpack_package(const std::vector<std::uint8_t>& zip, const std::filesystem::path& into, std::uint64_t max_unpacked_bytes) {
+Result<ZipPtr> open_archive(const std::vector<std::uint8_t>& zip) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &error);
@@ -81,6 +80,15 @@ Result<void> unpack_package(const std::vector<std::uint8_t>& zip, const std::fil
         return make_error("the package is not a ZIP archive");
     }
     zip_error_fini(&error);
+    return archive;
+}
+
+}  // namespace
+
+Result<void> unpack_package(const std::vector<std::uint8_t>& zip, const std::filesystem::path& into, std::uint64_t max_unpacked_bytes) {
+    auto opened = open_archive(zip);
+    if (!opened) return opened.error();
+    ZipPtr archive = std::move(*opened);
 
     std::uint64_t budget = max_unpacked_bytes;
     auto count = zip_get_num_entries(archive.get(), 0);
@@ -110,6 +118,20 @@ Result<void> unpack_package(const std::vector<std::uint8_t>& zip, const std::fil
         if (auto written = write_entry(archive.get(), index, target, mode, budget); !written) return written;
     }
     return {};
+}
+
+std::optional<std::string> package_version(const std::vector<std::uint8_t>& zip) {
+    auto archive = open_archive(zip);
+    if (!archive) return std::nullopt;
+    const auto index = zip_name_locate(archive->get(), kVersionEntry, 0);
+    if (index < 0) return std::nullopt;
+    ZipFilePtr file(zip_fopen_index(archive->get(), static_cast<zip_uint64_t>(index), 0), &zip_fclose);
+    if (!file) return std::string();
+    char buffer[64];
+    const auto n = zip_fread(file.get(), buffer, sizeof buffer);
+    std::string text(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
 }
 
 Result<void> start_installer(const std::filesystem::path& unpacked, std::string_view install_mode) {

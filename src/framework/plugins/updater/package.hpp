@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/core/result.hpp"
@@ -13,6 +15,11 @@ namespace zelm::updater {
 // does more content than the limit.
 Result<void> unpack_package(const std::vector<std::uint8_t>& zip, const std::filesystem::path& into,
                             std::uint64_t max_unpacked_bytes = 4ull << 30);
+
+// The version a package names in a "version" file at its root (trimmed; an
+// unreadable one names ""), or nothing when it has none.
+inline constexpr const char* kVersionEntry = "version";
+std::optional<std::string> package_version(const std::vector<std::uint8_t>& zip);
 
 // The package's installer, at its root.
 inline constexpr const char* kInstallerName = "install";

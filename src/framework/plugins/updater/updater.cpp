@@ -30,6 +30,12 @@ bool is_https_url(const std::string& url) {
     return parts.scheme == "https" && !parts.host.empty();
 }
 
+bool same_version(const std::string& a, const std::string& b) {
+    auto left = Version::parse(a);
+    auto right = Version::parse(b);
+    return left && right && *left == *right;
+}
+
 }  // namespace
 
 std::string UpdaterConfig::current_arch() {
@@ -124,6 +130,9 @@ Result<std::optional<Update>> Updater::check() const {
 }
 
 Result<std::vector<std::uint8_t>> Updater::download(const Update& update) const {
+    // Nothing could pass the signature check: fetching the package would only
+    // cost the user the bandwidth.
+    if (!usable_public_key(config_.pubkey)) return make_error("the updater has no usable public key");
     auto request = request_for(config_, update.url, config_.max_download_bytes);
     if (update.headers.empty()) {
         request.headers.emplace_back("Accept", "application/octet-stream");
@@ -149,7 +158,19 @@ Result<std::vector<std::uint8_t>> Updater::download(const Update& update) const 
 }
 
 Result<void> Updater::verify(const Update& update, const std::vector<std::uint8_t>& package) const {
-    return verify_minisign(config_.pubkey, update.signature, package);
+    auto trusted_comment = verify_minisign(config_.pubkey, update.signature, package);
+    if (!trusted_comment) return trusted_comment.error();
+    // The manifest is not signed: without this an old signed package offered
+    // as a newer version would install, rolling the user back.
+    for (const auto& named : versions_named_in(*trusted_comment)) {
+        if (!same_version(named, update.version)) {
+            return make_error("the signed package is version " + named + ", not the offered " + update.version);
+        }
+    }
+    if (auto named = package_version(package); named && !same_version(*named, update.version)) {
+        return make_error("the package is version " + *named + ", not the offered " + update.version);
+    }
+    return {};
 }
 
 Result<void> Updater::install(const std::vector<std::uint8_t>& package, const ExitProcess& exit) const {

@@ -7,31 +7,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "framework/core/private_file.hpp"
+
 namespace zelm::window_state {
 namespace {
-
-Result<void> write_file_atomically(const std::filesystem::path& path, const std::string& text) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return Error("cannot create " + path.parent_path().string() + ": " + ec.message());
-    // A crash half-way must not leave a torn file behind: write beside it, then rename.
-    const auto temp = path.string() + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return Error("cannot write " + temp);
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return Error("cannot replace " + path.string() + ": " + ec.message());
-    }
-    return {};
-}
 
 bool on_some_monitor(const std::vector<MonitorRect>& monitors, std::int32_t x, std::int32_t y, std::uint32_t width,
                      std::uint32_t height) {
@@ -130,7 +109,7 @@ void WindowStatePlugin::take(AppHandle& app, const std::string& label, std::uint
 Result<void> WindowStatePlugin::save(AppHandle& app, std::uint32_t flags) {
     for (const auto& label : app.window_labels()) take(app, label, flags);
     if (file_.empty()) file_ = app.paths().data_dir / settings_.filename;
-    return write_file_atomically(file_, records_to_text(records_));
+    return write_private_file(file_, records_to_text(records_));
 }
 
 Result<void> WindowStatePlugin::restore(AppHandle& app, const std::string& label, std::uint32_t flags) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "framework/headless/testing/headless_app.hpp"
 #include "window_state_plugin.hpp"
@@ -51,6 +52,21 @@ TEST(WindowState, SavesEveryWindowOnExitWithItsFileName) {
     const auto records = records_from_text(std::string(std::istreambuf_iterator<char>(in), {}));
     ASSERT_TRUE(records.contains("main"));
     EXPECT_EQ(records.at("main"), (WindowRecord{1000, 700, 100, 50, 100, 50, false, true, true, false}));
+}
+
+TEST(WindowState, TheFileIsOwnerOnlyAndAnInterruptedSaveLeavesNothingBehind) {
+    namespace fs = std::filesystem;
+    auto f = with_plugin(saved_main(WindowRecord{}));
+    const auto dir = f.host.app->paths().data_dir;
+    fs::permissions(dir / ".window-state.json", fs::perms(0644));
+    std::ofstream(dir / ".window-state.json.tmp-4242") << "{ half";
+    f.host.app->start(nullptr);
+    f.host.app->finish(0);
+    EXPECT_EQ(fs::status(dir / ".window-state.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{".window-state.json"});
 }
 
 TEST(WindowState, RestoresGeometryAndShowsOnlyWindowsSavedVisible) {

@@ -2,6 +2,7 @@
 // "E2E <name> ok|fail <detail>" to the console (which the host under test
 // sends to standard output); "E2E DONE" ends the run.
 const ACL = (key) => `Command ${key} not allowed by ACL`;
+const NOT_THE_PAGE = "invalid IPC message: not from the page of this window";
 
 function report(name, ok, detail = "") {
   console.log(`E2E ${name} ${ok ? "ok" : "fail"} ${detail}`.trim());
@@ -58,9 +59,45 @@ await check("iframe-refused", async () => {
   const inner = frame.contentWindow;
   const handler = inner.webkit && inner.webkit.messageHandlers.zelm;
   if (inner.__ZELM_IPC__ !== undefined || !handler) return [false, "frame has the IPC global"];
-  const message = JSON.stringify({ id: 1, cmd: "plugin:window|show", args: {}, token: "guessed" });
+  const message = JSON.stringify({ token: "guessed", id: 1, cmd: "plugin:window|show", args: {} });
   const answer = JSON.parse(await handler.postMessage(message));
-  return [answer.ok === false && answer.error === ACL("plugin:window|show"), answer.error];
+  return [answer.ok === false && answer.error === NOT_THE_PAGE, answer.error];
+});
+
+await check("malformed-message-answered", async () => {
+  const handler = window.webkit.messageHandlers.zelm;
+  const answers = await Promise.all(["{{", JSON.stringify({ cmd: 5 })].map((m) => within(2000, handler.postMessage(m))));
+  const errors = answers.map((text) => JSON.parse(text).error);
+  return [errors.every((e) => e === NOT_THE_PAGE), errors.join(" / ")];
+});
+
+const click = (href, target) => {
+  const link = document.createElement("a");
+  link.href = href;
+  if (target) link.target = target;
+  link.textContent = href;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+};
+const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
+
+// The host side of these (what reached the system's opener) is checked by
+// the script that runs the host.
+await check("links-leave-the-window", async () => {
+  click("https://example.com/e2e-blank", "_blank");
+  click("javascript:console.log('E2E javascript-link-ran')", "_blank");
+  click("https://example.com/e2e-same-window");
+  click("zelm-unknown:e2e");
+  await settle();
+  return [document.getElementById("results") !== null && location.protocol === "zelm-app:", location.href];
+});
+
+await check("uncommitted-load-keeps-ipc", async () => {
+  location.href = "https://e2e.invalid/never-commits";
+  await settle();
+  const value = await within(2000, ipc.invoke("plugin:window|show"));
+  return [value === null, JSON.stringify(value)];
 });
 
 await check("host-event", async () => {
