@@ -15,7 +15,6 @@ export const TeamsPage = page("Teams");
 export const TeamDetailPage = page("Team");
 export const ProjectsPage = page("Projects");
 export const ProjectDetailPage = page("Project");
-export const KnowledgePage = page("Knowledge");
 export const ConnectionsPage = page("Connections");
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
@@ -23,6 +22,7 @@ export const BillingPage = page("Billing");
 export const UsagePage = page("Usage");
 
 export { PopoutChatPage } from "../../chat/ui";
+export { KnowledgePage } from "../../workspace/knowledge";
 
 /** Lets every scope in until the subscription check takes its place. */
 export function SubscriptionGate({ children }: { children: ReactNode }) {
