@@ -53,7 +53,7 @@ function TreeNode(props: RowsProps) {
           style={indent(depth)}
           className={cn(
             "flex w-full items-center gap-2 rounded-md py-1.5 pr-2 text-left text-sm",
-            selected ? "bg-[var(--theme-accent-soft)] text-accent" : "text-text-secondary hover:bg-[var(--theme-glass-bg)]",
+            selected ? "bg-[var(--theme-accent-soft)] font-medium text-text-primary ring-1 ring-accent" : "text-text-secondary hover:bg-[var(--theme-glass-bg)]",
           )}
         >
           <FileIcon name={node.name} />

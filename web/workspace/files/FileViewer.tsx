@@ -1,3 +1,4 @@
+import { BADGE_TEXT } from "./badgeText";
 import { Archive, Clock, Download, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
@@ -36,7 +37,7 @@ function FileBody({ file, text }: { file: FileEntry; text: string }) {
             className={
               block.ok
                 ? "rounded-md bg-[var(--theme-glass-bg)] p-2 font-mono text-xs whitespace-pre-wrap break-words"
-                : "rounded-md bg-[var(--theme-glass-bg)] p-2 font-mono text-xs text-text-muted whitespace-pre-wrap break-words"
+                : "rounded-md bg-[var(--theme-glass-bg)] p-2 font-mono text-xs text-text-secondary whitespace-pre-wrap break-words"
             }
           >
             {block.text}
@@ -86,8 +87,8 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
       <div className="flex flex-wrap items-center gap-2 border-b border-border bg-[var(--theme-glass-bg)] px-4 py-3">
         <h3 className="min-w-0 truncate text-sm font-semibold text-text-primary">{name}</h3>
         <StorageClassBadge storageClass={file.storageClass ?? "STANDARD"} />
-        <span className="text-xs text-text-muted">{formatBytes(file.size)}</span>
-        <span className="text-xs text-text-muted">{localDate(file.modified)}</span>
+        <span className="text-xs text-text-secondary">{formatBytes(file.size)}</span>
+        <span className="text-xs text-text-secondary">{localDate(file.modified)}</span>
         <div className="ml-auto flex items-center gap-2">
           <Button size="sm" variant="ghost" onClick={() => { onLoadVersions(); setHistoryOpen(true); }}>
             <Clock className="h-3.5 w-3.5" aria-hidden="true" /> History
@@ -134,7 +135,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
             </a>
           </div>
         ) : (
-          <div className="flex flex-col items-center gap-2 py-10 text-sm text-text-muted">
+          <div className="flex flex-col items-center gap-2 py-10 text-sm text-text-secondary">
             {archived && (
               <>
                 <Archive className="h-6 w-6 text-blue-500" aria-hidden="true" />
@@ -148,11 +149,11 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
         )}
       </div>
       <Modal open={historyOpen} onClose={() => setHistoryOpen(false)} title="Version History">
-        <p className="mb-3 font-mono text-xs text-text-muted break-all">{file.filePath}</p>
+        <p className="mb-3 font-mono text-xs text-text-secondary break-all">{file.filePath}</p>
         {versionsLoading ? (
           <SkeletonStatus label="Loading version history" heights={["h-12", "h-12", "h-12"]} />
         ) : !versions || versions.length === 0 ? (
-          <p className="text-sm text-text-muted">No version history available</p>
+          <p className="text-sm text-text-secondary">No version history available</p>
         ) : (
           <ul className="space-y-2">
             {versions.map((v, i) => (
@@ -162,9 +163,9 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
                 style={{ animation: "fade-slide-up 200ms ease-out both", animationDelay: `${i * 40}ms` }}
               >
                 <span className="text-text-primary">{localDateTime(v.lastModified)}</span>
-                <span className="text-text-muted">{formatBytes(v.size)}</span>
-                {v.isLatest && <Badge variant="success">Latest</Badge>}
-                <span className="ml-auto font-mono text-xs text-text-muted">{v.versionId.slice(0, 8)}</span>
+                <span className="text-text-secondary">{formatBytes(v.size)}</span>
+                {v.isLatest && <Badge variant="success" className={BADGE_TEXT}>Latest</Badge>}
+                <span className="ml-auto font-mono text-xs text-text-secondary">{v.versionId.slice(0, 8)}</span>
               </li>
             ))}
           </ul>

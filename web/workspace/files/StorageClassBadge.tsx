@@ -11,7 +11,7 @@ export function StorageClassBadge({ storageClass, className }: { storageClass: s
     <span
       className={cn(
         "inline-flex items-center rounded-full px-2 py-0.5 text-[10px] font-medium whitespace-nowrap",
-        known ? known.colours : "text-text-muted bg-[var(--theme-glass-bg)]",
+        known ? known.colours : "text-text-secondary bg-[var(--theme-glass-bg)]",
         className,
       )}
     >

@@ -67,7 +67,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
     <div className="grid min-h-[60vh] grid-cols-1 gap-4 lg:grid-cols-3">
       <div className="space-y-3">
         <div className="flex items-center gap-2">
-          <h3 className="flex-1 text-xs font-semibold tracking-wide text-text-muted uppercase">Docs ({docs.length})</h3>
+          <h2 className="flex-1 whitespace-nowrap text-xs font-semibold tracking-wide text-text-secondary uppercase">Docs ({docs.length})</h2>
           <Button size="sm" variant="ghost" onClick={() => setNewOpen(true)}>
             <Plus className="h-3.5 w-3.5" aria-hidden="true" /> New
           </Button>
@@ -103,7 +103,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
         {selected ? (
           <SelectedDoc key={selected.filePath} doc={selected} {...props} />
         ) : (
-          <div className="flex h-full min-h-[200px] items-center justify-center rounded-xl border border-dashed border-border text-sm text-text-muted">
+          <div className="flex h-full min-h-[200px] items-center justify-center rounded-xl border border-dashed border-border text-sm text-text-secondary">
             Select a document to view
           </div>
         )}
@@ -169,7 +169,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
   } else if (docContent === undefined) {
     body = (
       <div className="space-y-1 text-sm">
-        <p className="text-text-muted">Unable to load document content.</p>
+        <p className="text-text-secondary">Unable to load document content.</p>
         {docContentError && <p role="alert" className="text-danger">{docContentError}</p>}
       </div>
     );
@@ -181,7 +181,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
       <div className="flex flex-wrap items-center gap-2">
         <FileText className="h-4 w-4 text-blue-500" aria-hidden="true" />
         <h3 className="min-w-0 truncate text-sm font-semibold text-text-primary">{doc.fileName}</h3>
-        <span className="text-xs text-text-muted">{formatBytes(doc.size)}</span>
+        <span className="text-xs text-text-secondary">{formatBytes(doc.size)}</span>
         <div className="ml-auto flex flex-wrap items-center gap-2">
           <Button size="sm" variant="ghost" onClick={() => { onLoadRevisions(); setHistoryOpen(true); }}>
             <History className="h-3.5 w-3.5" aria-hidden="true" /> History
@@ -221,7 +221,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
       {actionError && <p role="alert" className="text-sm text-danger">{actionError}</p>}
       {body}
       <Modal open={historyOpen} onClose={() => setHistoryOpen(false)} title="Revision History">
-        <p className="mb-3 font-mono text-xs text-text-muted break-all">{doc.filePath}</p>
+        <p className="mb-3 font-mono text-xs text-text-secondary break-all">{doc.filePath}</p>
         {historyOpen && (
           <RevisionHistory revisions={revisions} loading={revisionsLoading} error={revisionsError} onRestore={onRestore} renderDiff={renderDiff} />
         )}

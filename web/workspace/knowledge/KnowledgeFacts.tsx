@@ -1,3 +1,4 @@
+import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { ScopeFact } from "../../api/groups/knowledge";
@@ -84,7 +85,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
         </Card>
       ) : facts.length === 0 ? (
         <Card>
-          <p className="text-sm text-text-muted">
+          <p className="text-sm text-text-secondary">
             No facts yet. Add one above to give agents crisp, reliable statements about this resource.
           </p>
         </Card>
@@ -116,7 +117,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
                   </IconButton>
                 </div>
                 {fact.sourceType === "agent" && (
-                  <Badge variant="info">
+                  <Badge variant="info" className={BADGE_TEXT}>
                     <Bot className="h-3 w-3" aria-hidden="true" /> Published by an agent
                   </Badge>
                 )}

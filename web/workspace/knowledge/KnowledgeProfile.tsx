@@ -25,16 +25,16 @@ const openOutside = (url: string) => (event: MouseEvent<HTMLAnchorElement>) => {
 function ProfileLinks({ links }: { links: ProfileForm["links"] }) {
   return (
     <div className="space-y-1">
-      <h4 className="text-xs font-semibold tracking-wide text-text-muted uppercase">Links</h4>
+      <h3 className="text-xs font-semibold tracking-wide text-text-secondary uppercase">Links</h3>
       <ul className="space-y-1 text-sm">
         {links.map((link, i) => (
           <li key={i}>
             {isWebLink(link.url) ? (
-              <a href={link.url} target="_blank" rel="noopener noreferrer" onClick={openOutside(link.url)} className="text-accent underline">
+              <a href={link.url} target="_blank" rel="noopener noreferrer" onClick={openOutside(link.url)} className="text-text-primary underline decoration-accent">
                 {link.label || link.url}
               </a>
             ) : (
-              <span className="text-text-muted">{link.label || link.url}</span>
+              <span className="text-text-secondary">{link.label || link.url}</span>
             )}
           </li>
         ))}
@@ -89,7 +89,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
             </Button>
           </div>
           {form.links.length === 0 ? (
-            <p className="text-sm text-text-muted">No links yet.</p>
+            <p className="text-sm text-text-secondary">No links yet.</p>
           ) : (
             form.links.map((link, i) => (
               <div key={i} className="flex items-end gap-2">
@@ -120,7 +120,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
     <Card className="space-y-3">
       <div className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
-          <h3 className="text-sm font-semibold text-text-primary">Profile</h3>
+          <h2 className="text-sm font-semibold text-text-primary">Profile</h2>
           {profile?.description && <p className="text-sm text-text-secondary">{profile.description}</p>}
         </div>
         {/* Offered only over a profile that loaded: editing a failed load would save blanks over the real one. */}
@@ -138,7 +138,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
           {links.length > 0 && <ProfileLinks links={links} />}
         </>
       ) : (
-        <p className="text-sm text-text-muted">
+        <p className="text-sm text-text-secondary">
           No profile yet. Add an &quot;about&quot;, a description, and key links to help agents understand this resource.
         </p>
       )}

@@ -9,7 +9,7 @@ export interface LineDiffViewProps {
   newLabel: string;
 }
 
-const TINT = { rose: "bg-rose-500/15 text-text-primary", emerald: "bg-emerald-500/15 text-text-primary", muted: "text-text-muted" };
+const TINT = { rose: "bg-rose-500/15 text-text-primary", emerald: "bg-emerald-500/15 text-text-primary", muted: "text-text-secondary" };
 
 function leftTint(row: DiffRow) {
   return row.type === "del" || row.type === "change" ? TINT.rose : TINT.muted;
@@ -29,7 +29,7 @@ export function LineDiffView({ oldText, newText, oldLabel, newLabel }: LineDiffV
         <div className="truncate border-l border-border px-3 py-2">{newLabel}</div>
       </div>
       {rows.length === 0 ? (
-        <p className="px-3 py-4 text-sm text-text-muted">No differences.</p>
+        <p className="px-3 py-4 text-sm text-text-secondary">No differences.</p>
       ) : (
         <div className="max-h-[50vh] overflow-auto">
           <div className="grid grid-cols-2 font-mono text-xs">

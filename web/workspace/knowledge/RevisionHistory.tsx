@@ -1,3 +1,4 @@
+import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Clock, GitCompare, RotateCcw, User } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { KnowledgeRevision } from "../../api/groups/knowledge";
@@ -26,7 +27,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
 
   if (loading) return <SkeletonStatus label="Loading revision history" heights={["h-16", "h-16", "h-16"]} />;
   if (error) return <p role="alert" className="text-sm text-danger">{error}</p>;
-  if (revisions.length === 0) return <p className="text-sm text-text-muted">No revision history yet.</p>;
+  if (revisions.length === 0) return <p className="text-sm text-text-secondary">No revision history yet.</p>;
 
   const restore = async (versionId: string) => {
     setConfirming(null);
@@ -49,7 +50,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
 
   return (
     <div className="space-y-3">
-      <p className="text-xs text-text-muted">
+      <p className="text-xs text-text-secondary">
         {selected.length < 2 ? `Select two revisions to compare (${selected.length}/2).` : "Comparing the two selected revisions."}
       </p>
       {outcome && (
@@ -68,13 +69,13 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
               className={cn("rounded-lg border p-3", isSelected ? "border-accent ring-1 ring-accent" : "border-border")}
             >
               <div className="flex flex-wrap items-center gap-2 text-xs">
-                <Badge variant={agent ? "info" : "neutral"}>
+                <Badge variant={agent ? "info" : "neutral"} className={BADGE_TEXT}>
                   {agent ? <Bot className="h-3 w-3" aria-hidden="true" /> : <User className="h-3 w-3" aria-hidden="true" />}
                   {r.authorKind}
                 </Badge>
                 <span className="max-w-[12rem] truncate font-mono text-text-secondary">{r.author}</span>
-                <span className="text-text-muted">{new Date(r.createdAt).toLocaleString()}</span>
-                <span className="text-text-muted">{formatBytes(r.byteSize)}</span>
+                <span className="text-text-secondary">{new Date(r.createdAt).toLocaleString()}</span>
+                <span className="text-text-secondary">{formatBytes(r.byteSize)}</span>
                 <div className="ml-auto flex items-center gap-1">
                   <Button size="sm" variant={isSelected ? "secondary" : "ghost"} aria-pressed={isSelected} onClick={() => setSelected((s) => toggleCompare(s, r.s3VersionId))}>
                     <GitCompare className="h-3.5 w-3.5" aria-hidden="true" /> {isSelected ? "Selected" : "Compare"}
@@ -95,16 +96,16 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
                   )}
                 </div>
               </div>
-              <p className={cn("mt-1 text-sm", r.message ? "text-text-secondary" : "italic text-text-muted")}>{r.message || "No message"}</p>
+              <p className={cn("mt-1 text-sm", r.message ? "text-text-secondary" : "italic text-text-secondary")}>{r.message || "No message"}</p>
             </li>
           );
         })}
       </ul>
       {pair.length === 2 && (
         <section className="space-y-2">
-          <h4 className="flex items-center gap-1.5 text-sm font-medium text-text-primary">
+          <h3 className="flex items-center gap-1.5 text-sm font-medium text-text-primary">
             <Clock className="h-3.5 w-3.5" aria-hidden="true" /> Diff (oldest → newest)
-          </h4>
+          </h3>
           {renderDiff(pair[0], pair[1])}
         </section>
       )}

@@ -11,7 +11,7 @@ export function UploadStatus({ progress, onDismiss }: { progress: UploadProgress
       <div className="flex items-center gap-2">
         <span className="flex-1" data-testid="upload-summary">{uploadSummary(progress)}</span>
         {finished && (
-          <button type="button" aria-label="Dismiss upload summary" onClick={onDismiss} className="rounded p-1 text-text-muted hover:text-text-primary">
+          <button type="button" aria-label="Dismiss upload summary" onClick={onDismiss} className="rounded p-1 text-text-secondary hover:text-text-primary">
             <X className="h-3.5 w-3.5" aria-hidden="true" />
           </button>
         )}
