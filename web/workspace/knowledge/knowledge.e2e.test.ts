@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { artifactPath, useWebUi } from "../../e2e";
+import { artifactPath, platformControl, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -19,15 +19,7 @@ beforeAll(async () => {
 afterAll(() => platform?.close());
 beforeEach(() => control("POST", "/__control/reset"));
 
-async function control<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!res.ok) throw new Error(`${method} ${path} answered ${res.status}`);
-  return res.status === 204 ? (undefined as T) : ((await res.json()) as { data: T }).data;
-}
+const control = platformControl(() => platform.url);
 
 const injectFault = (fault: FaultRequest) => control("POST", "/__control/inject", fault);
 const requestLog = () => control<LogEntry[]>("GET", "/__control/log");
@@ -93,7 +85,7 @@ describe("knowledge documents", () => {
       ].join("\n");
       await createDoc(page, "links", hostile);
       const doc = docView(page);
-      await doc.getByRole("heading", { name: "Links" }).waitFor();
+      await doc.getByRole("heading", { name: "Links", exact: true }).waitFor();
       expect(await doc.locator("img").count()).toBe(0);
 
       await doc.getByRole("link", { name: "the site" }).click();
@@ -139,6 +131,23 @@ describe("knowledge documents", () => {
       await doc.getByText("Bring a laptop.", { exact: true }).waitFor();
       const restore = (await requestLog()).find((e) => e.path === "/org/files/revisions/restore");
       expect(restore?.body).toMatchObject({ filePath: "handbook/onboarding.md" });
+    });
+  });
+
+  it("selecting another document stops its revisions from loading until History is pressed again", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "expenses.md").click();
+      await docView(page).getByRole("button", { name: "History" }).click();
+      await expect.poll(() => page.getByTestId("revision").count()).toBe(2);
+      await page.keyboard.press("Escape");
+      await treeItem(page, "onboarding.md").click();
+      await docView(page).getByRole("heading", { name: "Onboarding" }).waitFor();
+      const revisionCalls = async () =>
+        (await requestLog()).filter((e) => e.path === "/org/files/revisions").map((e) => new URLSearchParams(e.query).get("filePath"));
+      expect(await revisionCalls()).toEqual(["policies/expenses.md"]);
+      await docView(page).getByRole("button", { name: "History" }).click();
+      await expect.poll(revisionCalls).toEqual(["policies/expenses.md", "handbook/onboarding.md"]);
     });
   });
 
