@@ -75,6 +75,9 @@ export interface LogEntry {
   query: string;
   headers: IncomingHttpHeaders;
   body: unknown;
+  /** Order of the request's start and end among all others; `endTick` is null while it is open. */
+  startTick: number;
+  endTick: number | null;
 }
 
 /** What `POST /__control/inject` takes; `path` matches by prefix, `times` defaults to 1. */

@@ -9,3 +9,4 @@ export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, type AxeFinding } from "./axe";
+export { platformControl } from "./control";

@@ -56,7 +56,7 @@ export function SegmentedControl<T extends string>({
             onKeyDown={(event) => onKeyDown(event, index)}
             className={cn(
               "rounded-md px-3 py-1.5 text-sm font-medium transition-colors",
-              checked ? "bg-accent text-white" : "text-text-muted hover:text-text-primary",
+              checked ? "bg-accent text-white" : "text-text-secondary hover:text-text-primary",
             )}
           >
             {option.label}

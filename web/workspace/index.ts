@@ -1,4 +1,4 @@
-// The workspace screens: teams, projects and the files shared with them.
+// The workspace screens as the rest of the web UI sees them.
 export { formatCount, formatWorkspaceDate } from "./format";
 export { goalProgress, nextGoalStatus, goalStatusVariant, projectStatusVariant, PROJECT_STATUSES } from "./goals";
 export { teamQueryKeys } from "./teams/keys";
@@ -27,3 +27,5 @@ export { SubProjectsTab } from "./projects/SubProjectsTab";
 export { ProjectSettingsTab } from "./projects/ProjectSettingsTab";
 export { ScopeFilesPanel } from "./files/ScopeFilesPanel";
 export type { ScopeType } from "./files/scopeFiles";
+export * from "./knowledge";
+export * from "./files";

@@ -60,11 +60,32 @@ export class RequestLog {
   constructor() {
     this.entries = [];
     this.seq = 0;
+    /** Orders every start and end of a request, for counting overlaps. */
+    this.tick = 0;
   }
 
+  /** Records a request as started; call the returned function once its answer is over. */
   add(entry) {
-    this.entries.push({ seq: ++this.seq, time: new Date().toISOString(), ...entry });
+    const logged = { seq: ++this.seq, time: new Date().toISOString(), ...entry, startTick: ++this.tick, endTick: null };
+    this.entries.push(logged);
     if (this.entries.length > LOG_LIMIT) this.entries.splice(0, this.entries.length - LOG_LIMIT);
+    return () => {
+      logged.endTick ??= ++this.tick;
+    };
+  }
+
+  /** The most requests matching `method` and the `path` prefix that were open at one time. */
+  peak({ method, path } = {}) {
+    const events = [];
+    for (const e of this.entries) {
+      if ((method && e.method !== method) || (path && !e.path.startsWith(path))) continue;
+      events.push([e.startTick, 1], [e.endTick ?? Infinity, -1]);
+    }
+    events.sort((a, b) => a[0] - b[0]);
+    let open = 0;
+    let most = 0;
+    for (const [, step] of events) most = Math.max(most, (open += step));
+    return most;
   }
 
   clear() {
@@ -91,6 +112,10 @@ export function controlRouter({ state, log, faults, objects, onReset }) {
     log.clear();
     return raw(204);
   });
+
+  router.get(c("peak"), ({ query }) =>
+    ok({ peak: log.peak({ method: query.get("method")?.toUpperCase() || undefined, path: query.get("path") || undefined }) }),
+  );
 
   router.post(c("inject"), ({ body }) => {
     try {

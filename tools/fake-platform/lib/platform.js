@@ -76,7 +76,8 @@ export async function startFakePlatform(options = {}) {
       return send(req, res, await dispatch(control, { ...ctxBase, body: parseBody(req, rawBody) }, true));
     }
 
-    log.add({ method, path, query: url.search, headers: req.headers, body: bodyForLog(req, rawBody) });
+    const ended = log.add({ method, path, query: url.search, headers: req.headers, body: bodyForLog(req, rawBody) });
+    res.on("close", ended);
 
     const injection = faults.take(method, path);
     if (injection?.fault === "hang") {

@@ -176,6 +176,18 @@ describe("fake platform", () => {
     assert.deepEqual(await control("state/probe"), { items: ["seed", "late"] });
   });
 
+  test("the peak counts the matching requests open at one time", async () => {
+    await control("inject", { method: "POST", body: { fault: "delay", ms: 300, method: "POST", path: "/probe/items", times: 3 } });
+    const post = () =>
+      call("/probe/items", { method: "POST", headers: { ...authed, "Content-Type": "application/json" }, body: JSON.stringify({ item: "x" }) });
+    await Promise.all([post(), post()]);
+    await post();
+    await call("/probe/items", { headers: authed });
+    assert.deepEqual(await control("peak?method=post&path=/probe/items"), { peak: 2 });
+    assert.deepEqual(await control("peak?method=GET"), { peak: 1 });
+    assert.deepEqual(await control("peak?path=/nothing"), { peak: 0 });
+  });
+
   test("a delayed call is dropped by a reset, and a delay needs a sane time", async () => {
     await control("inject", { method: "POST", body: { fault: "delay", ms: 60_000 } });
     const pending = call("/probe/items", { headers: authed }).then(

@@ -12,6 +12,12 @@ function seedProfiles() {
       description: "Agents for small teams",
       links: [{ label: "Website", url: "https://zelm.example" }],
     },
+    "project:proj_desktop": {
+      about: "The desktop client: a native host around the web UI.\n\n- Windows and Linux builds\n- Signed installers",
+      description: "Desktop app for the platform",
+      links: [{ label: "Release board", url: "https://zelm.example/desktop/releases" }],
+    },
+    "team:team_growth": { about: "", description: "Brings new teams to Zelm", links: [] },
     "team:team_eng": { about: "Engineering owns the desktop and platform.", description: "Builds and runs the product", links: [] },
   };
 }

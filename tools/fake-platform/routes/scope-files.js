@@ -21,6 +21,12 @@ function seedDocs() {
   return {
     org: [
       doc("handbook/onboarding.md", [version("# Onboarding\n\nWelcome to Zelm Labs. Your first week:\n\n1. Meet your team.\n2. Set up your agents.\n", "user_maya", "user", 30, "First draft")]),
+      doc("handbook/engineering/code-review.md", [
+        version("# Code review\n\n- Keep changes small.\n- Review within one working day.\n", "user_tom", "user", 18, "Review norms"),
+        version("# Code review\n\n- Keep changes small.\n- Review within one working day.\n- Link the ticket in the description.\n\nSee the [style guide](https://zelm.example/style).\n", "agt_juniper3q", "agent", 6, "Ticket links"),
+      ]),
+      doc("brand/colours.txt", [version("Primary: #5B5BD6\nInk: #1C1C28\nPaper: #FAFAFC\n", "user_maya", "user", 25)]),
+      doc("support/faq.jsonl", [version('{"q":"How do I reset my password?","a":"Use Account, then Security."}\n{"q":"Where are invoices?","a":"Billing, under Transactions."}\n', "agt_ledger9x", "agent", 9, "FAQ export")]),
       doc("policies/expenses.md", [
         version("# Expenses\n\nSubmit receipts within 30 days.\n", "user_maya", "user", 21, "Initial policy"),
         version("# Expenses\n\nSubmit receipts within 14 days.\nMeals up to $60 per day.\n", "agt_ledger9x", "agent", 4, "Shorter deadline, meal cap"),
@@ -30,6 +36,8 @@ function seedDocs() {
       doc("runbooks/deploy.md", [version("# Deploy\n\n- Tag the release\n- Watch the dashboards for 30 minutes\n", "user_tom", "user", 12, "Runbook")]),
       doc("architecture.md", [version("# Architecture\n\nA native host with a web UI.\n", "agt_juniper3q", "agent", 8)]),
     ],
+    "team:team_growth": [doc("campaigns/spring-launch.md", [version("# Spring launch\n\n| Channel | Owner |\n|---|---|\n| Newsletter | Priya |\n| Webinar | Sam |\n", "user_priya", "user", 7, "Channel owners")])],
+    "project:proj_launch": [doc("plan.md", [version("# Launch plan\n\nGo-live is the first Monday of the month.\n", "user_priya", "user", 11, "Plan")])],
     "project:proj_desktop": [doc("specs/release-checklist.md", [version("# Release checklist\n\n- [ ] Sign the installer\n- [ ] Publish notes\n", "user_maya", "user", 5, "Checklist")])],
   };
 }

@@ -12,7 +12,6 @@ export const AgentsPage = page("Agents");
 export const CreateAgentPage = page("New agent");
 export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
-export const KnowledgePage = page("Knowledge");
 export const ConnectionsPage = page("Connections");
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
@@ -20,6 +19,7 @@ export const BillingPage = page("Billing");
 export const UsagePage = page("Usage");
 
 export { PopoutChatPage } from "../../chat/ui";
+export { KnowledgePage } from "../../workspace/knowledge";
 
 /** Lets every scope in until the subscription check takes its place. */
 export function SubscriptionGate({ children }: { children: ReactNode }) {

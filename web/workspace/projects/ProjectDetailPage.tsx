@@ -6,7 +6,7 @@ import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
 import { LinkBreadcrumb } from "../shared/Breadcrumbs";
 import { DetailHeader } from "../shared/DetailHeader";
 import { DetailPage } from "../shared/DetailPage";
-import { KnowledgePlaceholder } from "../shared/KnowledgePlaceholder";
+import { KnowledgePanel } from "../knowledge/KnowledgePanel";
 import { useInvalidate } from "../shared/useAction";
 import { useTabParam } from "../shared/useUrlParam";
 import { useProject, useProjectAncestors, useProjectMembers, useProjects, useProjectTeams } from "./hooks";
@@ -75,7 +75,7 @@ export function ProjectDetailPage() {
             {tab === "goals" && <ProjectGoalsTab projectId={projectId} />}
             {tab === "teams" && <ProjectTeamsTab projectId={projectId} />}
             {tab === "files" && <ScopeFilesPanel scopeType="project" scopeId={projectId} />}
-            {tab === "knowledge" && <KnowledgePlaceholder />}
+            {tab === "knowledge" && <KnowledgePanel scope="project" scopeId={projectId} />}
             {tab === "sub-projects" && <SubProjectsTab projectId={projectId} />}
             {tab === "settings" && (
               <ProjectSettingsTab projectId={projectId} project={record} onUpdated={() => invalidate(projectQueryKeys.all)} />

@@ -6,7 +6,7 @@ import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
 import { LinkBreadcrumb } from "../shared/Breadcrumbs";
 import { DetailHeader } from "../shared/DetailHeader";
 import { DetailPage } from "../shared/DetailPage";
-import { KnowledgePlaceholder } from "../shared/KnowledgePlaceholder";
+import { KnowledgePanel } from "../knowledge/KnowledgePanel";
 import { useInvalidate } from "../shared/useAction";
 import { useTabParam } from "../shared/useUrlParam";
 import { useTeam, useTeamAncestors, useTeamMembers, useTeams } from "./hooks";
@@ -68,7 +68,7 @@ export function TeamDetailPage() {
             {tab === "members" && <TeamMembersTab teamId={teamId} />}
             {tab === "projects" && <TeamProjectsTab teamId={teamId} />}
             {tab === "files" && <ScopeFilesPanel scopeType="team" scopeId={teamId} />}
-            {tab === "knowledge" && <KnowledgePlaceholder />}
+            {tab === "knowledge" && <KnowledgePanel scope="team" scopeId={teamId} />}
             {tab === "sub-teams" && <SubTeamsTab teamId={teamId} />}
             {tab === "settings" && <TeamSettingsTab teamId={teamId} team={record} onUpdated={() => invalidate(teamQueryKeys.all)} />}
           </div>

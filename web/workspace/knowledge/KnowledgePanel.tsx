@@ -1,0 +1,103 @@
+import { useCallback, useState } from "react";
+import type { KnowledgeRevision } from "../../api/groups/knowledge";
+import type { ApiError } from "../../api/result";
+import {
+  useCreateScopeFact,
+  useDeleteKnowledgeDoc,
+  useDeleteScopeFact,
+  useKnowledgeDocContent,
+  useKnowledgeDocs,
+  useKnowledgeProfile,
+  useKnowledgeRevisions,
+  useRestoreKnowledgeRevision,
+  useSaveKnowledgeDoc,
+  useScopeFacts,
+  useUpdateKnowledgeProfile,
+  useUpdateScopeFact,
+  useUploadKnowledgeDoc,
+} from "../../api";
+import { KnowledgeSections } from "./KnowledgeSections";
+import { RevisionDiffLoader } from "./RevisionDiffLoader";
+
+export type KnowledgeScopeKind = "org" | "team" | "project";
+
+export interface KnowledgePanelProps {
+  scope: KnowledgeScopeKind;
+  scopeId: string;
+}
+
+const EMPTY: never[] = [];
+const message = (error: Error | null | undefined): string | null => (error ? error.message || "Request failed" : null);
+
+/** One scope's knowledge: documents, profile and facts, bound to the platform. */
+export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
+  const [selectedPath, setSelectedPath] = useState<string | null>(null);
+  // The path whose history was asked for; a new selection stops that query.
+  const [historyPath, setHistoryPath] = useState<string | null>(null);
+
+  const profile = useKnowledgeProfile(scope, scopeId);
+  const updateProfile = useUpdateKnowledgeProfile(scope, scopeId);
+  const docs = useKnowledgeDocs(scope, scopeId);
+  const content = useKnowledgeDocContent(scope, scopeId, selectedPath ?? undefined, selectedPath !== null);
+  const revisionsWanted = selectedPath !== null && historyPath === selectedPath;
+  const revisions = useKnowledgeRevisions(scope, scopeId, selectedPath ?? undefined, revisionsWanted);
+  const saveDoc = useSaveKnowledgeDoc(scope, scopeId);
+  const uploadDoc = useUploadKnowledgeDoc(scope, scopeId);
+  const deleteDoc = useDeleteKnowledgeDoc(scope, scopeId);
+  const restore = useRestoreKnowledgeRevision(scope, scopeId);
+  const facts = useScopeFacts(scope, scopeId);
+  const createFact = useCreateScopeFact(scope, scopeId);
+  const updateFact = useUpdateScopeFact(scope, scopeId);
+  const deleteFact = useDeleteScopeFact(scope, scopeId);
+
+  const selectDoc = useCallback((path: string | null) => {
+    setSelectedPath(path);
+    setHistoryPath(null);
+  }, []);
+
+  // A scope without a profile answers 404: that is "none yet", and may be written.
+  const profileMissing = (profile.error as ApiError | null)?.status === 404;
+  const renderDiff = (older: KnowledgeRevision, newer: KnowledgeRevision) => (
+    <RevisionDiffLoader scope={scope} scopeId={scopeId} filePath={selectedPath ?? ""} older={older} newer={newer} />
+  );
+
+  return (
+    <KnowledgeSections
+      profile={{
+        profile: profileMissing ? null : profile.data,
+        loading: profile.isPending,
+        error: profileMissing ? null : message(profile.error),
+        saving: updateProfile.isPending,
+        onSave: (value) => updateProfile.mutateAsync({ ...value }),
+      }}
+      docs={{
+        docs: docs.data ?? EMPTY,
+        docsLoading: docs.isPending,
+        docsError: message(docs.error),
+        selectedPath,
+        onSelectDoc: selectDoc,
+        docContent: content.isSuccess ? content.data : undefined,
+        docContentLoading: selectedPath !== null && content.isPending,
+        docContentError: message(content.error),
+        onSaveDoc: ({ fileName, content: text, message: note }) => saveDoc.mutateAsync({ fileName, content: text, message: note }),
+        onUploadDoc: (file, { relativePath }) => uploadDoc.mutateAsync({ file, fileName: relativePath }),
+        onDeleteDoc: (path) => deleteDoc.mutateAsync(path),
+        revisions: revisions.data ?? EMPTY,
+        revisionsLoading: revisionsWanted && revisions.isPending,
+        revisionsError: message(revisions.error),
+        onLoadRevisions: () => setHistoryPath(selectedPath),
+        onRestore: (versionId) => restore.mutateAsync({ filePath: selectedPath ?? "", versionId }),
+        renderDiff,
+      }}
+      facts={{
+        scope,
+        facts: facts.data ?? EMPTY,
+        loading: facts.isPending,
+        error: message(facts.error),
+        onCreate: (text) => createFact.mutateAsync({ text }),
+        onUpdate: (factId, text) => updateFact.mutateAsync({ factId, text }),
+        onDelete: (factId) => deleteFact.mutateAsync(factId),
+      }}
+    />
+  );
+}

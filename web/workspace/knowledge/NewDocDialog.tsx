@@ -1,0 +1,69 @@
+import { useState } from "react";
+import { Button, Input, Modal } from "../../ui";
+import { errorText } from "../files/errorText";
+import { newDocPath } from "./profileForm";
+import type { SaveDocInput } from "./KnowledgeDocs";
+
+export interface NewDocDialogProps {
+  open: boolean;
+  onClose: () => void;
+  onSaveDoc: (input: SaveDocInput) => Promise<unknown>;
+  onCreated: (path: string) => void;
+}
+
+const TEXTAREA = "w-full rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary focus:border-accent focus:outline-none";
+
+export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDialogProps) {
+  const [name, setName] = useState("");
+  const [content, setContent] = useState("");
+  const [note, setNote] = useState("");
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const create = async () => {
+    const fileName = newDocPath(name);
+    setSaving(true);
+    setError(null);
+    try {
+      await onSaveDoc({ fileName, content, message: note.trim() || undefined });
+      setName("");
+      setContent("");
+      setNote("");
+      onClose();
+      onCreated(fileName);
+    } catch (e) {
+      setError(errorText(e, "Save failed"));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      title="New document"
+      size="lg"
+      footer={
+        <>
+          <Button variant="ghost" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button onClick={() => void create()} disabled={name.trim() === ""} loading={saving}>
+            Create
+          </Button>
+        </>
+      }
+    >
+      <div className="space-y-4">
+        <Input label="File name" placeholder="overview.md" value={name} onChange={(e) => setName(e.target.value)} />
+        <label className="block space-y-1.5 text-sm text-text-secondary">
+          <span>Content (markdown)</span>
+          <textarea rows={12} spellCheck={false} value={content} onChange={(e) => setContent(e.target.value)} className={TEXTAREA} />
+        </label>
+        <Input label="Change note (optional)" placeholder="Initial draft" value={note} onChange={(e) => setNote(e.target.value)} />
+        {error && <p role="alert" className="text-sm text-danger">{error}</p>}
+      </div>
+    </Modal>
+  );
+}

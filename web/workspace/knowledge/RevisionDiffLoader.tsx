@@ -1,0 +1,35 @@
+import { useQuery } from "@tanstack/react-query";
+import type { KnowledgeRevision, KnowledgeScope } from "../../api/groups/knowledge";
+import { knowledgeKeys, useLoadKnowledgeRevision } from "../../api";
+import { SkeletonStatus } from "../files/Skeletons";
+import { LineDiffView } from "./LineDiffView";
+
+export interface RevisionDiffLoaderProps {
+  scope: KnowledgeScope;
+  scopeId: string;
+  filePath: string;
+  older: KnowledgeRevision;
+  newer: KnowledgeRevision;
+}
+
+/** A revision's text never changes, so it is fetched once per cache lifetime. */
+function useRevisionText(scope: KnowledgeScope, scopeId: string, filePath: string, versionId: string) {
+  const load = useLoadKnowledgeRevision(scope, scopeId);
+  return useQuery({
+    queryKey: knowledgeKeys.revisionBody(scope, scopeId, filePath, versionId),
+    queryFn: () => load(filePath, versionId),
+    staleTime: Infinity,
+  });
+}
+
+const when = (iso: string) => new Date(iso).toLocaleString();
+
+export function RevisionDiffLoader({ scope, scopeId, filePath, older, newer }: RevisionDiffLoaderProps) {
+  const oldText = useRevisionText(scope, scopeId, filePath, older.s3VersionId);
+  const newText = useRevisionText(scope, scopeId, filePath, newer.s3VersionId);
+  if (oldText.isError || newText.isError) return <p role="alert" className="text-sm text-danger">Failed to load diff.</p>;
+  if (oldText.data === undefined || newText.data === undefined) {
+    return <SkeletonStatus label="Loading diff" heights={["h-40"]} />;
+  }
+  return <LineDiffView oldText={oldText.data} newText={newText.data} oldLabel={when(older.createdAt)} newLabel={when(newer.createdAt)} />;
+}

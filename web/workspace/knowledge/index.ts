@@ -1,0 +1,11 @@
+export { KnowledgePage } from "./KnowledgePage";
+export { KnowledgePanel, type KnowledgePanelProps, type KnowledgeScopeKind } from "./KnowledgePanel";
+export { KnowledgeSections, type KnowledgeSectionsProps, type KnowledgeSection } from "./KnowledgeSections";
+export { KnowledgeProfile, type KnowledgeProfileProps } from "./KnowledgeProfile";
+export { KnowledgeFacts, type KnowledgeFactsProps } from "./KnowledgeFacts";
+export { KnowledgeDocs, type KnowledgeDocsProps, type SaveDocInput } from "./KnowledgeDocs";
+export { KnowledgeMarkdown } from "./KnowledgeMarkdown";
+export { RevisionHistory, type RevisionHistoryProps } from "./RevisionHistory";
+export { RevisionDiffLoader, type RevisionDiffLoaderProps } from "./RevisionDiffLoader";
+export { LineDiffView, type LineDiffViewProps } from "./LineDiffView";
+export { pairDiffLines, type DiffRow, type DiffRowType } from "./pairDiffLines";

@@ -1,0 +1,302 @@
+// The Knowledge page in Chromium against the platform stand-in.
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
+
+import { artifactPath, platformControl, useWebUi } from "../../e2e";
+import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
+
+const web = useWebUi();
+let platform: FakePlatform;
+const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+beforeAll(async () => {
+  platform = await startFakePlatform({ port: inject("platformPort") });
+});
+afterAll(() => platform?.close());
+beforeEach(() => control("POST", "/__control/reset"));
+
+const control = platformControl(() => platform.url);
+
+const injectFault = (fault: FaultRequest) => control("POST", "/__control/inject", fault);
+const requestLog = () => control<LogEntry[]>("GET", "/__control/log");
+
+async function openKnowledge(page: Page) {
+  await page.goto(web.origin + "/sign-in");
+  await page.getByLabel("Email address").fill("ada@example.test");
+  await page.getByLabel("Password").fill("password");
+  await page.getByRole("button", { name: "Continue" }).click();
+  await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Knowledge" }).click();
+  await page.getByRole("heading", { level: 1, name: "Knowledge" }).waitFor();
+}
+
+const docView = (page: Page) => page.getByTestId("knowledge-doc");
+const treeItem = (page: Page, name: string) => page.getByRole("list", { name: "Files" }).getByRole("button", { name, exact: true });
+
+async function createDoc(page: Page, name: string, content: string) {
+  await page.getByRole("button", { name: "New", exact: true }).click();
+  const dialog = page.getByRole("dialog", { name: "New document" });
+  await dialog.getByLabel("File name").fill(name);
+  await dialog.getByLabel("Content (markdown)").fill(content);
+  await dialog.getByRole("button", { name: "Create" }).click();
+  await dialog.waitFor({ state: "detached" });
+}
+
+async function axeViolations(page: Page) {
+  await page.evaluate(AXE_SOURCE);
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run: (context: Document) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }> } }).axe;
+    // The page's own content and its dialogs; the app shell is checked with the shell.
+    const include = document.querySelector("[role=dialog]") ? [["main"], ["[role=dialog]"]] : [["main"]];
+    const result = await axe.run({ include } as unknown as Document);
+    return result.violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target) }));
+  });
+}
+
+describe("knowledge documents", () => {
+  it("a new document named notes is stored as notes.md through a Markdown upload and renders", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await createDoc(page, "notes", "# Team notes\n\nShip **on Tuesday**.\n");
+      await docView(page).getByRole("heading", { name: "Team notes" }).waitFor();
+      expect(await docView(page).locator("strong").textContent()).toBe("on Tuesday");
+
+      const log = await requestLog();
+      const slot = log.find((e) => e.method === "POST" && e.path === "/org/files");
+      expect(slot?.body).toMatchObject({ fileName: "notes.md", contentType: "text/markdown" });
+      const put = log.find((e) => e.method === "PUT" && e.path.startsWith("/__objects/scopes/org/notes.md"));
+      expect(put?.headers["content-type"]).toBe("text/markdown");
+      expect(put?.headers.authorization).toBeUndefined();
+    });
+  });
+
+  it("hostile Markdown makes no image, an https link goes to the opener and a javascript: link does nothing", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openKnowledge(page);
+      const hostile = [
+        "# Links",
+        "",
+        '<img src=x onerror="window.__pwned = 1">',
+        "",
+        "[the site](https://zelm.example/about) and [a trap](javascript:window.__pwned=2)",
+      ].join("\n");
+      await createDoc(page, "links", hostile);
+      const doc = docView(page);
+      await doc.getByRole("heading", { name: "Links", exact: true }).waitFor();
+      expect(await doc.locator("img").count()).toBe(0);
+
+      await doc.getByRole("link", { name: "the site" }).click();
+      await doc.getByText("a trap").click();
+      await expect
+        .poll(() => page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:opener|open_url").map((a) => a.url)))
+        .toEqual(["https://zelm.example/about"]);
+      expect(await doc.getByRole("link", { name: "a trap" }).count()).toBe(0);
+      expect(await page.evaluate(() => (window as unknown as { __pwned?: number }).__pwned)).toBeUndefined();
+      expect(await page.evaluate(() => location.pathname)).toBe("/knowledge");
+    });
+  });
+
+  it("two saves are listed in History, compared as a line diff, and restoring brings the older text back", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "onboarding.md").click();
+      const doc = docView(page);
+      await doc.getByRole("heading", { name: "Onboarding" }).waitFor();
+
+      for (const line of ["Bring a laptop.", "Bring a laptop and a charger."]) {
+        await doc.getByRole("button", { name: "Edit" }).click();
+        await doc.getByLabel("Contents of onboarding.md").fill(`# Onboarding\n\n${line}\n`);
+        await doc.getByRole("button", { name: "Save" }).click();
+        await doc.getByText(line, { exact: true }).waitFor();
+      }
+
+      await doc.getByRole("button", { name: "History" }).click();
+      const dialog = page.getByRole("dialog", { name: "Revision History" });
+      const rows = dialog.getByTestId("revision");
+      await expect.poll(() => rows.count()).toBe(3);
+
+      await rows.nth(1).getByRole("button", { name: "Compare" }).click();
+      await rows.nth(0).getByRole("button", { name: "Compare" }).click();
+      const changed = dialog.getByTestId("line-diff").locator("[data-row-type=change]");
+      await changed.first().waitFor();
+      expect(await changed.first().innerText()).toMatch(/Bring a laptop\.\s+Bring a laptop and a charger\./);
+
+      await rows.nth(1).getByRole("button", { name: "Restore" }).click();
+      await rows.nth(1).getByRole("button", { name: "Confirm" }).click();
+      await dialog.getByRole("status").filter({ hasText: "Revision restored." }).waitFor();
+      await page.keyboard.press("Escape");
+      await doc.getByText("Bring a laptop.", { exact: true }).waitFor();
+      const restore = (await requestLog()).find((e) => e.path === "/org/files/revisions/restore");
+      expect(restore?.body).toMatchObject({ filePath: "handbook/onboarding.md" });
+    });
+  });
+
+  it("selecting another document stops its revisions from loading until History is pressed again", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "expenses.md").click();
+      await docView(page).getByRole("button", { name: "History" }).click();
+      await expect.poll(() => page.getByTestId("revision").count()).toBe(2);
+      await page.keyboard.press("Escape");
+      await treeItem(page, "onboarding.md").click();
+      await docView(page).getByRole("heading", { name: "Onboarding" }).waitFor();
+      const revisionCalls = async () =>
+        (await requestLog()).filter((e) => e.path === "/org/files/revisions").map((e) => new URLSearchParams(e.query).get("filePath"));
+      expect(await revisionCalls()).toEqual(["policies/expenses.md"]);
+      await docView(page).getByRole("button", { name: "History" }).click();
+      await expect.poll(revisionCalls).toEqual(["policies/expenses.md", "handbook/onboarding.md"]);
+    });
+  });
+
+  it("a failed restore says so in the history", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "expenses.md").click();
+      await docView(page).getByRole("button", { name: "History" }).click();
+      const dialog = page.getByRole("dialog", { name: "Revision History" });
+      await expect.poll(() => dialog.getByTestId("revision").count()).toBe(2);
+      await injectFault({ method: "POST", path: "/org/files/revisions/restore", status: 500, message: "Store unavailable" });
+      const older = dialog.getByTestId("revision").nth(1);
+      await older.getByRole("button", { name: "Restore" }).click();
+      await older.getByRole("button", { name: "Confirm" }).click();
+      await dialog.getByRole("alert").filter({ hasText: "Store unavailable" }).waitFor();
+    });
+  });
+});
+
+describe("folder uploads", () => {
+  let folder: string;
+  beforeAll(() => {
+    folder = mkdtempSync(join(tmpdir(), "knowledge-upload-"));
+    mkdirSync(join(folder, "batch", "deep"), { recursive: true });
+    for (const name of ["a.md", "b.md", "c.md", "deep/d.md", "deep/e.txt"]) writeFileSync(join(folder, "batch", name), `content of ${name}\n`);
+  });
+  afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+  const summary = (page: Page) => page.getByTestId("upload-summary");
+
+  it("one failed file of five is counted and named, and the others arrive", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await injectFault({ method: "PUT", path: "/__objects/scopes/org/batch/b.md", status: 500 });
+      await page.getByTestId("upload-folder").setInputFiles(join(folder, "batch"));
+      await expect.poll(() => summary(page).textContent()).toBe("Uploaded 4 of 5 — 1 failed");
+      expect(await page.getByTestId("upload-failure").allTextContents()).toEqual(["batch/b.md"]);
+      expect(await page.getByTestId("upload-failure").getAttribute("title")).toContain("(500)");
+
+      await treeItem(page, "deep").click();
+      await treeItem(page, "e.txt").waitFor();
+      const files = (await control<{ filePath: string }[]>("GET", "/__control/state/scopeFiles")) as unknown as Record<string, { filePath: string; versions: unknown[] }[]>;
+      const stored = files.org.filter((d) => d.filePath.startsWith("batch/")).map((d) => d.filePath).sort();
+      expect(stored).toEqual(["batch/a.md", "batch/b.md", "batch/c.md", "batch/deep/d.md", "batch/deep/e.txt"]);
+      await page.getByRole("button", { name: "Dismiss upload summary" }).click();
+      expect(await summary(page).count()).toBe(0);
+    });
+  });
+
+  it("never has more than three uploads in flight", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await injectFault({ fault: "delay", ms: 400, method: "PUT", path: "/__objects/", times: 5 });
+      await page.getByTestId("upload-folder").setInputFiles(join(folder, "batch"));
+      await expect.poll(() => summary(page).textContent(), { timeout: 15_000 }).toBe("Uploaded 5 files");
+      const { peak } = await control<{ peak: number }>("GET", "/__control/peak?method=PUT&path=/__objects/");
+      expect(peak).toBe(3);
+    });
+  });
+});
+
+describe("profile", () => {
+  it("a profile that fails to load twice offers no Edit, and nothing is written", async () => {
+    await web.withPage({}, async (page) => {
+      await injectFault({ method: "GET", path: "/org/profile", status: 503, message: "Profile service down", times: 2 });
+      const before = await control<Record<string, unknown>>("GET", "/__control/state/knowledgeProfiles");
+      await openKnowledge(page);
+      await page.getByRole("radio", { name: "Profile" }).click();
+      await page.getByRole("alert").filter({ hasText: "Profile service down" }).waitFor();
+      expect(await page.getByRole("button", { name: "Edit" }).count()).toBe(0);
+      expect(await page.getByText("No profile yet.").count()).toBe(0);
+
+      const gets = (await requestLog()).filter((e) => e.path === "/org/profile");
+      expect(gets.map((e) => e.method)).toEqual(["GET", "GET"]);
+      expect(await control("GET", "/__control/state/knowledgeProfiles")).toEqual(before);
+    });
+  });
+
+  it("saves only complete links and shows the saved profile", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await page.getByRole("radio", { name: "Profile" }).click();
+      await page.getByRole("button", { name: "Edit" }).click();
+      await page.getByLabel("Short description").fill("  Agents for small teams, now with docs  ");
+      await page.getByRole("button", { name: "Add link" }).click();
+      await page.getByRole("button", { name: "Add link" }).click();
+      await page.getByLabel("Label").nth(1).fill("Intranet");
+      await page.getByLabel("URL").nth(1).fill("intranet/home");
+      await page.getByLabel("Label").nth(2).fill("Empty");
+      await page.getByRole("button", { name: "Save profile" }).click();
+      await page.getByText("Agents for small teams, now with docs").waitFor();
+      const saved = (await control<Record<string, { description: string; links: unknown[] }>>("GET", "/__control/state/knowledgeProfiles")).org;
+      expect(saved.description).toBe("Agents for small teams, now with docs");
+      expect(saved.links).toEqual([
+        { label: "Website", url: "https://zelm.example" },
+        { label: "Intranet", url: "intranet/home" },
+      ]);
+      expect(await page.getByRole("link", { name: "Intranet" }).count()).toBe(0);
+      expect(await page.getByText("Intranet").count()).toBe(1);
+    });
+  });
+});
+
+describe("facts", () => {
+  it("a failed add keeps the text and shows why; a retry adds the fact", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await page.getByRole("radio", { name: "Facts" }).click();
+      await page.getByText("Published by an agent").waitFor();
+      await injectFault({ method: "POST", path: "/org/facts", status: 500, message: "Facts are read-only right now" });
+      const box = page.getByPlaceholder(/A crisp, deliberately-published statement about this org/);
+      await box.fill("Payroll runs on the 25th.");
+      await page.getByRole("button", { name: "Add fact" }).click();
+      await page.getByRole("alert").filter({ hasText: "Facts are read-only right now" }).waitFor();
+      expect(await box.inputValue()).toBe("Payroll runs on the 25th.");
+      await page.getByRole("button", { name: "Add fact" }).click();
+      await page.getByTestId("fact").filter({ hasText: "Payroll runs on the 25th." }).waitFor();
+      expect(await box.inputValue()).toBe("");
+    });
+  });
+});
+
+describe("accessibility", () => {
+  it("the Knowledge page passes axe in each section (screenshot kept)", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "expenses.md").click();
+      await docView(page).getByRole("heading", { name: "Expenses" }).waitFor();
+      await page.screenshot({ path: artifactPath("knowledge-docs.png"), fullPage: true });
+      expect(await axeViolations(page)).toEqual([]);
+
+      await docView(page).getByRole("button", { name: "History" }).click();
+      const dialog = page.getByRole("dialog", { name: "Revision History" });
+      const rows = dialog.getByTestId("revision");
+      await expect.poll(() => rows.count()).toBe(2);
+      await rows.nth(0).getByRole("button", { name: "Compare" }).click();
+      await rows.nth(1).getByRole("button", { name: "Compare" }).click();
+      await dialog.getByTestId("line-diff").waitFor();
+      await page.screenshot({ path: artifactPath("knowledge-history.png") });
+      expect(await axeViolations(page)).toEqual([]);
+      await page.keyboard.press("Escape");
+      await dialog.waitFor({ state: "detached" });
+
+      for (const section of ["Profile", "Facts"]) {
+        await page.getByRole("radio", { name: section }).click();
+        await page.getByRole("status").first().waitFor({ state: "detached" }).catch(() => undefined);
+        await page.screenshot({ path: artifactPath(`knowledge-${section.toLowerCase()}.png`), fullPage: true });
+        expect(await axeViolations(page)).toEqual([]);
+      }
+    });
+  });
+});
