@@ -77,13 +77,21 @@ export interface LogEntry {
   body: unknown;
 }
 
+/** What `POST /__control/inject` takes; `path` matches by prefix, `times` defaults to 1. */
+export type FaultRequest = { method?: string; path?: string; times?: number } & (
+  | { fault?: "status"; status?: number; message?: string }
+  | { fault: "non-json"; status?: number }
+  | { fault: "hang" }
+  | { fault: "delay"; ms: number }
+);
+
 export interface FakePlatform {
   url: string;
   port: number;
   state: State;
   objects: ObjectStore;
   log: { entries: LogEntry[]; clear(): void };
-  faults: { add(spec: Record<string, unknown>): unknown; clear(): void };
+  faults: { add(spec: FaultRequest): unknown; clear(): void };
   close(): Promise<void>;
 }
 

@@ -42,9 +42,17 @@ export async function startFakePlatform(options = {}) {
 
   /** Responses held open by a "hang" fault; ended on reset and close. */
   const hanging = new Set();
+  /** Timers of "delay" faults; their requests are dropped on reset and close like hanging ones. */
+  const delayed = new Map();
   const releaseHanging = () => {
     for (const res of hanging) res.destroy();
     hanging.clear();
+    for (const [timer, { res, resolve }] of delayed) {
+      clearTimeout(timer);
+      res.destroy();
+      resolve(false);
+    }
+    delayed.clear();
   };
   const control = controlRouter({ state, log, faults, objects, onReset: releaseHanging });
 
@@ -76,10 +84,27 @@ export async function startFakePlatform(options = {}) {
       res.on("close", () => hanging.delete(res));
       return;
     }
+    if (injection?.fault === "delay") {
+      // The route answers as usual once the time is up, unless the caller gave up first.
+      const answered = await new Promise((resolve) => {
+        const timer = setTimeout(() => {
+          delayed.delete(timer);
+          resolve(true);
+        }, injection.ms);
+        delayed.set(timer, { res, resolve });
+        res.on("close", () => {
+          if (delayed.delete(timer)) {
+            clearTimeout(timer);
+            resolve(false);
+          }
+        });
+      });
+      if (!answered) return;
+    }
     if (injection?.fault === "non-json") {
       return send(req, res, { status: injection.status, text: "<html>Bad gateway</html>", headers: { "Content-Type": "text/html" } });
     }
-    if (injection) return send(req, res, fail(injection.status, injection.message ?? defaultMessage(injection.status)));
+    if (injection && injection.fault === "status") return send(req, res, fail(injection.status, injection.message ?? defaultMessage(injection.status)));
 
     if (path.startsWith(OBJECTS_PREFIX)) {
       return send(req, res, objects.serve(method, path, url.searchParams, req.headers, rawBody));

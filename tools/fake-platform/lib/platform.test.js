@@ -160,6 +160,42 @@ describe("fake platform", () => {
     assert.equal(await pending, "dropped");
   });
 
+  test("a delayed call answers as usual once its time is up, and only that call waits", async () => {
+    await control("inject", { method: "POST", body: { fault: "delay", ms: 400, method: "POST", path: "/probe/items" } });
+    const delayed = call("/probe/items", {
+      method: "POST",
+      headers: { ...authed, "Content-Type": "application/json" },
+      body: JSON.stringify({ item: "late" }),
+    });
+    const early = await call("/probe/items", { headers: authed });
+    assert.deepEqual(await early.json(), { data: ["seed"] });
+    const raced = await Promise.race([delayed.then(() => "answered"), new Promise((r) => setTimeout(() => r("open"), 100))]);
+    assert.equal(raced, "open");
+    const answer = await delayed;
+    assert.deepEqual([answer.status, await answer.json()], [201, { data: { added: "late", token: "tok_1" } }]);
+    assert.deepEqual(await control("state/probe"), { items: ["seed", "late"] });
+  });
+
+  test("a delayed call is dropped by a reset, and a delay needs a sane time", async () => {
+    await control("inject", { method: "POST", body: { fault: "delay", ms: 60_000 } });
+    const pending = call("/probe/items", { headers: authed }).then(
+      () => "answered",
+      () => "dropped",
+    );
+    await new Promise((r) => setTimeout(r, 50));
+    await control("reset", { method: "POST" });
+    assert.equal(await pending, "dropped");
+
+    for (const ms of [undefined, -1, 1.5, 60_001, "soon"]) {
+      const res = await call("/__control/inject", {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ fault: "delay", ms }),
+      });
+      assert.equal(res.status, 400, String(ms));
+    }
+  });
+
   describe("CORS", () => {
     const origins = [
       ["http://127.0.0.1:5173", true],

@@ -1,25 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { spawn, type ChildProcess } from "node:child_process";
-import { once } from "node:events";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
 import { createApiGroups, type ApiGroups } from "../ApiGroups";
 import { ApiClient, type ApiResult } from "../client";
-
-const SERVER = join(dirname(fileURLToPath(import.meta.url)), "../../../tools/fake-platform/server.js");
-
-/** Starts the stand-in as its own Node process on a free loopback port. */
-async function startStandIn(): Promise<{ url: string; child: ChildProcess }> {
-  const child = spawn(process.execPath, [SERVER, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  let output = "";
-  child.stdout!.setEncoding("utf8");
-  for await (const chunk of child.stdout!) {
-    output += chunk;
-    const match = /^listening (\d+)$/m.exec(output);
-    if (match) return { url: `http://127.0.0.1:${match[1]}`, child };
-  }
-  throw new Error(`the stand-in exited before listening: ${output}`);
-}
+import { startStandIn, type StandInProcess } from "../testing/standInProcess";
 
 /** Ids that one step creates and a later one uses. */
 const made: Record<string, string> = {};
@@ -227,7 +209,7 @@ const steps: Step[] = [
 ];
 
 describe("screen operations against the platform stand-in", () => {
-  let standIn: { url: string; child: ChildProcess };
+  let standIn: StandInProcess;
   let api: ApiGroups;
   const requestsLogged = async () => (await (await fetch(`${standIn.url}/__control/log`)).json()).data.length;
 
@@ -235,11 +217,7 @@ describe("screen operations against the platform stand-in", () => {
     standIn = await startStandIn();
     api = createApiGroups(new ApiClient({ apiBaseUrl: standIn.url, getToken: async () => "tok_stand_in" }));
   });
-  afterAll(async () => {
-    if (!standIn || standIn.child.exitCode !== null) return;
-    standIn.child.kill("SIGTERM");
-    await once(standIn.child, "exit");
-  });
+  afterAll(() => standIn?.stop());
 
   // The steps share the stand-in's state and run in order: later ones use what earlier ones made.
   it.each(steps)("%s", async (_label, run, check) => {

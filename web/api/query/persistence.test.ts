@@ -155,6 +155,47 @@ describe("persisted query cache", () => {
     expect(stored()).toBeNull();
   });
 
+  it("leaves file and document bodies out, so a large one never stops the rest from being written", () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const { client } = startRun(owner);
+    // Together past the roughly 5 MB that local storage holds.
+    client.setQueryData(["files", "detail", "detail", "agt_1", "data/export.csv"], { content: "x".repeat(3_000_000) });
+    client.setQueryData(["knowledge", "docContent", "doc-content", "org", "personal", "handbook.md"], "y".repeat(2_500_000));
+    client.setQueryData(["files", "versions", "versions", "agt_1", "data/export.csv"], [{ content: "z" }]);
+    client.setQueryData(["knowledge", "revisionBody", "revision-body", "org", "personal", "handbook.md", "ver_1"], "old");
+    client.setQueryData(["files", "list", "agt_1"], [{ path: "data/export.csv" }]);
+    client.setQueryData(["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"], [{ s3VersionId: "ver_1" }]);
+    vi.advanceTimersByTime(1_000);
+
+    expect(storedKeys()).toEqual([
+      ["files", "list", "agt_1"],
+      ["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"],
+    ]);
+    expect(localStorage.getItem(PERSISTED_CACHE_KEY)!.length).toBeLessThan(10_000);
+  });
+
+  it("drops the stored copy when a write fails, rather than restore it next time as current", () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const { client } = startRun(owner);
+    client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+    vi.advanceTimersByTime(1_000);
+    expect(storedKeys()).toEqual([["agents", "list", null]]);
+
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    });
+    client.setQueryData(["agents", "list", null], [{ agentId: "a1" }, { agentId: "a2" }]);
+    vi.advanceTimersByTime(1_000);
+    setItem.mockRestore();
+    expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+
+    client.setQueryData(["agents", "list", null], [{ agentId: "a2" }]);
+    vi.advanceTimersByTime(1_000);
+    expect(storedKeys()).toEqual([["agents", "list", null]]);
+  });
+
   it("clearing removes the stored copy and survives a storage that throws", () => {
     localStorage.setItem(PERSISTED_CACHE_KEY, "{}");
     clearPersistedQueryCache();

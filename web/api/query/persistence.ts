@@ -16,8 +16,23 @@ export const PERSIST_BUSTER = "dev";
  */
 export const OWNER_WAIT_MS = 10_000;
 
-/** Query domains whose data never goes to local storage. */
-const UNPERSISTED_ROOTS: ReadonlySet<unknown> = new Set(["secrets"]);
+/**
+ * Key prefixes (domain root, then key name) whose data never goes to local
+ * storage: secrets because local storage is plain text on disk, file and
+ * document bodies because a few of them exceed its quota (about 5 MB), and
+ * past the quota nothing could be persisted at all.
+ */
+const UNPERSISTED_PREFIXES: readonly (readonly string[])[] = [
+  ["secrets"],
+  ["files", "detail"],
+  ["files", "versions"],
+  ["knowledge", "docContent"],
+  ["knowledge", "revisionBody"],
+];
+
+function isUnpersisted(queryKey: readonly unknown[]): boolean {
+  return UNPERSISTED_PREFIXES.some((prefix) => prefix.every((part, i) => queryKey[i] === part));
+}
 
 type PersistOptions = ComponentProps<typeof PersistQueryClientProvider>["persistOptions"];
 
@@ -32,12 +47,12 @@ interface OwnedClient extends PersistedClient {
 }
 
 /**
- * Only settled, successful data is written, and never secret values or their
- * history: local storage is plain text on disk. Mutations are left out too,
- * since their variables may carry the very secrets being saved.
+ * Only settled, successful data is written, and never the prefixes above.
+ * Mutations are left out too, since their variables may carry the very
+ * secrets being saved.
  */
 export function shouldPersistQuery(query: PersistCandidate): boolean {
-  return query.state.status === "success" && !UNPERSISTED_ROOTS.has(query.queryKey[0]);
+  return query.state.status === "success" && !isUnpersisted(query.queryKey);
 }
 
 function pageStorage(): Storage | undefined {
@@ -60,6 +75,16 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
     throttleTime: PERSIST_THROTTLE_MS,
     serialize: JSON.stringify,
     deserialize: JSON.parse,
+    // A write that fails (the quota, mostly) would leave the previous copy
+    // behind, to be restored next start as if it were current: drop it.
+    retry: () => {
+      try {
+        storage?.removeItem(PERSISTED_CACHE_KEY);
+      } catch {
+        // Storage unavailable: nothing stale can be read back either.
+      }
+      return undefined;
+    },
   });
   return {
     persistClient(client) {

@@ -1,0 +1,89 @@
+import { useQuery, type QueryKey, type UseQueryOptions } from "@tanstack/react-query";
+import type { ApiGroups } from "../ApiGroups";
+import type { TransactionQuery } from "../groups/balance";
+import { unwrap, type ApiError, type ApiResult } from "../result";
+import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
+import { useInvalidatingMutation } from "./invalidatingMutation";
+import { billingKeys } from "./keys";
+
+type OrgId = string | null;
+type Settings = Record<string, unknown>;
+type Extra<T> = Omit<UseQueryOptions<T, ApiError>, "queryKey" | "queryFn">;
+
+const USAGE_ALLOCATION_REFRESH_MS = 30_000;
+
+/** A query of the active organisation's money records. */
+function useOrgQuery<T>(key: (org: OrgId) => QueryKey, read: (api: ApiGroups) => Promise<T>, extra: Extra<T> = {}) {
+  const api = useFeaturesApi();
+  const org = useActiveOrgId();
+  return useQuery<T, ApiError>({ queryKey: key(org), queryFn: () => read(api), ...extra });
+}
+
+/** A change to the active organisation's money records, refreshing the keys it touched. */
+function useOrgMutation<V>(change: (api: ApiGroups, variables: V) => Promise<ApiResult<unknown>>, touched: (org: OrgId) => QueryKey[]) {
+  const api = useFeaturesApi();
+  const org = useActiveOrgId();
+  return useInvalidatingMutation({ mutationFn: (variables: V) => change(api, variables), invalidates: () => touched(org) });
+}
+
+export const useBalance = () => useOrgQuery(billingKeys.balance, async (api) => unwrap(await api.balance.getBalance()));
+
+export const useUsageAllocation = () =>
+  useOrgQuery(billingKeys.usageAllocation, async (api) => unwrap(await api.balance.getUsageAllocation()), {
+    refetchInterval: USAGE_ALLOCATION_REFRESH_MS,
+  });
+
+export const useAutoRecharge = () =>
+  useOrgQuery(billingKeys.autoRecharge, async (api) => unwrap(await api.balance.getAutoRecharge()));
+
+export const usePaymentMethods = () =>
+  useOrgQuery(billingKeys.paymentMethods, async (api) => unwrap(await api.billing.getPaymentMethods()).paymentMethods);
+
+export const useManagedAgentEntitlement = () =>
+  useOrgQuery(billingKeys.managedAgentEntitlement, async (api) => unwrap(await api.billing.getManagedAgentEntitlement()));
+
+export const useManagedAgentPreview = (size: string, options?: { enabled?: boolean }) =>
+  useOrgQuery(
+    (org) => billingKeys.managedAgentPreview(org, size),
+    async (api) => unwrap(await api.billing.previewManagedAgent(size)),
+    options && "enabled" in options ? { enabled: options.enabled } : {},
+  );
+
+/** Each filter has its own entry; a top-up refreshes them all. */
+export const useTransactions = (query: TransactionQuery) =>
+  useOrgQuery(
+    (org) => [...billingKeys.transactions(org), query],
+    async (api) => unwrap(await api.balance.getTransactions(query)).transactions,
+  );
+
+export const useUsageLimits = (scopeType?: string, scopeId?: string) =>
+  useOrgQuery(
+    // Keyed by scope id alone: calls for two scope types with one scope id
+    // share an entry (the billing page asks only for the tenant's).
+    (org) => [...billingKeys.usageLimits(org), scopeId ?? ""],
+    async (api) => unwrap(await api.balance.listUsageLimits(scopeType, scopeId)),
+  );
+
+/** The balance metrics of every period; no query of this program holds them yet. */
+const balanceMetricsKey = (org: OrgId) => billingKeys.metrics(org, 0).slice(0, -1);
+
+export const useTopUp = () =>
+  useOrgMutation(
+    (api, amountUsd: number) => api.balance.topUp(amountUsd),
+    (org) => [billingKeys.balance(org), billingKeys.transactions(org), balanceMetricsKey(org)],
+  );
+
+export const useSetAutoRecharge = () =>
+  useOrgMutation((api, settings: Settings) => api.balance.setAutoRecharge(settings), (org) => [billingKeys.autoRecharge(org)]);
+
+export const useCreateUsageLimit = () =>
+  useOrgMutation((api, limit: Settings) => api.balance.createUsageLimit(limit), (org) => [billingKeys.usageLimits(org)]);
+
+export const useUpdateUsageLimit = () =>
+  useOrgMutation(
+    (api, { limitId, updates }: { limitId: string; updates: Settings }) => api.balance.updateUsageLimit(limitId, updates),
+    (org) => [billingKeys.usageLimits(org)],
+  );
+
+export const useDeleteUsageLimit = () =>
+  useOrgMutation((api, limitId: string) => api.balance.deleteUsageLimit(limitId), (org) => [billingKeys.usageLimits(org)]);

@@ -1,0 +1,199 @@
+import { act, waitFor } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import type { ApiResult } from "../result";
+import { deferred, failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
+import { agentRosterKeys } from "./agentHooks";
+import {
+  CREATE_CRASHED,
+  CREATE_FAILED,
+  KEY_UNFINISHED,
+  SETUP_UNFINISHED,
+  useCreateAgent,
+  type CreateAgentInput,
+  type CreateAgentResult,
+} from "./createAgent";
+
+type Answer = () => Promise<ApiResult<unknown>>;
+
+function setup(answers: { create?: Answer; update?: Answer; token?: Answer } = {}) {
+  const createAgent = vi.fn(answers.create ?? (async () => ok({ agentId: "agt_new" })));
+  const updateAgent = vi.fn(answers.update ?? (async () => ok({ agentId: "agt_new" })));
+  const createToken = vi.fn(answers.token ?? (async () => ok({ token: "zlm_key" })));
+  const api = fakeApi({ agents: { createAgent, updateAgent }, auth: { createToken } });
+  const rendered = renderFeatureHook(() => useCreateAgent(), { api });
+  const create = (input: CreateAgentInput) => act(() => rendered.result.current.create(input));
+  return { ...rendered, createAgent, updateAgent, createToken, create };
+}
+
+const managed: CreateAgentInput = {
+  name: "  Atlas ",
+  hostingType: "managed",
+  instanceType: "small",
+  defaultModel: "claude-opus-4-8",
+  runtime: "halvard",
+  templateKey: "research-analyst",
+};
+const selfHosted: CreateAgentInput = { name: " Juniper ", hostingType: "self-hosted", instanceType: "small", deferManagedSetup: true };
+const key = { label: "Juniper", type: "agent", agentId: "agt_new", scopes: ["gateway:connect"] };
+const done = (generatedKey: string | null = null, unfinished: string | null = null) => ({ agentId: "agt_new", generatedKey, unfinished });
+
+describe("useCreateAgent", () => {
+  it.each<{
+    name: string;
+    input: CreateAgentInput;
+    answers?: Parameters<typeof setup>[0];
+    created: unknown;
+    update: unknown;
+    token: unknown;
+    result: CreateAgentResult | undefined;
+    error: string | null;
+  }>([
+    {
+      name: "a managed agent with everything set",
+      input: managed,
+      created: { name: "Atlas", hostingType: "managed", instanceSpec: { type: "small" }, defaultModel: "claude-opus-4-8", runtime: "halvard" },
+      update: { templateKey: "research-analyst", setupComplete: true, llmConfigured: true },
+      token: null,
+      result: done(),
+      error: null,
+    },
+    {
+      name: "a managed agent whose setup is deferred",
+      input: { name: "Ledger", hostingType: "managed", deferManagedSetup: true },
+      created: { name: "Ledger", hostingType: "managed" },
+      update: { llmConfigured: false },
+      token: null,
+      result: done(),
+      error: null,
+    },
+    {
+      name: "a self-hosted agent, which gets its key and never an instance",
+      input: selfHosted,
+      created: { name: "Juniper", hostingType: "self-hosted" },
+      update: { setupComplete: true, llmConfigured: false },
+      token: key,
+      result: done("zlm_key"),
+      error: null,
+    },
+    {
+      name: "a refused creation",
+      input: managed,
+      answers: { create: async () => failed("Agent limit reached", 402) },
+      created: expect.anything(),
+      update: null,
+      token: null,
+      result: undefined,
+      error: "Agent limit reached",
+    },
+    {
+      name: "a refused creation without a text",
+      input: managed,
+      answers: { create: async () => failed("") },
+      created: expect.anything(),
+      update: null,
+      token: null,
+      result: undefined,
+      error: CREATE_FAILED,
+    },
+    {
+      name: "a creation that throws",
+      input: managed,
+      answers: { create: async () => Promise.reject(new TypeError("boom")) },
+      created: expect.anything(),
+      update: null,
+      token: null,
+      result: undefined,
+      error: CREATE_CRASHED,
+    },
+    {
+      name: "a failed key request",
+      input: selfHosted,
+      answers: { token: async () => failed("Forbidden", 403) },
+      created: expect.anything(),
+      update: expect.anything(),
+      token: key,
+      result: done(null, KEY_UNFINISHED),
+      error: null,
+    },
+    {
+      name: "a settings update that throws",
+      input: managed,
+      answers: { update: async () => Promise.reject(new Error("offline")) },
+      created: expect.anything(),
+      update: expect.anything(),
+      token: null,
+      result: done(null, SETUP_UNFINISHED),
+      error: null,
+    },
+  ])("$name", async ({ input, answers, created, update, token, result, error }) => {
+    const t = setup(answers);
+    const given = await t.create(input);
+    expect(given).toEqual(result);
+    expect(t.createAgent.mock.calls).toEqual([[created]]);
+    expect(t.updateAgent.mock.calls).toEqual(update ? [["agt_new", update]] : []);
+    expect(t.createToken.mock.calls).toEqual(token ? [[token]] : []);
+    expect(t.result.current).toMatchObject({
+      creating: false,
+      error,
+      createdAgentId: result?.agentId ?? null,
+      generatedKey: result?.generatedKey ?? null,
+      unfinished: result?.unfinished ?? null,
+    });
+    // Once the agent exists, every list that counts agents is out of date.
+    expect(t.invalidated()).toEqual(result ? agentRosterKeys("org_1") : []);
+  });
+
+  it("starts no second creation while one runs, and hands back the running one", async () => {
+    const pending = deferred<ApiResult<{ agentId: string }>>();
+    const t = setup({ create: () => pending.promise });
+    let first!: Promise<CreateAgentResult | undefined>;
+    let second!: Promise<CreateAgentResult | undefined>;
+    act(() => {
+      first = t.result.current.create(selfHosted);
+    });
+    expect(t.result.current.creating).toBe(true);
+    act(() => {
+      second = t.result.current.create({ ...selfHosted, name: "Other" });
+    });
+    expect(second).toBe(first);
+    await act(async () => pending.resolve(ok({ agentId: "agt_new" })));
+    expect(await second).toEqual(done("zlm_key"));
+    expect(t.createAgent).toHaveBeenCalledTimes(1);
+    expect(t.createToken).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(t.result.current.creating).toBe(false));
+  });
+
+  it("finishes only what failed, on the same agent, when retried after a partial failure", async () => {
+    const t = setup({ token: vi.fn().mockResolvedValueOnce(failed("Forbidden", 403)).mockResolvedValue(ok({ token: "zlm_2" })) });
+    expect(await t.create(selfHosted)).toEqual(done(null, KEY_UNFINISHED));
+    expect(t.result.current.error).toBeNull();
+
+    expect(await t.create(selfHosted)).toEqual(done("zlm_2"));
+    expect(t.createAgent).toHaveBeenCalledTimes(1);
+    expect(t.updateAgent).toHaveBeenCalledTimes(1);
+    expect(t.createToken.mock.calls).toEqual([[key], [key]]);
+    expect(t.result.current).toMatchObject({ createdAgentId: "agt_new", generatedKey: "zlm_2", unfinished: null });
+
+    // A finished creation leaves nothing to resume: the next one is a new agent.
+    await t.create(selfHosted);
+    expect(t.createAgent).toHaveBeenCalledTimes(2);
+  });
+
+  it("reset clears the outcome and forgets a half-finished agent", async () => {
+    const t = setup({ update: async () => failed("Server error", 500) });
+    await t.create(managed);
+    expect(t.result.current.unfinished).toBe(SETUP_UNFINISHED);
+    act(() => t.result.current.reset());
+    expect(t.result.current).toMatchObject({ error: null, createdAgentId: null, generatedKey: null, unfinished: null });
+    await t.create(managed);
+    expect(t.createAgent).toHaveBeenCalledTimes(2);
+  });
+
+  it("a new attempt clears the previous error", async () => {
+    const t = setup({ create: vi.fn().mockResolvedValueOnce(failed("Busy")).mockResolvedValue(ok({ agentId: "agt_new" })) });
+    await t.create(managed);
+    expect(t.result.current.error).toBe("Busy");
+    expect(await t.create(managed)).toEqual(done());
+    expect(t.result.current.error).toBeNull();
+  });
+});

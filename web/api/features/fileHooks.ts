@@ -1,0 +1,45 @@
+import { useQuery } from "@tanstack/react-query";
+import type { FileListOptions } from "../groups/sync";
+import { unwrap } from "../result";
+import { useFeaturesApi } from "./FeaturesContext";
+import { useInvalidatingMutation } from "./invalidatingMutation";
+import { filesKeys } from "./keys";
+
+/**
+ * One cache entry per agent whatever the options: a filtered listing then
+ * replaces the full one, which is why the files tab asks without options.
+ */
+export function useAgentFiles(agentId?: string, options?: FileListOptions) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: [...filesKeys.list(agentId ?? ""), {}] as const,
+    queryFn: async () => unwrap(await api.sync.listFiles(agentId ?? "", options)).files,
+    enabled: Boolean(agentId),
+  });
+}
+
+export function useAgentFile(agentId?: string, path?: string) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: filesKeys.detail(agentId ?? "", path ?? ""),
+    queryFn: async () => unwrap(await api.sync.getFile(agentId ?? "", path ?? "")),
+    enabled: Boolean(agentId && path),
+  });
+}
+
+export function useAgentFileVersions(agentId: string | undefined, path: string | undefined, enabled: boolean) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: filesKeys.versions(agentId ?? "", path ?? ""),
+    queryFn: async () => unwrap(await api.sync.getFileVersions(agentId ?? "", path ?? "")).versions,
+    enabled: enabled && Boolean(agentId && path),
+  });
+}
+
+export function useUpdateAgentFile(agentId: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation({
+    mutationFn: ({ path, content }: { path: string; content: string }) => api.sync.updateFile(agentId, path, content),
+    invalidates: ({ path }) => [filesKeys.detail(agentId, path), filesKeys.list(agentId)],
+  });
+}

@@ -1,0 +1,26 @@
+import { useQuery } from "@tanstack/react-query";
+import type { InsightsUsageQuery } from "../groups/insights";
+import { unwrap, type ApiError } from "../result";
+import type { UsageEntry } from "../types";
+import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
+import { insightsKeys } from "./keys";
+
+const NO_ENTRIES: readonly UsageEntry[] = [];
+
+export interface InsightsUsage {
+  /** Empty until the first answer arrives, and after a failure. */
+  entries: readonly UsageEntry[];
+  loading: boolean;
+  /** Set when the request failed, so an empty chart is not taken for no usage. */
+  error: ApiError | null;
+}
+
+export function useInsightsUsage(params: InsightsUsageQuery): InsightsUsage {
+  const api = useFeaturesApi();
+  const org = useActiveOrgId();
+  const query = useQuery<UsageEntry[], ApiError>({
+    queryKey: [...insightsKeys.usage(org), params],
+    queryFn: async () => unwrap(await api.insights.getUsage(params)).entries,
+  });
+  return { entries: query.data ?? NO_ENTRIES, loading: query.isLoading, error: query.error };
+}

@@ -1,0 +1,30 @@
+import { useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { useApiMutation } from "../query/hooks";
+import type { ApiResult } from "../result";
+import { invalidateKeys } from "./invalidate";
+
+export interface InvalidatingMutationOptions<TData, TVariables> {
+  mutationFn: (variables: TVariables) => Promise<ApiResult<TData>>;
+  /** The keys (prefixes) whose queries go stale once the change succeeded. */
+  invalidates?: (variables: TVariables, data: TData) => readonly QueryKey[];
+  onSuccess?: (data: TData, variables: TVariables) => void;
+}
+
+/**
+ * A mutation that starts its invalidations and then calls `onSuccess` at
+ * once: the caller may close a dialog or navigate while the lists refetch.
+ */
+export function useInvalidatingMutation<TData, TVariables>({
+  mutationFn,
+  invalidates,
+  onSuccess,
+}: InvalidatingMutationOptions<TData, TVariables>) {
+  const queryClient = useQueryClient();
+  return useApiMutation<TData, TVariables>({
+    mutationFn,
+    onSuccess: (data, variables) => {
+      if (invalidates) invalidateKeys(queryClient, invalidates(variables, data));
+      onSuccess?.(data, variables);
+    },
+  });
+}

@@ -1,0 +1,186 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, waitFor } from "@testing-library/react";
+import type { QueryKey } from "@tanstack/react-query";
+import type { ApiResult } from "../result";
+import { installRecordingFetch, textResponse } from "../testing/recordingFetch";
+import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
+import { knowledgeKeys } from "./keys";
+import {
+  useDeleteKnowledgeDoc,
+  useKnowledgeDocContent,
+  useKnowledgeDocs,
+  useKnowledgeRevisions,
+  useLoadKnowledgeRevision,
+  useRestoreKnowledgeRevision,
+  useSaveKnowledgeDoc,
+  useUploadKnowledgeDoc,
+} from "./knowledgeDocHooks";
+
+const STORE = "https://store.example/scopes/org/notes/plan.md?X-Signature=abc";
+const docs = knowledgeKeys.docs("org", "personal");
+const content = (path: string) => knowledgeKeys.docContent("org", "personal", path);
+const revisions = (path: string) => knowledgeKeys.revisions("org", "personal", path);
+
+function expectStoreOnly(headers: Headers) {
+  expect(headers.has("authorization")).toBe(false);
+  expect(headers.has("x-correlation-id")).toBe(false);
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("document list, revisions and changes", () => {
+  it.each([
+    {
+      name: "deleting a document refreshes only the list",
+      hook: () => useDeleteKnowledgeDoc("org", "personal"),
+      variables: "notes/plan.md",
+      method: ["knowledge", "deleteDoc"],
+      args: ["org", "personal", "notes/plan.md"],
+      keys: [docs],
+    },
+    {
+      name: "restoring a revision refreshes the list and that document's text and revisions",
+      hook: () => useRestoreKnowledgeRevision("org", "personal"),
+      variables: { filePath: "notes/plan.md", versionId: "ver_1" },
+      method: ["knowledge", "restoreRevision"],
+      args: ["org", "personal", { filePath: "notes/plan.md", versionId: "ver_1" }],
+      keys: [docs, content("notes/plan.md"), revisions("notes/plan.md")],
+    },
+  ] as MutationCase[])("$name, without waiting, then calls the handler", expectMutation);
+
+  it("lists documents and a document's revisions; revisions wait for a path", async () => {
+    const api = fakeApi({
+      knowledge: {
+        listDocs: vi.fn(async () => okResult({ files: [{ filePath: "a.md" }], cursor: null })),
+        listRevisions: vi.fn(async () => okResult({ revisions: [{ s3VersionId: "ver_1" }] })),
+      },
+    });
+    const { render } = featureHarness(api);
+    let path: string | undefined;
+    const { result, rerender } = render(() => ({ docs: useKnowledgeDocs("org", "personal"), revisions: useKnowledgeRevisions("org", "personal", path) }));
+    await waitFor(() => expect(result.current.docs.data).toEqual([{ filePath: "a.md" }]));
+    expect(result.current.revisions.fetchStatus).toBe("idle");
+    path = "a.md";
+    rerender();
+    await waitFor(() => expect(result.current.revisions.data).toEqual([{ s3VersionId: "ver_1" }]));
+    expect(api.knowledge.listRevisions).toHaveBeenCalledWith("org", "personal", "a.md");
+  });
+});
+
+describe("presigned document transfers", () => {
+  /** Records the caller's handler after the invalidations it started. */
+  function watch(client: ReturnType<typeof featureHarness>["client"]) {
+    const events: (QueryKey | "handler")[] = [];
+    vi.spyOn(client, "invalidateQueries").mockImplementation((filters) => {
+      events.push(filters?.queryKey ?? []);
+      return new Promise<void>(() => {});
+    });
+    return { events, handler: () => void events.push("handler") };
+  }
+
+  it("saves as Markdown by default, lets the store's required headers win and sends no credentials", async () => {
+    const store = installRecordingFetch();
+    store.answer(new Response(null, { status: 200 }));
+    const getDocUploadUrl = vi.fn(async () =>
+      okResult({
+        uploadUrl: STORE,
+        requiredHeaders: { "content-type": "text/markdown; charset=utf-8", "x-amz-server-side-encryption": "AES256" },
+        filePath: "notes/plan.md",
+      }),
+    );
+    const { client, render } = featureHarness(fakeApi({ knowledge: { getDocUploadUrl } }));
+    const { events, handler } = watch(client);
+    const { result } = render(() => useSaveKnowledgeDoc("org", "personal"));
+
+    await act(() => result.current.mutateAsync({ fileName: "notes/plan.md", content: "# Plan", message: "First" }, { onSuccess: handler }));
+
+    expect(getDocUploadUrl).toHaveBeenCalledWith("org", "personal", { fileName: "notes/plan.md", contentType: "text/markdown", message: "First" });
+    const [put] = store.calls;
+    expect([put.url, put.init.method, put.init.body]).toEqual([STORE, "PUT", "# Plan"]);
+    expect(put.headers.get("content-type")).toBe("text/markdown; charset=utf-8");
+    expect(put.headers.get("x-amz-server-side-encryption")).toBe("AES256");
+    expectStoreOnly(put.headers);
+    expect(result.current.data).toEqual({ filePath: "notes/plan.md" });
+    await waitFor(() => expect(events).toEqual([docs, content("notes/plan.md"), revisions("notes/plan.md"), "handler"]));
+  });
+
+  it("uploads a file of no type as octet-stream under its own name and refreshes only the list", async () => {
+    const store = installRecordingFetch();
+    store.answer(new Response(null, { status: 204 }));
+    const getDocUploadUrl = vi.fn(async () => okResult({ uploadUrl: STORE, filePath: "data.bin" }));
+    const { client, render } = featureHarness(fakeApi({ knowledge: { getDocUploadUrl } }));
+    const { events, handler } = watch(client);
+    const { result } = render(() => useUploadKnowledgeDoc("org", "personal"));
+    const file = new File(["\x00\x01"], "data.bin");
+
+    await act(() => result.current.mutateAsync({ file }, { onSuccess: handler }));
+
+    expect(getDocUploadUrl).toHaveBeenCalledWith("org", "personal", { fileName: "data.bin", contentType: "application/octet-stream" });
+    expect(store.calls[0].headers.get("content-type")).toBe("application/octet-stream");
+    expect(store.calls[0].init.body).toBe(file);
+    expectStoreOnly(store.calls[0].headers);
+    await waitFor(() => expect(events).toEqual([docs, "handler"]));
+  });
+
+  it.each([
+    { name: "save", hook: () => useSaveKnowledgeDoc("org", "personal"), variables: { fileName: "a.md", content: "x" }, message: "Save failed (403)" },
+    { name: "upload", hook: () => useUploadKnowledgeDoc("org", "personal"), variables: { file: new File(["x"], "a.txt", { type: "text/plain" }) }, message: "Upload failed (403)" },
+  ])("a $name the store refuses fails with its status and refreshes nothing", async ({ hook, variables, message }) => {
+    installRecordingFetch().answer(textResponse(403, "<Error><Code>SignatureDoesNotMatch</Code></Error>"));
+    const getDocUploadUrl = vi.fn(async () => okResult({ uploadUrl: STORE, filePath: "a.md" }));
+    const { client, render } = featureHarness(fakeApi({ knowledge: { getDocUploadUrl } }));
+    const invalidate = vi.spyOn(client, "invalidateQueries");
+    const { result } = render(hook as () => ReturnType<typeof useSaveKnowledgeDoc>);
+    await act(async () => {
+      await expect(result.current.mutateAsync(variables as never)).rejects.toThrow(message);
+    });
+    expect(invalidate).not.toHaveBeenCalled();
+  });
+
+  it("a save the platform refuses never reaches the store", async () => {
+    const store = installRecordingFetch();
+    const getDocUploadUrl = vi.fn(async (): Promise<ApiResult<never>> => ({ ok: false, error: "A valid fileName is required", status: 400 }));
+    const { render } = featureHarness(fakeApi({ knowledge: { getDocUploadUrl } }));
+    const { result } = render(() => useSaveKnowledgeDoc("org", "personal"));
+    await act(async () => {
+      await expect(result.current.mutateAsync({ fileName: "../x", content: "x" })).rejects.toThrow("A valid fileName is required");
+    });
+    expect(store.calls).toEqual([]);
+  });
+
+  it.each([
+    { status: 200, body: "# Expenses\n", outcome: { data: "# Expenses\n" } },
+    { status: 404, body: "<Error><Code>NoSuchKey</Code></Error>", outcome: { error: "Failed to load document (404)" } },
+  ])("a document answered $status by the store", async ({ status, body, outcome }) => {
+    const store = installRecordingFetch();
+    store.answer(textResponse(status, body));
+    const getDocDownloadUrl = vi.fn(async () => okResult({ downloadUrl: STORE }));
+    const { render } = featureHarness(fakeApi({ knowledge: { getDocDownloadUrl } }));
+    const { result } = render(() => useKnowledgeDocContent("org", "personal", "notes/plan.md"));
+    await waitFor(() => expect(result.current.isPending).toBe(false));
+    expect({ data: result.current.data, error: result.current.error?.message }).toEqual({ data: undefined, error: undefined, ...outcome });
+    expect(getDocDownloadUrl).toHaveBeenCalledWith("org", "personal", "notes/plan.md");
+    expect([store.calls[0].url, store.calls[0].init.method]).toEqual([STORE, "GET"]);
+    expectStoreOnly(store.calls[0].headers);
+  });
+
+  it.each([
+    { name: "without a path", hook: () => useKnowledgeDocContent("org", "personal") },
+    { name: "when turned off", hook: () => useKnowledgeDocContent("org", "personal", "a.md", false) },
+  ])("a document's text waits $name", ({ hook }) => {
+    const { render } = featureHarness(fakeApi({ knowledge: {} }));
+    expect(render(hook).result.current.fetchStatus).toBe("idle");
+  });
+
+  it("loads a revision's text, and names a revision the store cannot find", async () => {
+    const store = installRecordingFetch();
+    store.answer(textResponse(200, "old text"), textResponse(404, ""));
+    const getRevisionDownloadUrl = vi.fn(async () => okResult({ downloadUrl: STORE }));
+    const { render } = featureHarness(fakeApi({ knowledge: { getRevisionDownloadUrl } }));
+    const load = render(() => useLoadKnowledgeRevision("org", "personal")).result.current;
+    await expect(load("policies/expenses.md", "ver_1")).resolves.toBe("old text");
+    await expect(load("policies/expenses.md", "ver_2")).rejects.toThrow("Failed to load revision (404)");
+    expect(getRevisionDownloadUrl).toHaveBeenLastCalledWith("org", "personal", "policies/expenses.md", "ver_2");
+    expectStoreOnly(store.calls[1].headers);
+  });
+});

@@ -1,0 +1,127 @@
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useCallback } from "react";
+import type { KnowledgeScope } from "../groups/knowledge";
+import { unwrap } from "../result";
+import { useFeaturesApi } from "./FeaturesContext";
+import { invalidateKeys } from "./invalidate";
+import { knowledgeKeys } from "./keys";
+import { useInvalidatingMutation } from "./invalidatingMutation";
+import { getPresignedText, putPresigned } from "./objectStore";
+
+// Document bytes travel between the web view and the object store through
+// presigned URLs; the platform only hands out the URLs.
+
+const DEFAULT_DOC_TYPE = "text/markdown";
+const DEFAULT_UPLOAD_TYPE = "application/octet-stream";
+
+export function useKnowledgeDocs(scope: KnowledgeScope, id: string | undefined) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: knowledgeKeys.docs(scope, id ?? ""),
+    queryFn: async () => unwrap(await api.knowledge.listDocs(scope, id ?? "")).files,
+    enabled: !!id,
+  });
+}
+
+/** The list, and the text and revisions of the one document that changed. */
+function touchedDoc(scope: KnowledgeScope, id: string, path: string) {
+  return [knowledgeKeys.docs(scope, id), knowledgeKeys.docContent(scope, id, path), knowledgeKeys.revisions(scope, id, path)];
+}
+
+export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: knowledgeKeys.docContent(scope, id ?? "", path ?? ""),
+    queryFn: async () => {
+      const { downloadUrl } = unwrap(await api.knowledge.getDocDownloadUrl(scope, id ?? "", path ?? ""));
+      return getPresignedText(downloadUrl, "Failed to load document");
+    },
+    enabled: enabled && !!id && !!path,
+  });
+}
+
+export function useKnowledgeRevisions(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
+  const api = useFeaturesApi();
+  return useQuery({
+    queryKey: knowledgeKeys.revisions(scope, id ?? "", path ?? ""),
+    queryFn: async () => unwrap(await api.knowledge.listRevisions(scope, id ?? "", path ?? "")).revisions,
+    enabled: enabled && !!id && !!path,
+  });
+}
+
+/** Gives a loader of one revision's text, for callers that cache it under their own key. */
+export function useLoadKnowledgeRevision(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useCallback(
+    async (path: string, versionId: string) => {
+      const { downloadUrl } = unwrap(await api.knowledge.getRevisionDownloadUrl(scope, id, path, versionId));
+      return getPresignedText(downloadUrl, "Failed to load revision");
+    },
+    [api, scope, id],
+  );
+}
+
+interface Upload {
+  fileName: string;
+  body: Blob | string;
+  contentType: string;
+  message?: string;
+}
+
+/** Asks for an upload URL, then PUTs straight to the store; the store's required headers win. */
+function useDocUpload(scope: KnowledgeScope, id: string, failure: string) {
+  const api = useFeaturesApi();
+  return useCallback(
+    async ({ fileName, body, contentType, message }: Upload) => {
+      const target = unwrap(await api.knowledge.getDocUploadUrl(scope, id, { fileName, contentType, message }));
+      await putPresigned(target.uploadUrl, body, [{ "Content-Type": contentType }, target.requiredHeaders ?? {}], failure);
+      return { filePath: target.filePath };
+    },
+    [api, scope, id, failure],
+  );
+}
+
+export interface SaveKnowledgeDocInput {
+  fileName: string;
+  content: string;
+  contentType?: string;
+  message?: string;
+}
+
+export interface UploadKnowledgeDocInput {
+  file: File;
+  /** The file's own name when absent. */
+  fileName?: string;
+  message?: string;
+}
+
+export function useSaveKnowledgeDoc(scope: KnowledgeScope, id: string) {
+  const queryClient = useQueryClient();
+  const upload = useDocUpload(scope, id, "Save failed");
+  return useMutation({
+    mutationFn: ({ fileName, content, contentType, message }: SaveKnowledgeDocInput) =>
+      upload({ fileName, body: content, contentType: contentType || DEFAULT_DOC_TYPE, message }),
+    onSuccess: ({ filePath }) => invalidateKeys(queryClient, touchedDoc(scope, id, filePath)),
+  });
+}
+
+export function useUploadKnowledgeDoc(scope: KnowledgeScope, id: string) {
+  const queryClient = useQueryClient();
+  const upload = useDocUpload(scope, id, "Upload failed");
+  return useMutation({
+    mutationFn: ({ file, fileName, message }: UploadKnowledgeDocInput) =>
+      upload({ fileName: fileName || file.name, body: file, contentType: file.type || DEFAULT_UPLOAD_TYPE, message }),
+    onSuccess: () => invalidateKeys(queryClient, [knowledgeKeys.docs(scope, id)]),
+  });
+}
+
+export function useDeleteKnowledgeDoc(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation({ mutationFn: (path: string) => api.knowledge.deleteDoc(scope, id, path), invalidates: () => [knowledgeKeys.docs(scope, id)] });
+}
+
+export function useRestoreKnowledgeRevision(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useInvalidatingMutation({ mutationFn: ({ filePath, versionId }: { filePath: string; versionId: string }) =>
+      api.knowledge.restoreRevision(scope, id, { filePath, versionId }), invalidates: ({ filePath }) => touchedDoc(scope, id, filePath) });
+}
