@@ -46,7 +46,7 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
         <StatCard label="Offline" value={stat(agents.length - onlineCount)} />
       </section>
       <div className="relative max-w-md">
-        <Search size={16} aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 -translate-y-1/2 text-text-muted" />
+        <Search size={16} aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 -translate-y-1/2 text-text-secondary" />
         <Input
           aria-label="Search agents"
           type="search"
@@ -68,7 +68,7 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
             <>
               Create your first agent to get started.
               {freeSlots > 0 && (
-                <span className="mt-2 block font-medium text-accent">
+                <span className="mt-2 block font-medium text-text-primary">
                   {`Your plan includes ${pluralFreeAgents(freeSlots)} — create one at no extra cost.`}
                 </span>
               )}

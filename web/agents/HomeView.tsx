@@ -36,7 +36,7 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
       <h1 className="sr-only">Home</h1>
       <section className="glass-card animate-fade-slide-up flex flex-col gap-4 p-6 sm:flex-row sm:items-center sm:justify-between">
         <div className="min-w-0">
-          <p className="text-sm text-text-muted">{date}</p>
+          <p className="text-sm text-text-secondary">{date}</p>
           <h2 className="mt-1 text-[length:var(--text-h2)] font-semibold text-text-primary">
             {`${greeting(now.getHours())}, ${firstName || "there"}`}
           </h2>
@@ -105,7 +105,7 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
           title="Your agents"
           actions={
             more ? (
-              <Link to="/agents" className="text-sm font-medium text-accent hover:underline">
+              <Link to="/agents" className="text-sm font-medium text-text-primary underline decoration-accent underline-offset-4">
                 See all →
               </Link>
             ) : undefined

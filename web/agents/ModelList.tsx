@@ -31,7 +31,7 @@ export function ModelOption({
           <span className="truncate text-sm font-medium text-text-primary">{model.name}</span>
           {recommended && <Badge variant="info">Recommended</Badge>}
         </span>
-        <span className="shrink-0 text-xs text-text-muted">{modelPriceLine(model)}</span>
+        <span className="shrink-0 text-xs text-text-secondary">{modelPriceLine(model)}</span>
       </span>
       {model.description && <span className="mt-0.5 block text-xs text-text-secondary">{model.description}</span>}
     </button>
@@ -54,7 +54,7 @@ export function ModelGroups({
     <>
       {groups.map((group) => (
         <section key={group.provider} aria-label={group.label} className="flex flex-col gap-1.5">
-          <h3 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-muted">
+          <h3 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-secondary">
             {group.label}
           </h3>
           {group.models.map((model) => (

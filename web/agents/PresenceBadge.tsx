@@ -20,7 +20,7 @@ export function PresenceBadge({ online, showLabel = false, lastSeen, className }
         )}
       />
       {showLabel ? (
-        <span className={online ? "text-emerald-500" : "text-text-muted"}>{label}</span>
+        <span className={online ? "text-emerald-500" : "text-text-secondary"}>{label}</span>
       ) : (
         <span className="sr-only">{online ? "Online" : "Offline"}</span>
       )}

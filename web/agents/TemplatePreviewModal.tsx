@@ -52,10 +52,10 @@ export function TemplatePreviewModal({ open, onClose, template, onConfirm }: Tem
               {shown.agentConfig?.voiceId ? "Custom voice" : "Default voice"}
             </span>
           </div>
-          {meta.length > 0 && <p className="text-xs text-text-muted">{meta.join(" · ")}</p>}
+          {meta.length > 0 && <p className="text-xs text-text-secondary">{meta.join(" · ")}</p>}
           {shown.description && <p className="text-sm text-text-secondary">{shown.description}</p>}
           <section aria-label="Persona and identity">
-            <h4 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-muted">
+            <h4 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-secondary">
               Persona &amp; identity
             </h4>
             {files.length > 0 && (

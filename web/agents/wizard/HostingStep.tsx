@@ -140,7 +140,7 @@ function SizeCardBody({
       ) : waiting ? (
         <Skeleton height="h-6" width="w-20" />
       ) : (
-        <span className="text-lg font-semibold text-text-muted">—</span>
+        <span className="text-lg font-semibold text-text-secondary">—</span>
       )}
       {specs && <span className="text-xs text-text-secondary">{specs}</span>}
       <InclusionBadge entitlement={entitlement} managedCounts={managedCounts} discount={discount} size={size} />

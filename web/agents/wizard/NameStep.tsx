@@ -29,7 +29,7 @@ export function NameStep({ name, onChange, onNext }: { name: string; onChange: (
             if (event.key === "Enter" && ready) onNext();
           }}
         />
-        <p className="mt-1 text-right text-xs text-text-muted" aria-live="polite">
+        <p className="mt-1 text-right text-xs text-text-secondary" aria-live="polite">
           {`${name.length}/${NAME_MAX_LENGTH}`}
         </p>
       </div>

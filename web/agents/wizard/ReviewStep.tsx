@@ -42,15 +42,15 @@ export function ReviewStep(props: ReviewStepProps) {
     >
       <Card padding="p-5">
         <dl className="grid grid-cols-[auto_1fr] gap-x-6 gap-y-3 text-sm">
-          <dt className="text-text-muted">Name</dt>
+          <dt className="text-text-secondary">Name</dt>
           <dd className="text-text-primary">{state.name.trim()}</dd>
-          <dt className="text-text-muted">Hosting</dt>
+          <dt className="text-text-secondary">Hosting</dt>
           <dd>
             {managed ? <Badge variant="info">{`Managed (${state.instanceType})`}</Badge> : <Badge>Self-Hosted</Badge>}
           </dd>
-          <dt className="text-text-muted">Default Model</dt>
+          <dt className="text-text-secondary">Default Model</dt>
           <dd className="text-text-primary">{state.defaultModel ? (modelName ?? state.defaultModel) : "Not configured — will use agent defaults"}</dd>
-          <dt className="text-text-muted">Template</dt>
+          <dt className="text-text-secondary">Template</dt>
           <dd className="text-text-primary">{state.templateKey ? state.templateName || state.templateKey : "Custom"}</dd>
         </dl>
       </Card>
@@ -93,9 +93,9 @@ function PaymentPart({ payment, onGoToBilling }: Pick<ReviewStepProps, "payment"
   if (payment.card) {
     return (
       <div className="flex items-center gap-3">
-        <CreditCard size={18} aria-hidden="true" className="text-text-muted" />
+        <CreditCard size={18} aria-hidden="true" className="text-text-secondary" />
         <div>
-          <p className="text-xs text-text-muted">Payment method</p>
+          <p className="text-xs text-text-secondary">Payment method</p>
           <p className="text-sm font-medium text-text-primary">{cardLabel(payment.card)}</p>
         </div>
       </div>
@@ -121,7 +121,7 @@ function ChargePart({ preview }: Pick<ReviewStepProps, "preview">) {
   const { proratedNowUsd, monthlyUsd, monthlyUsdAfterDiscount, nextInvoiceUsd, discount } = preview.data;
   return (
     <div className="border-t border-border pt-4">
-      <p className="text-xs text-text-muted">{"Charged now" + (discount ? ` (after ${discountLabel(discount)})` : "")}</p>
+      <p className="text-xs text-text-secondary">{"Charged now" + (discount ? ` (after ${discountLabel(discount)})` : "")}</p>
       <p className="text-2xl font-semibold text-text-primary">{usd2(proratedNowUsd)}</p>
       {discount && monthlyUsdAfterDiscount !== null ? (
         <p className="text-xs text-text-secondary">

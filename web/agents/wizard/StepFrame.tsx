@@ -18,7 +18,7 @@ export function StepFrame({ title, lead, children, footer }: { title: string; le
 
 export function Caption({ children }: { children: ReactNode }) {
   return (
-    <h3 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-muted">
+    <h3 className="text-[length:var(--text-caption)] font-semibold uppercase tracking-[var(--tracking-caps)] text-text-secondary">
       {children}
     </h3>
   );

@@ -152,7 +152,7 @@ function CategoryChip({ active, onClick, children }: { active: boolean; onClick:
       onClick={onClick}
       className={cn(
         "rounded-full border px-3 py-1 text-xs transition-colors",
-        active ? "border-accent bg-[var(--theme-accent-soft)] text-accent" : "border-border text-text-secondary hover:text-text-primary",
+        active ? "border-accent bg-[var(--theme-accent-soft)] text-text-primary" : "border-border text-text-secondary hover:text-text-primary",
       )}
     >
       {children}

@@ -10,7 +10,7 @@ export function WizardProgress({ current, total, labels }: { current: number; to
               aria-hidden="true"
               className={cn("h-1 rounded-full", i <= current ? "bg-accent" : "bg-[var(--theme-glass-border)]")}
             />
-            <span className={cn("text-xs", i === current ? "font-semibold text-text-primary" : "text-text-muted")}>
+            <span className={cn("text-xs", i === current ? "font-semibold text-text-primary" : "text-text-secondary")}>
               {labels[i]}
             </span>
           </li>
