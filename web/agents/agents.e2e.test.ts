@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { axeViolations, useWebUi } from "../e2e";
+import { artifactPath, axeViolations, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -28,6 +28,8 @@ const cardNames = (page: Page) => page.getByTestId("agent-card").evaluateAll((ca
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
 const requests = (method: string, prefix: string) =>
   platform.log.entries.filter((e) => e.method === method && e.path.startsWith(prefix));
+
+const screenshot = (page: Page, name: string) => page.screenshot({ path: artifactPath(`agents-${name}.png`), fullPage: true });
 
 /** The page's own content; the app frame around it is checked with the frame. */
 async function expectAccessible(page: Page) {
@@ -66,6 +68,7 @@ describe("agent overview pages in a browser", () => {
       await page.getByText("Online now · 3").waitFor();
       await page.getByText("$42.16").first().waitFor();
       await expectAccessible(page);
+      await screenshot(page, "home");
       await page.getByRole("link", { name: "See all →" }).click();
       await page.getByRole("heading", { name: "Agents", level: 1 }).waitFor();
     });
@@ -80,6 +83,7 @@ describe("agent overview pages in a browser", () => {
       expect(await card("agt_juniper3q").getByText(/Included|Overage/).count()).toBe(0);
       await card("agt_quill5pr").getByText("gpt-4o", { exact: true }).waitFor();
       await expectAccessible(page);
+      await screenshot(page, "list");
       await page.getByLabel("Search agents").fill(" LED ");
       await expect.poll(() => cardNames(page)).toEqual(["agt_ledger9x"]);
       await page.getByLabel("Search agents").fill("zz");
@@ -103,6 +107,7 @@ describe("agent creation wizard in a browser", () => {
       // Vega already takes the plan's large allocation of none.
       await page.getByRole("button", { name: /^Large/ }).getByText("Overage — $119/mo").waitFor();
       await expectAccessible(page);
+      await screenshot(page, "wizard-hosting");
     });
   });
 
@@ -129,6 +134,7 @@ describe("agent creation wizard in a browser", () => {
       await page.getByText("Connect your agent using the API key below.").waitFor();
       const key = await page.getByTestId("generated-key").textContent();
       expect(key).toMatch(/^zlm_/);
+      await screenshot(page, "wizard-success");
       expect(requests("POST", "/agents/create")).toHaveLength(1);
       const agentId = (platform.state.get("agents") as { agentId: string; name: string }[]).find((a) => a.name === "Scout")!.agentId;
       expect(requests("PATCH", `/agents/${agentId}`).map((e) => e.body)).toEqual([
@@ -167,6 +173,7 @@ describe("agent creation wizard in a browser", () => {
       await page.getByText("$17.40").waitFor();
       expect(await button(page, "Create Agent").isDisabled()).toBe(true);
       await expectAccessible(page);
+      await screenshot(page, "wizard-card-required");
 
       await button(page, "Go to Billing").click();
       await expect
@@ -185,14 +192,18 @@ describe("agent creation wizard in a browser", () => {
     });
   });
 
-  it("a failed plans request shows its error instead of loading forever", async () => {
+  it("failed plans and model requests show their errors instead of loading forever", async () => {
     await web.withPage({}, async (page) => {
       platform.faults.add({ fault: "status", status: 503, message: "Plans are down", method: "GET", path: "/billing/plans", times: 5 });
+      platform.faults.add({ fault: "status", status: 502, message: "Catalogue is down", method: "GET", path: "/ai/models", times: 5 });
       await signIn(page, "/agents/new?size=small");
       await page.getByLabel("Agent name").fill("Nimbus");
       await button(page, "Continue").click();
       await page.getByText("Couldn't load plans: Plans are down").waitFor();
       expect(await page.getByRole("button", { name: /^Small/ }).getByText("—", { exact: true }).count()).toBe(1);
+      await button(page, "Continue").click();
+      await page.getByText("Couldn't load models: Catalogue is down").waitFor();
+      await page.getByRole("button", { name: /^Skip — configure later/ }).waitFor();
     });
   });
 

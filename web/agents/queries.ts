@@ -18,15 +18,12 @@ export function useManagedPlans() {
   });
 }
 
-/** The model catalogue; a failure reads as an empty catalogue. */
+/** The model catalogue; while it fails, callers show no models and the error. */
 export function useModelCatalogue() {
   const api = useFeaturesApi();
   return useQuery({
     queryKey: aiKeys.models(),
     staleTime: CATALOGUE_STALE_MS,
-    queryFn: async () => {
-      const result = await api.ai.getModels();
-      return result.ok ? usableModels(result.data?.models) : [];
-    },
+    queryFn: async () => usableModels(unwrap(await api.ai.getModels()).models),
   });
 }

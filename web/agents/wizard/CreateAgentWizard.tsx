@@ -82,6 +82,7 @@ export function CreateAgentWizard({ onCreated, embedded = false, preselectedSize
         approvedModels={Array.isArray(approved) ? approved : null}
         models={models}
         modelsLoading={catalogue.isPending}
+        modelsError={catalogue.isError ? errorText(catalogue.error, "Failed to load models") : null}
       />
     );
   } else if (step === TEMPLATE) {

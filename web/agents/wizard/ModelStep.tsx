@@ -1,5 +1,6 @@
 import { DEFAULT_MODEL_ID, type ModelCatalogEntry } from "../../api";
 import { Button, cn, Skeleton } from "../../ui";
+import { ErrorNotice } from "../ErrorNotice";
 import { ModelGroups } from "../ModelList";
 import { allowedModels, chooseModel, groupByProvider } from "../models";
 import { StepFrame } from "./StepFrame";
@@ -12,9 +13,12 @@ export interface ModelStepProps {
   approvedModels: readonly string[] | null | undefined;
   models: readonly ModelCatalogEntry[];
   modelsLoading: boolean;
+  /** Why the catalogue could not be read; the step still lets the user skip. */
+  modelsError?: string | null;
 }
 
-export function ModelStep({ selectedModel, onChange, onNext, onBack, approvedModels, models, modelsLoading }: ModelStepProps) {
+export function ModelStep(props: ModelStepProps) {
+  const { selectedModel, onChange, onNext, onBack, approvedModels, models, modelsLoading, modelsError } = props;
   const restricted = !!approvedModels && approvedModels.length > 0;
   const allowed = allowedModels(models, approvedModels);
   const chosen = chooseModel(selectedModel, allowed);
@@ -50,6 +54,7 @@ export function ModelStep({ selectedModel, onChange, onNext, onBack, approvedMod
         </div>
       ) : (
         <div className="flex max-h-[50vh] flex-col gap-4 overflow-y-auto pr-1">
+          {modelsError && <ErrorNotice>{`Couldn't load models: ${modelsError}`}</ErrorNotice>}
           <button
             type="button"
             aria-pressed={chosen === null}
