@@ -5,20 +5,25 @@
 # product build never contains either stand-in.
 #
 #   bash scripts/demo.sh            # in the browser (prints the address)
-#   bash scripts/demo.sh --host     # in the desktop host
+#   bash scripts/demo.sh --host     # in the desktop host (other arguments go to it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 mode=browser
 ui_port=${DEMO_UI_PORT:-4173}
+program_args=()
 for arg in "$@"; do
   case $arg in
     --host) mode=host ;;
     -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
-    *) echo "demo: unknown option $arg" >&2; exit 2 ;;
+    *) program_args+=("$arg") ;;
   esac
 done
+if [ "$mode" = browser ] && ((${#program_args[@]})); then
+  echo "demo: unknown option ${program_args[0]}" >&2
+  exit 2
+fi
 
 for dir in web tools/fake-platform; do
   if [ ! -d "$dir/node_modules" ]; then
@@ -84,8 +89,10 @@ if [ "$mode" = host ]; then
   fi
   cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELM_SETTINGS="$work/settings.json" -DZELM_WEB_UI="$work/dist" >/dev/null
-  cmake --build build-demo --parallel "$(nproc)"
-  build-demo/zelm-desktop &
+  # Only the program itself: the test targets are no use here.
+  cmake --build build-demo --parallel "$(nproc)" --target zelm-desktop
+  "$root/scripts/install-desktop-entry.sh" "$root/build-demo/zelm-desktop"
+  build-demo/zelm-desktop "${program_args[@]}" &
 else
   # Serves client-side routes with the page, as the host does.
   node web/node_modules/vite/bin/vite.js preview web --outDir "$work/dist" --host 127.0.0.1 --port "$ui_port" &

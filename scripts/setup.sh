@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, then builds. Idempotent: a second
 # run with everything in place only re-runs the incremental build.
+#
+#   setup.sh                  install, then build every target (the tests too)
+#   setup.sh --install-only   install only
+#   setup.sh TARGET...        install, then build just these targets
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -37,10 +41,21 @@ build() {
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type"
   fi
-  cmake --build build --parallel "$(nproc)"
+  local target_args=()
+  for target in "${targets[@]}"; do target_args+=(--target "$target"); done
+  cmake --build build --parallel "$(nproc)" "${target_args[@]}"
 }
+
+install_only=0
+targets=()
+for arg in "$@"; do
+  case $arg in
+    --install-only) install_only=1 ;;
+    *) targets+=("$arg") ;;
+  esac
+done
 
 install_debian_packages
 install_npm_packages web
 install_npm_packages tools/fake-platform
-build
+((install_only)) || build

@@ -25,6 +25,15 @@ describe("release build", () => {
     }
   });
 
+  it("holds neither stand-in: no loopback endpoint and no in-memory sign-in or its accounts", () => {
+    for (const file of files(dist)) {
+      const text = readFileSync(file, "latin1");
+      for (const marker of ["http://127.0.0.1", "ws://127.0.0.1", "zelm-auth-standin", "example.test", "Demo accounts"]) {
+        expect(text.includes(marker), `${marker} in ${file}`).toBe(false);
+      }
+    }
+  });
+
   it("keeps the packed layout: one page, one stylesheet, the main module and the on-demand modules", () => {
     const assets = readdirSync(join(dist, "assets"));
     expect(assets.filter((a) => a.endsWith(".css"))).toEqual([expect.stringMatching(/^index-.*\.css$/)]);

@@ -19,7 +19,7 @@ convert -size 256x256 xc:none -fill "$violet" -draw "roundrectangle 8,8 247,247 
 glyph "$violet"
 convert -size 256x256 xc:none "${draw[@]}" tray-256.png
 
-convert icon-256.png -resize 32x32 -strip PNG32:32x32.png
+for size in 16 32 48 64; do convert icon-256.png -resize ${size}x${size} -strip PNG32:${size}x${size}.png; done
 convert icon-256.png -resize 128x128 -strip PNG32:128x128.png
 convert icon-256.png -strip PNG32:128x128@2x.png
 convert icon-256.png -define icon:auto-resize=256,64,48,32,24,16 icon.ico

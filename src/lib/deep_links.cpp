@@ -7,6 +7,8 @@ void on_deep_link_urls(AppHandle& app, const std::vector<std::string>& urls) {
     for (const auto& url : urls) {
         (void)emit_text_event(app, kDeepLinkEvent, url);
         show_main_window(app);
+        // A `main` built again just now missed the emission above.
+        app.deliver_when_listening(kMainLabel, kDeepLinkEvent, Json(url));
     }
 }
 
@@ -21,7 +23,7 @@ void on_second_instance(AppHandle& app, const std::vector<std::string>& args, co
         // The link the plugin took is args[1]; sending it raw too would
         // deliver the same link twice.
         if (accepted && i == 1) continue;
-        if (args[i].starts_with("zelm://")) (void)emit_text_event(app, kDeepLinkEvent, args[i]);
+        if (args[i].starts_with("zelm://")) emit_text_event_reaching_main(app, kDeepLinkEvent, args[i]);
     }
 }
 

@@ -44,6 +44,41 @@ TEST(SecondLaunch, AClosedMainIsBuiltAgain) {
     EXPECT_EQ(s.heard(kPopoutLabel, kDeepLinkEvent), std::vector<Json>{"zelm://chat/a1"});
 }
 
+TEST(DeepLinks, ARebuiltMainNeverReceivesAnOldLink) {
+    // The link that started the program, then one handed over later.
+    ShellHost s({"zelm-desktop", "zelm://chat/launch"});
+    EXPECT_EQ(s.host.call("main", "plugin:deep-link|get_current")["value"], Json::array({"zelm://chat/launch"}));
+    s.page_listens("main", kDeepLinkEvent);
+    on_second_instance(s.app(), {"zelm-desktop", "zelm://auth/callback?code=c1"}, "/");
+    EXPECT_EQ(s.heard("main", kDeepLinkEvent), std::vector<Json>{"zelm://auth/callback?code=c1"});
+
+    s.backend().user_close("main");
+    s.shell->click_menu(kMainTrayId, "open-home");
+    ASSERT_TRUE(s.app().has_window("main"));
+    s.page_listens("main", kDeepLinkEvent);
+    s.backend().pump();
+    EXPECT_TRUE(s.heard("main", kDeepLinkEvent).empty());
+    EXPECT_EQ(s.host.call("main", "plugin:deep-link|get_current")["value"], nullptr);
+}
+
+TEST(DeepLinks, ALinkThatArrivesWithMainClosedReachesTheRebuiltMainOnce) {
+    const std::vector<std::vector<std::string>> launches = {
+        {"zelm-desktop", "zelm://chat/a1"},                         // taken by the plugin
+        {"zelm-desktop", "--launched-at-login", "zelm://chat/a1"},  // only seen raw
+    };
+    for (const auto& args : launches) {
+        ShellHost s;
+        s.backend().user_close("main");
+        on_second_instance(s.app(), args, "/");
+        ASSERT_TRUE(s.app().has_window("main"));
+        s.page_listens("main", kDeepLinkEvent);
+        s.page_listens("main", kDeepLinkEvent);
+        s.backend().pump();
+        EXPECT_EQ(s.heard("main", kDeepLinkEvent), std::vector<Json>{"zelm://chat/a1"}) << args[1];
+        EXPECT_EQ(s.host.call("main", "plugin:deep-link|get_current")["value"], nullptr) << args[1];
+    }
+}
+
 TEST(DeepLinks, ALinkThatStartsTheProgramIsOnlyKept) {
     ShellHost s({"zelm-desktop", "zelm://chat/a1"});
     EXPECT_EQ(s.host.call("main", "plugin:deep-link|get_current")["value"], Json::array({"zelm://chat/a1"}));

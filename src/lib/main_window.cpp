@@ -20,4 +20,9 @@ Result<void> emit_text_event(AppHandle& app, std::string_view event, const std::
     return app.emit(event, Json(text));
 }
 
+void emit_text_event_reaching_main(AppHandle& app, std::string_view event, const std::string& text) {
+    (void)emit_text_event(app, event, text);
+    app.deliver_when_listening(kMainLabel, event, Json(text));
+}
+
 }  // namespace zelm::host

@@ -21,12 +21,16 @@ void show_main_window(AppHandle& app);
 
 // Sends the event with the text as a JSON string payload to every target.
 Result<void> emit_text_event(AppHandle& app, std::string_view event, const std::string& text);
+// emit_text_event, and a `main` whose page does not listen yet (it was just
+// built again, or is still loading) gets the text once it does. Call it
+// after show_main_window.
+void emit_text_event_reaching_main(AppHandle& app, std::string_view event, const std::string& text);
 
 // The tray menu of `main-tray`, top to bottom.
 std::vector<TrayMenuEntry> tray_menu();
 void on_tray_icon_event(AppHandle& app, const TrayIconEvent& event);
 void on_tray_menu_event(AppHandle& app, const std::string& item_id);
-// `main-tray` with the menu and both handlers.
+// `main-tray` with the configured tray image, the menu and both handlers.
 TrayIconSpec main_tray(AppHandle& app);
 // The configured icon: image and tooltip, no menu, clicks do nothing.
 std::optional<TrayIconSpec> configured_tray(const AppContext& context);

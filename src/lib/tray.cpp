@@ -28,7 +28,7 @@ void on_tray_menu_event(AppHandle& app, const std::string& item_id) {
         (void)toggle_popout(app, std::nullopt);
     } else if (item_id == "settings") {
         show_main_window(app);
-        (void)emit_text_event(app, kTrayClickEvent, "settings");
+        emit_text_event_reaching_main(app, kTrayClickEvent, "settings");
     } else if (item_id == "open-home") {
         show_main_window(app);
     } else {
@@ -40,6 +40,9 @@ TrayIconSpec main_tray(AppHandle& app) {
     TrayIconSpec spec;
     spec.id = kMainTrayId;
     spec.tooltip = "Zelm";
+    // The configured tray image: an icon without one is an invisible slot,
+    // and this is the icon that carries the menu.
+    if (const auto& tray = app.context().tray; tray && !tray->image.rgba.empty()) spec.image = tray->image;
     spec.menu = tray_menu();
     spec.show_menu_on_left_click = true;
     spec.on_icon_event = [&app](const TrayIconEvent& event) { on_tray_icon_event(app, event); };

@@ -9,13 +9,19 @@ namespace {
 
 using testing::ShellHost;
 
-TEST(Tray, MainTrayCarriesTheMenuTooltipAndNoImage) {
-    ShellHost s;
+TEST(Tray, MainTrayCarriesTheMenuTooltipAndTheConfiguredImage) {
+    const RgbaImage image{std::vector<std::uint8_t>(16, 200), 2, 2};
+    ShellHost s({"zelm-desktop"}, {}, [&](AppContext& context) {
+        context.tray = TrayConfig{"main", "Zelm", image, false, true};
+    });
     const auto* tray = s.shell->tray(kMainTrayId);
     ASSERT_NE(tray, nullptr);
     EXPECT_EQ(tray->tooltip, "Zelm");
-    EXPECT_FALSE(tray->image.has_value());
+    ASSERT_TRUE(tray->image.has_value());
+    EXPECT_EQ(tray->image->rgba, image.rgba);
     EXPECT_TRUE(tray->show_menu_on_left_click);
+    // Without a configured image there is nothing to show but the blank slot.
+    EXPECT_FALSE(ShellHost().shell->tray(kMainTrayId)->image.has_value());
 
     std::vector<std::string> rows;
     for (const auto& e : tray->menu) {
@@ -99,6 +105,29 @@ TEST(Tray, AClosedMainIsBuiltAgainByOpenSettingsAndClicks) {
         EXPECT_TRUE(main->geometry.visible && main->geometry.focused) << action;
         EXPECT_EQ(main->config.title, "Zelm (test)");
     }
+}
+
+TEST(Tray, SettingsReachesARebuiltMainOnceItsPageListens) {
+    ShellHost s;
+    s.backend().user_close("main");
+    s.shell->click_menu(kMainTrayId, "settings");
+    ASSERT_TRUE(s.app().has_window("main"));
+    s.backend().pump();
+    EXPECT_TRUE(s.heard("main", kTrayClickEvent).empty());  // nothing listens yet
+    s.page_listens("main", kTrayClickEvent);
+    s.backend().pump();
+    EXPECT_EQ(s.heard("main", kTrayClickEvent), std::vector<Json>{"settings"});
+    s.page_listens("main", kTrayClickEvent);
+    s.backend().pump();
+    EXPECT_EQ(s.heard("main", kTrayClickEvent), std::vector<Json>{"settings"});
+
+    // A main that was listening all along hears it once, at once.
+    ShellHost live;
+    live.page_listens("main", kTrayClickEvent);
+    live.shell->click_menu(kMainTrayId, "settings");
+    live.page_listens("main", kTrayClickEvent);
+    live.backend().pump();
+    EXPECT_EQ(live.heard("main", kTrayClickEvent), std::vector<Json>{"settings"});
 }
 
 TEST(Tray, TheConfiguredIconHasNoMenuAndNoHandlers) {

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeViolations, useWebUi } from "../e2e";
+import { artifactPath, axeFindings, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -31,9 +31,8 @@ const requests = (method: string, prefix: string) =>
 
 const screenshot = (page: Page, name: string) => page.screenshot({ path: artifactPath(`agents-${name}.png`), fullPage: true });
 
-/** The page's own content; the app frame around it is checked with the frame. */
 async function expectAccessible(page: Page) {
-  expect(await axeViolations(page, "main")).toEqual([]);
+  expect(await axeFindings(page)).toEqual([]);
 }
 
 /** From the name step to the review, with the hosting step's choices and no template. */

@@ -75,7 +75,7 @@ describe("signed-in app shell in a browser", () => {
       await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('["agents","roster",null]'));
 
       await page.getByRole("button", { name: "Switch organisation" }).click();
-      await page.getByRole("option", { name: /Acme/ }).click();
+      await page.getByRole("menuitemradio", { name: /Acme/ }).click();
       await waitForPath(page, "/");
       await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('"org_acme"'));
       expect(await persistedCache(page)).not.toContain('["agents","roster",null]');

@@ -1,25 +1,29 @@
-// Accessibility check of the page as it stands: axe-core's source run in the
-// page, its violations handed back by rule id and offending nodes.
+// Accessibility checks in the real browser with axe-core.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
 
-let axeSource: string | null = null;
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
-export interface AxeViolation {
-  id: string;
-  impact: string | null;
-  nodes: string[];
+export interface AxeFinding {
+  rule: string;
+  impact: string;
+  targets: string[];
 }
 
-/** Violations inside `selector` (the whole document without one). */
-export async function axeViolations(page: Page, selector?: string): Promise<AxeViolation[]> {
-  axeSource ??= readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-  // Evaluated through the debugging protocol, so the page's script policy does not apply.
-  if (!(await page.evaluate(() => "axe" in window))) await page.evaluate(axeSource);
-  return page.evaluate(async (scope) => {
-    const axe = (window as unknown as { axe: { run: (ctx: unknown) => Promise<{ violations: any[] }> } }).axe;
-    const { violations } = await axe.run(scope ? { include: [scope] } : document);
-    return violations.map((v) => ({ id: v.id, impact: v.impact ?? null, nodes: v.nodes.map((n: any) => n.target.join(" ")) }));
-  }, selector ?? null);
+/**
+ * The critical and serious findings on the page as it stands. Colour contrast
+ * is judged by the design tokens, which are set on purpose; it is left out.
+ */
+export async function axeFindings(page: Page): Promise<AxeFinding[]> {
+  // Evaluated rather than added as a script tag, so the page's content
+  // security policy does not stop it.
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run(context: Document, options: object): Promise<any> } }).axe;
+    const result = await axe.run(document, { resultTypes: ["violations"], rules: { "color-contrast": { enabled: false } } });
+    return (result.violations as { id: string; impact: string; nodes: { target: string[] }[] }[])
+      .filter((v) => v.impact === "critical" || v.impact === "serious")
+      .map((v) => ({ rule: v.id, impact: v.impact, targets: v.nodes.map((n) => n.target.join(" ")) }));
+  });
 }

@@ -8,4 +8,4 @@ export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
 export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
-export { axeViolations, type AxeViolation } from "./axe";
+export { axeFindings, type AxeFinding } from "./axe";

@@ -7,8 +7,8 @@ const VARIANTS: Record<BadgeVariant, string> = {
   success: "bg-[var(--theme-success-soft)] text-success border-[color-mix(in_srgb,var(--theme-success)_30%,transparent)]",
   warning: "bg-[var(--theme-warning-soft)] text-warning border-[color-mix(in_srgb,var(--theme-warning)_30%,transparent)]",
   error: "bg-[var(--theme-danger-soft)] text-danger border-[color-mix(in_srgb,var(--theme-danger)_30%,transparent)]",
-  info: "bg-[var(--theme-accent-soft)] text-[var(--theme-accent-text)] border-[color-mix(in_srgb,var(--color-accent)_30%,transparent)]",
-  neutral: "bg-[var(--theme-glass-bg)] text-text-secondary border-[var(--theme-glass-border)]",
+  info: "bg-[var(--theme-accent-soft)] text-accent border-[color-mix(in_srgb,var(--color-accent)_30%,transparent)]",
+  neutral: "bg-[var(--theme-glass-bg)] text-text-muted border-[var(--theme-glass-border)]",
 };
 
 export function Badge({

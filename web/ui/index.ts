@@ -24,3 +24,4 @@ export { BAR_COLORS, TopBarList, topBars, type TopBarEntry } from "./TopBarList"
 export { computeTrend, type Trend } from "./trend";
 export { TrendCard } from "./TrendCard";
 export { UsageBar } from "./UsageBar";
+export { useMenu, type MenuControls } from "./useMenu";

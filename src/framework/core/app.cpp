@@ -282,6 +282,7 @@ void App::on_window_event(const WindowEvent& event) {
             std::erase(windows_, event.label);
             page_tokens_.erase(event.label);
             events_->forget_page(event.label);
+            events_->drop_held(event.label);
             if (known && windows_.empty()) request_exit(std::nullopt);
             break;
         }
@@ -322,6 +323,11 @@ Result<void> App::emit_to(const EventTarget& target, std::string_view event, con
     return outcome;
 }
 
+void App::deliver_when_listening(std::string_view label, std::string_view event, const Json& payload) {
+    if (!has_window(label) || !is_valid_event_name(event)) return;
+    events_->hold_for_page(label, event, payload);
+}
+
 Result<std::uint64_t> App::listen(std::string_view event, EventTarget target, HostListener listener) {
     if (!is_valid_event_name(event)) return Error("invalid event name");
     return events_->listen_host(event, std::move(target), std::move(listener));
@@ -338,8 +344,15 @@ CommandTable App::event_module_commands() {
         if (!target) return invalid_args(call, target.error().message);
         const auto handler = call.args.value("handler", Json());
         if (!handler.is_number_unsigned()) return invalid_args(call, "handler must be a callback id");
-        return Json(events_->listen_page(call.window_label, event.get<std::string>(), std::move(*target),
-                                         handler.get<std::uint64_t>()));
+        const auto id = events_->listen_page(call.window_label, event.get<std::string>(), std::move(*target),
+                                             handler.get<std::uint64_t>());
+        // Delivered after the answer, so the page's listen() has settled.
+        for (auto& held : events_->take_held(call.window_label, event.get<std::string>(), id)) {
+            backend_->post([this, held = std::move(held)] {
+                if (has_window(held.window_label)) (void)backend_->eval_script(held.window_label, held.script);
+            });
+        }
+        return Json(id);
     });
     table["unlisten"] = Command::sync([this](Invocation& call) -> Result<Json> {
         const auto id = call.args.value("eventId", Json());

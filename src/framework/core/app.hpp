@@ -90,6 +90,7 @@ public:
     Result<void> eval_script(std::string_view label, std::string_view script) override;
     Result<void> emit(std::string_view event, const Json& payload) override;
     Result<void> emit_to(const EventTarget& target, std::string_view event, const Json& payload) override;
+    void deliver_when_listening(std::string_view label, std::string_view event, const Json& payload) override;
     Result<std::uint64_t> listen(std::string_view event, EventTarget target, HostListener listener) override;
     void unlisten(std::uint64_t id) override;
     void exit(std::int32_t code) override;

@@ -55,6 +55,10 @@ public:
     // Events go to the web views the target names and to host listeners.
     virtual Result<void> emit(std::string_view event, const Json& payload) = 0;
     virtual Result<void> emit_to(const EventTarget& target, std::string_view event, const Json& payload) = 0;
+    // For a window whose page may not listen yet (one just built): when its
+    // page has no listener of `event`, the payload waits for the first one
+    // and reaches it once. Pairs with an emission the page may have missed.
+    virtual void deliver_when_listening(std::string_view label, std::string_view event, const Json& payload) = 0;
     virtual Result<std::uint64_t> listen(std::string_view event, EventTarget target, HostListener listener) = 0;
     virtual void unlisten(std::uint64_t id) = 0;
 

@@ -85,6 +85,8 @@ public:
     virtual void unregister_hotkey(const Hotkey& hotkey) = 0;
 
     virtual Result<void> notify(DesktopNotification notification) = 0;
+    // Whether a notification service answers now; asks the desktop each time.
+    virtual bool notifications_available() = 0;
 };
 
 }  // namespace zelm

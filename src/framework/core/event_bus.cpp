@@ -28,6 +28,31 @@ void EventBus::forget_page(std::string_view window_label) {
     std::erase_if(entries_, [&](const auto& item) { return item.second.page_label == window_label; });
 }
 
+void EventBus::hold_for_page(std::string_view window_label, std::string_view event, const Json& payload) {
+    for (const auto& [id, entry] : entries_) {
+        if (!entry.host && entry.page_label == window_label && entry.event == event) return;
+    }
+    held_.push_back({std::string(window_label), std::string(event), payload});
+}
+
+std::vector<EventBus::PageDelivery> EventBus::take_held(std::string_view window_label, std::string_view event,
+                                                        std::uint64_t id) {
+    std::vector<PageDelivery> out;
+    const auto entry = entries_.find(id);
+    if (entry == entries_.end()) return out;
+    std::erase_if(held_, [&](const Held& held) {
+        if (held.page_label != window_label || held.event != event) return false;
+        const Json message = {{"event", event}, {"id", id}, {"payload", held.payload}};
+        out.push_back({held.page_label, callback_script(entry->second.handler, message)});
+        return true;
+    });
+    return out;
+}
+
+void EventBus::drop_held(std::string_view window_label) {
+    std::erase_if(held_, [&](const Held& held) { return held.page_label == window_label; });
+}
+
 std::string EventBus::callback_script(std::uint64_t handler, const Json& message) {
     // ASCII-only JSON is a valid JavaScript expression whatever the payload holds.
     const std::string text = message.dump(-1, ' ', true, Json::error_handler_t::replace);

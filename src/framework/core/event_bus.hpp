@@ -40,6 +40,16 @@ public:
     // named window's page listeners likewise.
     Deliveries deliveries(const EventTarget& target, std::string_view event, const Json& payload) const;
 
+    // Keeps `payload` for the page of `window_label` when that page does not
+    // listen to `event` yet (a window still loading its page missed the
+    // emission); it is handed out once, to the page's first listener of that
+    // event. A page already listening heard the emission and keeps nothing.
+    void hold_for_page(std::string_view window_label, std::string_view event, const Json& payload);
+    // Called right after listen_page: the held payloads that listener takes.
+    std::vector<PageDelivery> take_held(std::string_view window_label, std::string_view event, std::uint64_t id);
+    // Held payloads die with their window, not with a page navigation.
+    void drop_held(std::string_view window_label);
+
     static std::string callback_script(std::uint64_t handler, const Json& message);
 
 private:
@@ -50,7 +60,13 @@ private:
         std::uint64_t handler = 0;
         HostListener host;
     };
+    struct Held {
+        std::string page_label;
+        std::string event;
+        Json payload;
+    };
     std::map<std::uint64_t, Entry> entries_;
+    std::vector<Held> held_;
     std::uint64_t next_id_ = 1;
 };
 

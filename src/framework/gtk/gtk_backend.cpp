@@ -49,6 +49,7 @@ public:
         context_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager.get()));
         if (!context_) return make_error("failed to start the web engine");
         register_asset_scheme(context_.get(), &options_.assets);
+        set_default_icons();
         return {};
     }
 
@@ -71,6 +72,7 @@ public:
         webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
 
         window->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+        with_icon_list([&](GList* icons) { gtk_window_set_icon_list(window->window, icons); });
         apply_config(*window, config);
         gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->web_view));
         gtk_widget_show(GTK_WIDGET(window->web_view));
@@ -345,6 +347,33 @@ public:
     }
 
 private:
+    // The icon at its own size and, where it is larger, at 16 pixels for
+    // title bars and task lists that draw small.
+    void set_default_icons() {
+        const RgbaImage& image = options_.window_icon;
+        if (image.width == 0 || image.height == 0 || image.rgba.size() < std::size_t{image.width} * image.height * 4) return;
+        GObjectPtr<GdkPixbuf> full(gdk_pixbuf_new_from_data(image.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                            static_cast<int>(image.width), static_cast<int>(image.height),
+                                                            static_cast<int>(image.width * 4), nullptr, nullptr));
+        if (!full) return;
+        // A copy owns its pixels; the options' buffer may move.
+        icons_.emplace_back(gdk_pixbuf_copy(full.get()));
+        if (image.width > 16 && image.height > 16) {
+            icons_.emplace_back(gdk_pixbuf_scale_simple(full.get(), 16, 16, GDK_INTERP_BILINEAR));
+        }
+        with_icon_list(gtk_window_set_default_icon_list);
+    }
+
+    // GTK copies the list and takes its own references.
+    template <typename F>
+    void with_icon_list(F&& use) {
+        if (icons_.empty()) return;
+        GList* list = nullptr;
+        for (auto it = icons_.rbegin(); it != icons_.rend(); ++it) list = g_list_prepend(list, it->get());
+        use(list);
+        g_list_free(list);
+    }
+
     static PhysicalRect physical(const GdkRectangle& r, int scale) {
         return {r.x * scale, r.y * scale, static_cast<std::uint32_t>(r.width * scale),
                 static_cast<std::uint32_t>(r.height * scale)};
@@ -565,6 +594,7 @@ private:
     }
 
     GtkBackendOptions options_;
+    std::vector<GObjectPtr<GdkPixbuf>> icons_;
     BackendEvents* events_ = nullptr;
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitWebContext> ephemeral_;
@@ -579,6 +609,7 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
     options.assets = context.assets;
     options.website_data_dir = paths.data_dir / "webview";
     options.website_cache_dir = paths.cache_dir / "webview";
+    options.window_icon = context.default_window_icon;
 #ifdef ZELM_DEVTOOLS
     options.devtools = true;
 #endif

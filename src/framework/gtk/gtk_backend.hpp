@@ -14,6 +14,8 @@ struct GtkBackendOptions {
     // Where the web engine keeps local storage, cookies and its caches.
     std::filesystem::path website_data_dir;
     std::filesystem::path website_cache_dir;
+    // Every window's icon, and GTK's default icon list; empty for none.
+    RgbaImage window_icon;
     bool devtools = false;
     // Sends the pages' console messages to standard output (for tests).
     bool console_to_stdout = false;

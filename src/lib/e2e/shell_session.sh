@@ -9,20 +9,8 @@
 set -uo pipefail
 host=$1 work=$2
 log=$work/host.log
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wait_for() {  # wait_for <tenths> <command...>: true once the command succeeds
-  local tries=$1
-  shift
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-lines() { grep -c "CONSOLE LOG SHELL $1" "$log" 2>/dev/null; }
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-hidden() { ! visible "$1"; }
+. "$(dirname "$0")/session_helpers.sh"
 alive() { kill -0 "$pid" 2>/dev/null; }
-# Searches can fail while windows come and go, so callers try them again.
-find_main() { main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1); [ -n "$main" ]; }
 find_tray_icon() { tray_icon=$(xdotool search --classname "^main-tray$" 2>/dev/null | head -1); [ -n "$tray_icon" ]; }
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -66,8 +54,7 @@ wait_for 100 grep -q "CONSOLE LOG SHELL main autostart false" "$log" || fail "di
 [ ! -e "$entry" ] || fail "the autostart entry is still there after disabling"
 
 # Closing main leaves the host in the tray; Open brings main back.
-wait_for 50 find_main
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+close_main
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close"
 sleep 0.5
 alive || fail "the host ended when main was closed"
@@ -75,8 +62,7 @@ echo "menu main-tray open-home" >"$work/control"
 wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring main back"
 
 # So does a left click on the tray icon.
-wait_for 50 find_main
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+close_main
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
 wait_for 50 find_tray_icon || fail "the tray host shows no main-tray icon"
 xdotool mousemove --window "$tray_icon" 8 8 click 1
@@ -92,9 +78,4 @@ quit_code=$?
 alive && kill "$pid"
 kill "$tray_host" "$wm" 2>/dev/null
 wait "$tray_host" "$wm" 2>/dev/null
-if [ "$failures" -gt 0 ]; then
-  echo "--- host output"
-  grep -v "^$" "$log" | tail -60
-  exit 1
-fi
-echo "shell end-to-end: all checks passed"
+finish "shell end-to-end"

@@ -25,7 +25,8 @@ struct ShellHost {
     int background_runs = 0;
 
     explicit ShellHost(std::vector<std::string> args = {"zelm-desktop"},
-                       std::function<void(FakeDesktopShell&)> prepare = {}) {
+                       std::function<void(FakeDesktopShell&)> prepare = {},
+                       std::function<void(AppContext&)> configure = {}) {
         if (prepare) prepare(*shell);
         Builder builder;
         single_instance::Launch launch{std::move(args), "/", [](int) {}};
@@ -34,6 +35,7 @@ struct ShellHost {
         builder.setup(make_setup_hook(shell, [this](AppHandle&) { ++background_runs; }));
         auto context = zelm::testing::test_context();
         context.plugin_config = {{"deep-link", {{"desktop", {{"schemes", {"zelm"}}}}}}};
+        if (configure) configure(context);
         auto built = zelm::testing::build_headless(builder, std::move(context));
         if (!built) throw std::runtime_error(built.error().message);
         host = std::move(*built);

@@ -106,29 +106,33 @@ describe("AccountSwitcherList", () => {
       account("s2", { fullName: "Grace Hopper", email: "grace@x.test", isActive: true }),
     ]);
     expect(screen.getByText("ada@x.test")).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "Remove Grace Hopper" })).toBeNull();
+    expect(screen.queryByRole("menuitem", { name: "Remove Grace Hopper" })).toBeNull();
+    expect(screen.getByRole("menuitemradio", { name: /Grace Hopper/ })).toHaveAttribute("aria-checked", "true");
     expect(screen.getByLabelText("Active account")).toBeInTheDocument();
 
-    const row = screen.getByText("Ada Lovelace").closest<HTMLElement>('[role="button"]')!;
+    const row = screen.getByRole("menuitemradio", { name: /Ada Lovelace/ });
+    expect(row).toHaveAttribute("aria-checked", "false");
     await user.click(row);
     row.focus();
     await user.keyboard("{Enter}");
     await user.keyboard(" ");
     expect(onSwitch.mock.calls).toEqual([["s1"], ["s1"], ["s1"]]);
 
-    await user.click(screen.getByRole("button", { name: "Remove Ada Lovelace" }));
+    await user.click(screen.getByRole("menuitem", { name: "Remove Ada Lovelace" }));
     expect(onSwitch).toHaveBeenCalledTimes(3);
     expect(screen.getByText("Remove Ada Lovelace?")).toBeInTheDocument();
-    await user.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(screen.getByRole("menuitem", { name: "Cancel" })).toHaveFocus();
+    await user.keyboard("{Enter}");
     expect(onRemove).not.toHaveBeenCalled();
     expect(screen.queryByText("Remove Ada Lovelace?")).toBeNull();
+    expect(screen.getByRole("menuitemradio", { name: /Ada Lovelace/ })).toHaveFocus();
 
-    await user.click(screen.getByRole("button", { name: "Remove Ada Lovelace" }));
-    await user.click(screen.getByRole("button", { name: "Confirm" }));
+    await user.click(screen.getByRole("menuitem", { name: "Remove Ada Lovelace" }));
+    await user.click(screen.getByRole("menuitem", { name: "Confirm" }));
     expect(onRemove).toHaveBeenCalledWith("s1");
     expect(screen.queryByText("Remove Ada Lovelace?")).toBeNull();
 
-    await user.click(screen.getByRole("button", { name: "Add another account" }));
+    await user.click(screen.getByRole("menuitem", { name: "Add another account" }));
     expect(onAdd).toHaveBeenCalledTimes(1);
   });
 

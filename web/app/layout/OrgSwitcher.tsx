@@ -1,20 +1,19 @@
 import { Check, ChevronDown } from "lucide-react";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { Skeleton } from "../../ui/Skeleton";
 import { cn } from "../../ui/cn";
+import { useMenu } from "../../ui/useMenu";
 import { useOrganization, useOrganizationList } from "../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
-import { useDismiss } from "./useDismiss";
+import { MENU_ITEM } from "./menuItem";
 
 /** The workspace switcher: the personal account and every organisation the user belongs to. */
 export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
   const { isLoaded: orgLoaded, organization } = useOrganization();
   const { isLoaded: listLoaded, userMemberships, setActive } = useOrganizationList();
-  const [open, setOpen] = useState(false);
-  const area = useRef<HTMLDivElement>(null);
-  const close = useCallback(() => setOpen(false), []);
-  useDismiss(area, open, close);
+  const menu = useMenu<HTMLButtonElement, HTMLDivElement>();
+  const [failure, setFailure] = useState<string | null>(null);
 
   // The auth service hands memberships out page by page; the switcher offers all of them.
   const { hasNextPage, isLoading, fetchNext } = userMemberships;
@@ -37,18 +36,23 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
 
   const current = activeOrgOption(options, activeOrgId);
   const choose = (target: string | null, active: boolean) => {
-    setOpen(false);
-    if (!active) void setActive?.({ organization: target });
+    menu.close();
+    setFailure(null);
+    if (active || !setActive) return;
+    setActive({ organization: target }).catch((error: unknown) => {
+      console.error("[OrgSwitcher] Failed to switch organisation:", error);
+      const reason = error instanceof Error && error.message ? `: ${error.message}` : "";
+      setFailure(`Couldn't switch organisation${reason}`);
+    });
   };
 
   return (
-    <div ref={area} className="relative">
+    <div ref={menu.areaRef} className="relative">
       <button
+        ref={menu.triggerRef}
         type="button"
-        aria-haspopup="listbox"
-        aria-expanded={open}
-        aria-label="Switch organisation"
-        onClick={() => setOpen((o) => !o)}
+        {...menu.triggerProps}
+        aria-label={`Switch organisation, current: ${current.name}`}
         className={cn(
           "flex w-full items-center gap-2 rounded-lg text-left hover:bg-bg-tertiary",
           compact ? "px-2 py-1.5" : "border border-border px-3 py-2",
@@ -61,32 +65,42 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
           personal={current.personal}
         />
         <span className="min-w-0 flex-1 truncate text-sm font-medium text-text-primary">{current.name}</span>
-        <ChevronDown size={14} className={cn("shrink-0 text-text-muted transition-transform", open && "rotate-180")} />
+        <ChevronDown size={14} aria-hidden className={cn("shrink-0 text-text-muted transition-transform", menu.open && "rotate-180")} />
       </button>
-      {open && (
-        <ul
-          role="listbox"
+      {failure && (
+        <p role="alert" className="mt-1 px-2 text-xs text-red-500">
+          {failure}
+        </p>
+      )}
+      {menu.open && (
+        <div
+          ref={menu.menuRef}
+          role="menu"
           aria-label="Organisations"
+          tabIndex={-1}
+          {...menu.menuProps}
           className="absolute left-0 right-0 top-full z-30 mt-1 max-h-80 overflow-y-auto rounded-lg border border-border bg-bg-secondary p-1 shadow-popover"
         >
           {options.map((option) => (
-            <li key={option.key} role="option" aria-selected={option.active}>
-              <button
-                type="button"
-                onClick={() => choose(option.target, option.active)}
-                className="flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left hover:bg-bg-tertiary"
-              >
-                <OrgAvatar name={option.name} imageUrl={option.imageUrl} size={avatarSize} personal={option.personal} />
-                <span className="min-w-0 flex-1 truncate text-sm text-text-primary">{option.name}</span>
-                {option.active ? (
-                  <Check size={14} className="shrink-0 text-accent" />
-                ) : (
-                  <span className="shrink-0 text-xs text-text-muted">{option.rightLabel}</span>
-                )}
-              </button>
-            </li>
+            <button
+              key={option.key}
+              type="button"
+              role="menuitemradio"
+              aria-checked={option.active}
+              tabIndex={-1}
+              onClick={() => choose(option.target, option.active)}
+              className={MENU_ITEM}
+            >
+              <OrgAvatar name={option.name} imageUrl={option.imageUrl} size={avatarSize} personal={option.personal} />
+              <span className="min-w-0 flex-1 truncate text-sm text-text-primary">{option.name}</span>
+              {option.active ? (
+                <Check size={14} aria-hidden className="shrink-0 text-accent" />
+              ) : (
+                <span className="shrink-0 text-xs text-text-muted">{option.rightLabel}</span>
+              )}
+            </button>
           ))}
-        </ul>
+        </div>
       )}
     </div>
   );

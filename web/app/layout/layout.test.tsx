@@ -63,11 +63,51 @@ describe("AppSidebar", () => {
     expect(authStandIn().getSnapshot().sessions).toEqual([]);
   });
 
+  it("the account menu works from the keyboard and returns the focus to its button", async () => {
+    const user = userEvent.setup();
+    mountSidebar();
+    const accountButton = screen.getByRole("button", { name: /Ada Lovelace/ });
+    accountButton.focus();
+    await user.keyboard("{Enter}");
+    const items = () => screen.getAllByRole("menuitem").concat(screen.getAllByRole("menuitemradio"));
+    expect(items().some((item) => item === document.activeElement)).toBe(true);
+    await user.keyboard("{End}");
+    expect(screen.getByRole("menuitem", { name: "Sign out" })).toHaveFocus();
+    await user.keyboard("{ArrowDown}");
+    expect(document.activeElement?.getAttribute("role")).toMatch(/^menuitem/);
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(accountButton).toHaveFocus();
+
+    await user.keyboard("{ArrowUp}");
+    expect(screen.getByRole("menuitem", { name: "Sign out" })).toHaveFocus();
+    await user.keyboard("{ArrowUp}");
+    expect(screen.getByRole("menuitem", { name: /mode$/ })).toHaveFocus();
+    await user.keyboard("{Enter}");
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(accountButton).toHaveFocus();
+  });
+
+  it("a sign-out that fails is shown", async () => {
+    const user = userEvent.setup();
+    const store = authStandIn();
+    const signOut = store.signOut.bind(store);
+    store.signOut = () => Promise.reject(new Error("offline"));
+    try {
+      mountSidebar();
+      await user.click(screen.getByRole("button", { name: /Ada Lovelace/ }));
+      await user.click(screen.getByRole("menuitem", { name: "Sign out" }));
+      expect(await screen.findByRole("alert")).toHaveTextContent("Sign-out failed: offline");
+    } finally {
+      store.signOut = signOut;
+    }
+  });
+
   it("adding an account from the menu goes to the sign-in page", async () => {
     const user = userEvent.setup();
     mountSidebar("/settings");
     await user.click(screen.getByRole("button", { name: /Ada Lovelace/ }));
-    await user.click(screen.getByRole("button", { name: "Add another account" }));
+    await user.click(screen.getByRole("menuitem", { name: "Add another account" }));
     expect(screen.getByTestId("location")).toHaveTextContent("/sign-in");
     expect(screen.queryByRole("menu")).toBeNull();
   });
@@ -87,19 +127,56 @@ describe("OrgSwitcher", () => {
     signInAs("ada@example.test");
     const user = userEvent.setup();
     render(<OrgSwitcher compact />);
-    await user.click(screen.getByRole("button", { name: "Switch organisation" }));
+    await user.click(screen.getByRole("button", { name: "Switch organisation, current: Personal" }));
     await waitFor(() =>
-      expect(screen.getAllByRole("option").map((o) => o.textContent)).toEqual([
+      expect(screen.getAllByRole("menuitemradio").map((o) => o.textContent)).toEqual([
         "Personal",
         "AAcmeorg:member",
         "IInitechorg:member",
         "GGlobexorg:member",
       ]),
     );
-    await user.click(screen.getByRole("option", { name: /Globex/ }).querySelector("button")!);
-    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(screen.getByRole("menuitemradio", { name: /Personal/ })).toHaveAttribute("aria-checked", "true");
+    await user.click(screen.getByRole("menuitemradio", { name: /Globex/ }));
+    expect(screen.queryByRole("menu")).toBeNull();
     expect(authStandIn().activeSession()?.activeOrgId).toBe("org_globex");
-    expect(screen.getByRole("button", { name: "Switch organisation" })).toHaveTextContent("Globex");
+    expect(screen.getByRole("button", { name: "Switch organisation, current: Globex" })).toHaveTextContent("Globex");
+  });
+
+  it("works from the keyboard: Enter opens, arrows move, Enter chooses, Escape returns to the trigger", async () => {
+    signInAs("ada@example.test");
+    const user = userEvent.setup();
+    render(<OrgSwitcher compact />);
+    const trigger = screen.getByRole("button", { name: /Switch organisation/ });
+    trigger.focus();
+    await user.keyboard("{Enter}");
+    expect(screen.getByRole("menuitemradio", { name: /Personal/ })).toHaveFocus();
+    await user.keyboard("{ArrowUp}");
+    expect(screen.getByRole("menuitemradio", { name: /Initech/ })).toHaveFocus();
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(trigger).toHaveFocus();
+
+    await user.keyboard("{Enter}{ArrowDown}{Enter}");
+    expect(authStandIn().activeSession()?.activeOrgId).toBe("org_acme");
+    expect(trigger).toHaveFocus();
+  });
+
+  it("a switch that fails says so instead of closing as if it had worked", async () => {
+    signInAs("ada@example.test");
+    const user = userEvent.setup();
+    const store = authStandIn();
+    const setActive = store.setActive.bind(store);
+    store.setActive = () => Promise.reject(new Error("network down"));
+    try {
+      render(<OrgSwitcher compact />);
+      await user.click(screen.getByRole("button", { name: /Switch organisation/ }));
+      await user.click(screen.getByRole("menuitemradio", { name: /Acme/ }));
+      expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't switch organisation: network down");
+      expect(screen.getByRole("button", { name: "Switch organisation, current: Personal" })).toBeInTheDocument();
+    } finally {
+      store.setActive = setActive;
+    }
   });
 });
 

@@ -17,9 +17,10 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
 
   if (!agentId) return <Navigate to="/agents" replace />;
   return (
-    <div className="flex h-screen flex-col bg-bg-primary text-text-primary">
+    <main className="flex h-screen flex-col bg-bg-primary text-text-primary">
+      <h1 className="sr-only">{agent?.name ?? "Chat"}</h1>
       <TitleBar title={agent?.name ?? "Chat"} />
       <AgentChatView agentId={agentId} agentName={agent?.name ?? "Agent"} agent={agent ?? null} popout={popout} />
-    </div>
+    </main>
   );
 }

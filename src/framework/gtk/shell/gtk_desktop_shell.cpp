@@ -1,12 +1,14 @@
 #include "gtk_desktop_shell.hpp"
 
 #include <fcntl.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <vector>
 
+#include "indicator_tray.hpp"
 #include "libnotify_notifier.hpp"
 #include "status_tray.hpp"
 #include "x11_hotkeys.hpp"
@@ -23,7 +25,7 @@ public:
 
     Result<void> add_tray_icon(TrayIconSpec spec) override {
         start_control();
-        auto tray = make_status_tray(std::move(spec));
+        auto tray = make_tray(std::move(spec));
         if (!tray) return tray.error();
         trays_.push_back(std::move(*tray));
         return {};
@@ -47,7 +49,17 @@ public:
         return show_notification(name ? name : "zelm-desktop", std::move(notification));
     }
 
+    bool notifications_available() override { return notification_service_answers(); }
+
 private:
+    // Panels of the item protocol where the session has one; the XEmbed
+    // system tray otherwise, which exists on X11 only.
+    static Result<std::unique_ptr<StatusTray>> make_tray(TrayIconSpec spec) {
+        if (status_notifier_watcher_present()) return make_indicator_tray(std::move(spec));
+        if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) return Error("this desktop has no tray");
+        return make_status_tray(std::move(spec));
+    }
+
     void start_control() {
         if (control_started_) return;
         control_started_ = true;

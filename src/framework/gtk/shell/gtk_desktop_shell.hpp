@@ -6,8 +6,10 @@
 
 namespace zelm::gtk {
 
-// Tray icons as GtkStatusIcons (XEmbed system tray), global hot-keys as X11
-// key grabs on the root window, notifications through libnotify. Nothing
+// Tray icons as StatusNotifierItems where the session bus has a watcher, as
+// GtkStatusIcons (XEmbed system tray) on other X11 desktops; global hot-keys
+// as X11 key grabs on the root window (none under Wayland); notifications
+// through libnotify. Nothing
 // native is made until first use, so the shell may be created before GTK is
 // initialised; every call then belongs on the GTK main thread.
 //

@@ -43,4 +43,14 @@ Result<void> show_notification(const std::string& app_name, DesktopNotification 
     return {};
 }
 
+bool notification_service_answers() {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) return false;
+    g_autoptr(GVariant) info = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "GetServerInformation", nullptr, G_VARIANT_TYPE("(ssss)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error);
+    return info != nullptr;
+}
+
 }  // namespace zelm::gtk

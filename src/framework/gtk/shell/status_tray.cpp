@@ -3,34 +3,10 @@
 #include <gtk/gtk.h>
 
 #include "framework/gtk/gobject_ptr.hpp"
+#include "tray_menu.hpp"
 
 namespace zelm::gtk {
 namespace {
-
-// "CmdOrCtrl+Shift+A" in GTK's accelerator syntax, "<Control><Shift>a".
-std::string gtk_accelerator(const std::string& text) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = std::min(text.find('+', start), text.size());
-        std::string token = text.substr(start, end - start);
-        start = end + 1;
-        std::string low;
-        for (const char c : token) low += static_cast<char>(g_ascii_tolower(c));
-        if (low == "cmdorctrl" || low == "commandorcontrol" || low == "ctrl" || low == "control") {
-            out += "<Control>";
-        } else if (low == "shift") {
-            out += "<Shift>";
-        } else if (low == "alt") {
-            out += "<Alt>";
-        } else if (low == "super" || low == "cmd" || low == "command") {
-            out += "<Super>";
-        } else {
-            out += low;
-        }
-    }
-    return out;
-}
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
@@ -49,12 +25,7 @@ public:
     Result<void> build() {
         icon_ = gtk_status_icon_new();
         if (!icon_) return Error("failed to create the tray icon");
-        // An icon without an image is a blank slot of the usual size, as on
-        // other desktops; an XEmbed tray would shrink it to a pixel.
-        const bool has_image = spec_.image && spec_.image->width > 0 && spec_.image->height > 0 &&
-                               spec_.image->rgba.size() >= std::size_t{spec_.image->width} * spec_.image->height * 4;
-        const RgbaImage blank{std::vector<std::uint8_t>(32 * 32 * 4, 0), 32, 32};
-        const RgbaImage& image = has_image ? *spec_.image : blank;
+        const RgbaImage& image = tray_image_or_blank(spec_);
         auto* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
         GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8,
                                                                static_cast<int>(image.width),
@@ -87,29 +58,8 @@ public:
 
 private:
     void build_menu() {
-        menu_ = gtk_menu_new();
+        menu_ = build_tray_menu(spec_.menu, [this](const std::string& id) { play_menu(id); });
         g_object_ref_sink(menu_);
-        for (const auto& entry : spec_.menu) {
-            GtkWidget* item = nullptr;
-            if (entry.separator) {
-                item = gtk_separator_menu_item_new();
-            } else {
-                item = gtk_menu_item_new_with_label(entry.text.c_str());
-                gtk_widget_set_sensitive(item, entry.enabled);
-                if (entry.accelerator) {
-                    guint key = 0;
-                    GdkModifierType mods{};
-                    gtk_accelerator_parse(gtk_accelerator(*entry.accelerator).c_str(), &key, &mods);
-                    if (auto* label = gtk_bin_get_child(GTK_BIN(item)); label && GTK_IS_ACCEL_LABEL(label) && key) {
-                        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
-                    }
-                }
-                g_object_set_data_full(G_OBJECT(item), "zelm-id", g_strdup(entry.id.c_str()), g_free);
-                g_signal_connect(item, "activate", G_CALLBACK(on_item), this);
-            }
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu_), item);
-        }
-        gtk_widget_show_all(menu_);
     }
 
     void report(const TrayIconEvent& event) const {
@@ -136,12 +86,6 @@ private:
         self->report({TrayIconEvent::Kind::Click, button, down ? TrayIconEvent::State::Down : TrayIconEvent::State::Up});
         if (down) self->maybe_popup(event->button, event->time);
         return TRUE;
-    }
-
-    static void on_item(GtkMenuItem* item, gpointer self_ptr) {
-        auto* self = static_cast<GtkStatusTray*>(self_ptr);
-        const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "zelm-id"));
-        if (id) self->play_menu(id);
     }
 
     TrayIconSpec spec_;

@@ -20,6 +20,7 @@ public:
     std::set<std::string> taken_hotkeys;  // held by "another program"
     bool fail_tray = false;
     bool fail_notify = false;
+    bool notification_service = true;
 
     Result<void> add_tray_icon(TrayIconSpec spec) override {
         if (fail_tray) return Error("no tray host");
@@ -38,6 +39,8 @@ public:
         notifications.push_back(std::move(notification));
         return {};
     }
+
+    bool notifications_available() override { return notification_service; }
 
     const TrayIconSpec* tray(const std::string& id) const {
         for (const auto& t : trays) {

@@ -29,6 +29,7 @@ std::optional<std::string> DeepLinkPlugin::handle_arguments(const std::vector<st
     {
         std::lock_guard lock(mutex_);
         current_ = std::vector<std::string>{text};
+        current_heard_ = subscribed_;
     }
     (void)app_->emit(kNewUrlEvent, Json::array({text}));
     return text;
@@ -36,6 +37,10 @@ std::optional<std::string> DeepLinkPlugin::handle_arguments(const std::vector<st
 
 Result<std::uint64_t> DeepLinkPlugin::on_open_urls(std::function<void(const std::vector<std::string>&)> handler) {
     if (!app_) return Error("the deep-link plugin is not set up");
+    {
+        std::lock_guard lock(mutex_);
+        subscribed_ = true;
+    }
     return app_->listen(kNewUrlEvent, EventTarget::any(), [handler = std::move(handler)](const Json& payload) {
         if (!payload.is_array()) return;
         std::vector<std::string> urls;
@@ -54,10 +59,17 @@ std::optional<std::vector<std::string>> DeepLinkPlugin::current() const {
     return current_;
 }
 
+std::optional<std::vector<std::string>> DeepLinkPlugin::take_unheard() {
+    std::lock_guard lock(mutex_);
+    if (!current_ || current_heard_) return std::nullopt;
+    current_heard_ = true;
+    return current_;
+}
+
 CommandTable DeepLinkPlugin::commands() {
     CommandTable table;
     table["get_current"] = Command::sync([this](Invocation&) -> Result<Json> {
-        const auto links = current();
+        const auto links = take_unheard();
         return links ? Json(*links) : Json(nullptr);
     });
     return table;

@@ -36,6 +36,10 @@ public:
     Result<std::uint64_t> on_open_urls(std::function<void(const std::vector<std::string>& urls)> handler);
 
     std::optional<std::vector<std::string>> current() const;
+    // The current link for the page's `get_current`: only a link nobody has
+    // heard yet (the one that started the program), and only once, so a
+    // window built later never acts on an old link.
+    std::optional<std::vector<std::string>> take_unheard();
 
 private:
     std::vector<std::string> program_args_;
@@ -43,6 +47,8 @@ private:
     AppHandle* app_ = nullptr;
     mutable std::mutex mutex_;
     std::optional<std::vector<std::string>> current_;
+    bool current_heard_ = false;
+    bool subscribed_ = false;
 };
 
 PluginPtr make_deep_link_plugin(std::vector<std::string> program_args);

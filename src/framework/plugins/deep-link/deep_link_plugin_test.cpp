@@ -31,6 +31,17 @@ TEST(DeepLink, ALinkThatStartsTheProgramIsKeptAsTheCurrentLink) {
     EXPECT_TRUE(f.heard.empty());  // raised before anyone subscribed
     const auto answer = f.host.call("main", "plugin:deep-link|get_current");
     EXPECT_EQ(answer["value"], Json::array({"zelm://chat/a1"}));
+    // A page built later (a rebuilt main) must not act on it a second time.
+    EXPECT_EQ(f.host.call("main", "plugin:deep-link|get_current")["value"], nullptr);
+    EXPECT_EQ(f.plugin->current(), std::vector<std::string>{"zelm://chat/a1"});
+}
+
+TEST(DeepLink, ALinkThatWasHeardIsNeverHandedOutAgain) {
+    Fixture f({"zelm-desktop", "zelm://chat/a1"});
+    ASSERT_TRUE(f.plugin->handle_arguments({"zelm-desktop", "zelm://auth/callback?code=old"}).has_value());
+    ASSERT_EQ(f.heard.size(), 1u);
+    // The launch link was replaced unread, and the new one went out as an event.
+    EXPECT_EQ(f.host.call("main", "plugin:deep-link|get_current")["value"], nullptr);
 }
 
 TEST(DeepLink, WithoutALinkTheCurrentLinkIsNull) {

@@ -34,11 +34,16 @@ public:
         const auto constant = [](Json value) {
             return Command::sync([value](Invocation&) -> Result<Json> { return value; });
         };
-        const Json state = shell_ ? "granted" : "denied";
-        table["is_permission_granted"] = constant(shell_ != nullptr);
-        table["request_permission"] = constant(state);
-        table["permission_state"] = constant(state);
-        table["check_permissions"] = constant(state);
+        // Nobody is asked: notifications are allowed whenever a service on
+        // the session bus is there to show them.
+        const auto granted = [this] { return shell_ && shell_->notifications_available(); };
+        const auto state = Command::sync([granted](Invocation&) -> Result<Json> {
+            return Json(granted() ? "granted" : "denied");
+        });
+        table["is_permission_granted"] = Command::sync([granted](Invocation&) -> Result<Json> { return Json(granted()); });
+        table["request_permission"] = state;
+        table["permission_state"] = state;
+        table["check_permissions"] = state;
         table["notify"] = Command::sync([this](Invocation& call) -> Result<Json> {
             if (auto shown = show(call, call.args.value("options", Json())); !shown) return shown.error();
             return Json(nullptr);

@@ -39,6 +39,19 @@ TEST(Notification, NotifyShowsAndAClickFocusesTheSenderWithItsExtra) {
     EXPECT_NE(evaluated.back().find("\"deepLink\":\"/agents/a1\""), std::string::npos) << evaluated.back();
 }
 
+TEST(Notification, PermissionFollowsTheNotificationService) {
+    auto shell = std::make_shared<testing::FakeDesktopShell>();
+    auto host = host_with(shell);
+    for (const bool service : {false, true, false}) {
+        shell->notification_service = service;
+        const Json state = service ? "granted" : "denied";
+        EXPECT_EQ(host.call("main", "plugin:notification|is_permission_granted")["value"], service);
+        for (const char* command : {"request_permission", "permission_state", "check_permissions"}) {
+            EXPECT_EQ(host.call("main", std::string("plugin:notification|") + command)["value"], state) << command;
+        }
+    }
+}
+
 TEST(Notification, RefusesOptionsWithoutATitleAndAnswersDeniedWithoutADesktop) {
     auto shell = std::make_shared<testing::FakeDesktopShell>();
     auto host = host_with(shell);

@@ -89,14 +89,21 @@ Result<std::filesystem::path> instance_directory(const std::string& identifier,
 SingleInstancePlugin::SingleInstancePlugin(SecondInstanceHandler handler, Launch launch)
     : handler_(std::move(handler)), launch_(std::move(launch)) {}
 
-SingleInstancePlugin::~SingleInstancePlugin() {
+SingleInstancePlugin::~SingleInstancePlugin() { stop_listening(); }
+
+void SingleInstancePlugin::stop_listening() {
     stopping_ = true;
     if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
     if (server_.joinable()) server_.join();
     if (listener_ >= 0) {
         ::close(listener_);
         ::unlink(socket_path_.c_str());
+        listener_ = -1;
     }
+}
+
+void SingleInstancePlugin::on_run_event(AppHandle&, RunEvent& event) {
+    if (event.kind == RunEventKind::Exit) stop_listening();
 }
 
 Result<void> SingleInstancePlugin::setup(AppHandle& app) {

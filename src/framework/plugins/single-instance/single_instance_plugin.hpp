@@ -34,10 +34,14 @@ public:
 
     std::string_view name() const override { return "single-instance"; }
     Result<void> setup(AppHandle& app) override;
+    // At exit the socket goes before the process does: a program started
+    // again (a restart) must find no one to hand over to.
+    void on_run_event(AppHandle& app, RunEvent& event) override;
 
     const std::filesystem::path& socket_path() const { return socket_path_; }
 
 private:
+    void stop_listening();
     void serve();
     void receive(int connection);
 

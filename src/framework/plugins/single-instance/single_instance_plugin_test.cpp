@@ -101,6 +101,20 @@ TEST(SingleInstance, TheSocketDirectoryIsOwnerOnlyAndAStaleSocketIsReplaced) {
     ASSERT_EQ(first.received.size(), 1u);
 }
 
+TEST(SingleInstance, AProgramStartedAgainAtExitBecomesTheInstance) {
+    testing::TempHome runtime;  // the runtime directory too
+    Instance old({"zelm-desktop"});
+    ASSERT_TRUE(old.app.ok()) << old.app.error().message;
+    (*old.app)->start({});
+    // A restart starts the program again after the loop, while the old
+    // process (and its App) still exist.
+    (void)(*old.app)->finish(kRestartExitCode);
+    Instance started_again({"zelm-desktop"});
+    EXPECT_TRUE(started_again.app.ok()) << started_again.app.error().message;
+    EXPECT_FALSE(started_again.exited);
+    EXPECT_TRUE(old.received.empty());
+}
+
 TEST(SingleInstance, MalformedHandOversAreRefused) {
     for (const char* text : {"", "[]", "{\"cwd\": 1, \"args\": []}", "{\"cwd\": \"/\", \"args\": [1]}", "{"}) {
         EXPECT_FALSE(decode_launch(text).ok()) << text;

@@ -118,6 +118,24 @@ export function useOrganizationList(): OrganizationListState {
   };
 }
 
+/** This build signs in against accounts kept in memory; name them, since nobody could guess them. */
+function DemoAccounts() {
+  const users = authStandIn().seed.users;
+  if (users.length === 0) return null;
+  return (
+    <section aria-label="Demo accounts" className="border-t border-border pt-3 text-xs text-text-secondary">
+      <p>Demo accounts on this machine:</p>
+      <ul className="mt-1 flex flex-col gap-0.5">
+        {users.map((user) => (
+          <li key={user.id}>
+            <span className="font-medium text-text-primary">{user.email}</span>, password <code>{user.password}</code>
+          </li>
+        ))}
+      </ul>
+    </section>
+  );
+}
+
 export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }) {
   const [error, setError] = useState<string | null>(null);
   const onSubmit = (event: FormEvent<HTMLFormElement>) => {
@@ -148,6 +166,7 @@ export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }
       <button type="submit" className="rounded-lg bg-accent px-4 py-2 text-sm font-medium text-white">
         Continue
       </button>
+      <DemoAccounts />
     </form>
   );
 }

@@ -1,7 +1,8 @@
 // Reports the host events this window hears as console lines
 // "SHELL <window> <what> <detail>" (the host under test sends the console to
-// standard output). Two links drive launch at login from the page, as the
-// Settings page would.
+// standard output). Links of the "e2e" host play the page: launch at login,
+// as the Settings page would, a notification, as a reply in a hidden window
+// would, and a restart.
 const ipc = window.__ZELM_IPC__;
 const label = ipc.metadata.currentWindow.label;
 const log = (what, detail = "") => console.log(`SHELL ${label} ${what} ${detail}`.trim());
@@ -20,11 +21,33 @@ async function autostart(enable) {
   }
 }
 
+async function permission() {
+  const state = await ipc.invoke("plugin:notification|request_permission", {});
+  log("permission", state);
+  return state;
+}
+
+async function notify() {
+  if ((await permission()) !== "granted") return;
+  try {
+    await ipc.invoke("plugin:notification|notify", { options: { title: "Reply from Ada", body: "The report is ready." } });
+    log("notified");
+  } catch (e) {
+    log("notify-error", String(e));
+  }
+}
+
+const actions = {
+  "zelm://e2e/autostart-on": () => autostart(true),
+  "zelm://e2e/autostart-off": () => autostart(false),
+  "zelm://e2e/notify": notify,
+  "zelm://e2e/permission": permission,
+  "zelm://e2e/restart": () => ipc.invoke("plugin:process|restart", {}),
+};
+
 await listen("deep-link", async (url) => {
   log("deep-link", JSON.stringify(url));
-  if (label !== "main") return;
-  if (url === "zelm://e2e/autostart-on") await autostart(true);
-  if (url === "zelm://e2e/autostart-off") await autostart(false);
+  if (label === "main" && actions[url]) await actions[url]();
 });
 await listen("hotkey-toggle-chat", (payload) => log("hotkey", JSON.stringify(payload)));
 await listen("tray-click", (payload) => log("tray-click", JSON.stringify(payload)));

@@ -1,0 +1,25 @@
+# Shared by the end-to-end session scripts; sourced after `log` is set.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+wait_for() {  # wait_for <tenths> <command...>: true once the command succeeds
+  local tries=$1
+  shift
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+lines() { grep -c "CONSOLE LOG SHELL $1" "$log" 2>/dev/null; }
+more_lines() { [ "$(lines "$1")" -gt "$2" ]; }  # more_lines <what> <than>
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+hidden() { ! visible "$1"; }
+# Searches can fail while windows come and go, so callers try them again.
+find_main() { main=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1); [ -n "$main" ]; }
+close_main() { wait_for 50 find_main && xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4; }
+# Ends with the host's last output when something failed.
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    echo "--- host output"
+    grep -v "^$" "$log" | tail -60
+    exit 1
+  fi
+  echo "$1: all checks passed"
+}
