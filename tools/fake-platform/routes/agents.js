@@ -61,6 +61,55 @@ function seedAgents() {
   ];
 }
 
+// More agents, so the overview pages have a full grid, a "See all" link and
+// managed agents beyond the plan's allocation.
+function seedMoreAgents() {
+  return [
+    agent({
+      agentId: "agt_quill5pr",
+      name: "Quill",
+      status: "stopped",
+      hostingType: "self-hosted",
+      defaultModel: "openai/gpt-4o",
+      connectionStatus: { lastSeen: daysAgo(0, 3) },
+      createdAt: daysAgo(9),
+      updatedAt: daysAgo(1),
+    }),
+    agent({
+      agentId: "agt_harbor2w",
+      name: "Harbor",
+      status: "running",
+      hostingType: "managed",
+      instanceSpec: { type: "small" },
+      connectionStatus: { lastSeen: daysAgo(1, 2) },
+      createdAt: daysAgo(7),
+      updatedAt: daysAgo(1),
+    }),
+    agent({
+      agentId: "agt_orbit8ne",
+      name: "Orbit",
+      status: "pending",
+      hostingType: "self-hosted",
+      defaultModel: null,
+      llmConfigured: false,
+      connectionStatus: { lastSeen: null },
+      createdAt: daysAgo(2),
+      updatedAt: daysAgo(2),
+    }),
+    agent({
+      agentId: "agt_vega4tt",
+      name: "Vega",
+      status: "running",
+      hostingType: "managed",
+      instanceSpec: { type: "large" },
+      defaultModel: "gemini-3.1-pro-preview",
+      connectionStatus: { lastSeen: daysAgo(0, 0) },
+      createdAt: daysAgo(1),
+      updatedAt: daysAgo(0),
+    }),
+  ];
+}
+
 const MODELS = [
   ["claude-opus-4-8", "anthropic", "Claude Opus 4.8", "Most capable model for complex, long-running work.", 15, 75],
   ["claude-sonnet-4-6", "anthropic", "Claude Sonnet 4.6", "Balanced speed and intelligence.", 3, 15],
@@ -120,8 +169,8 @@ function seedTemplates() {
 const PAGE = 50;
 
 export function register(router, state) {
-  state.define("agents", seedAgents);
-  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q"]);
+  state.define("agents", () => [...seedAgents(), ...seedMoreAgents()]);
+  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q", "agt_vega4tt"]);
   state.define("modelPolicy", () => ({ approvedModels: null }));
   state.define("templates", seedTemplates);
 

@@ -38,6 +38,21 @@ function seedUsageEntries() {
   return entries;
 }
 
+/** The charge of one more managed agent; a plan discount on add-ons lowers it. */
+function managedAgentPreview(size, discount) {
+  const monthlyUsd = MONTHLY_USD[size];
+  const percentOff = discount?.appliesToAgentAddons === true && typeof discount.percentOff === "number" ? discount.percentOff : null;
+  const after = percentOff === null ? monthlyUsd : Number((monthlyUsd * (1 - percentOff / 100)).toFixed(2));
+  return {
+    size,
+    proratedNowUsd: Number((after * 0.6).toFixed(2)),
+    monthlyUsd,
+    monthlyUsdAfterDiscount: after,
+    nextInvoiceUsd: after,
+    discount: percentOff === null ? null : { percentOff, name: discount.name ?? null, endsAt: discount.endsAt ?? null },
+  };
+}
+
 export function register(router, state) {
   state.define("balance", () => ({ balanceUsd: 42.16, lifetimeCreditedUsd: 75, lifetimeUsedUsd: 32.84, status: "active" }));
   state.define("usageAllocation", () => ({ fourHour: { usedPct: 18 }, weekly: { usedPct: 46 }, spilledToBalance: false }));
@@ -137,9 +152,9 @@ export function register(router, state) {
 
   router.get("/billing/plans", () =>
     ok({
-      managedPlans: SIZES.map((plan, i) => ({
-        plan,
-        pricing: { month: { priceUsd: MONTHLY_USD[plan] }, year: { priceUsd: MONTHLY_USD[plan] * 10 } },
+      managedPlans: SIZES.map((size, i) => ({
+        plan: `managed-${size}`,
+        pricing: { month: { priceUsd: MONTHLY_USD[size] }, year: { priceUsd: MONTHLY_USD[size] * 10 } },
         specs: { cpu: `${2 ** i} vCPU`, memory: `${2 ** (i + 1)} GB`, storage: `${20 * 2 ** i} GB` },
       })),
     }),
@@ -148,8 +163,7 @@ export function register(router, state) {
   router.get("/billing/managed-agents/entitlement", () => ok(state.get("entitlement")));
   router.post("/billing/managed-agents/preview", ({ body }) => {
     if (!SIZES.includes(body?.size)) return fail(400, "size must be small, medium or large");
-    const monthlyUsd = MONTHLY_USD[body.size];
-    return ok({ size: body.size, proratedNowUsd: Number((monthlyUsd * 0.6).toFixed(2)), monthlyUsd, monthlyUsdAfterDiscount: monthlyUsd, nextInvoiceUsd: monthlyUsd, discount: null });
+    return ok(managedAgentPreview(body.size, state.has("subscription") ? state.get("subscription").discount : null));
   });
 
   router.post("/promotions/redeem", ({ body }) => {

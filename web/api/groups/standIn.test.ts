@@ -124,7 +124,7 @@ const steps: Step[] = [
   ["balance.createUsageLimit", (api) => api.balance.createUsageLimit({ scopeType: "tenant", limitPerWeekUsd: 100 }), (d) => (made.limit = d.limitId)],
   ["balance.updateUsageLimit", (api) => api.balance.updateUsageLimit(made.limit, { limitPerWeekUsd: 150 }), (d) => expect(d.limitPerWeekUsd).toBe(150)],
   ["balance.deleteUsageLimit", (api) => api.balance.deleteUsageLimit(made.limit)],
-  ["billing.getPlans", (api) => api.billing.getPlans(), (d) => expect(d.managedPlans.map((p: any) => p.plan)).toEqual(["small", "medium", "large"])],
+  ["billing.getPlans", (api) => api.billing.getPlans(), (d) => expect(d.managedPlans.map((p: any) => p.plan)).toEqual(["managed-small", "managed-medium", "managed-large"])],
   ["billing.getPaymentMethods", (api) => api.billing.getPaymentMethods(), (d) => expect(d.paymentMethods).toHaveLength(1)],
   ["billing.getManagedAgentEntitlement", (api) => api.billing.getManagedAgentEntitlement(), (d) => expect(d.includedManagedAgents.small).toBe(1)],
   ["billing.previewManagedAgent", (api) => api.billing.previewManagedAgent("medium"), (d) => expect(d.monthlyUsd).toBeGreaterThan(0)],

@@ -7,9 +7,7 @@ import { PlaceholderPage } from "./PlaceholderPage";
 
 const page = (title: string) => () => <PlaceholderPage title={title} />;
 
-export const HomePage = page("Home");
-export const AgentsPage = page("Agents");
-export const CreateAgentPage = page("New agent");
+export { HomePage, AgentsPage, CreateAgentPage } from "../../agents";
 export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
 export const ConnectionsPage = page("Connections");

@@ -1,0 +1,27 @@
+// The agent screens as the rest of the web UI sees them.
+export { HomePage } from "./HomePage";
+export { AgentsPage } from "./AgentsPage";
+export { AgentCard, type AgentCardProps } from "./AgentCard";
+export { PresenceBadge, type PresenceBadgeProps } from "./PresenceBadge";
+export { formatLastSeen } from "./presence";
+export { ModelPicker, type ModelPickerProps } from "./ModelPicker";
+export { formatModelPrice, MODEL_PROVIDER_LABELS, MODEL_PROVIDER_ORDER } from "./models";
+export { TemplatePreviewModal, type TemplatePreviewModalProps } from "./TemplatePreviewModal";
+export type { AgentTemplate } from "./templates";
+export { CreateAgentWizard, type CreateAgentWizardProps } from "./wizard/CreateAgentWizard";
+export { CreateAgentPage } from "./wizard/CreateAgentPage";
+export { INSTANCE_SIZES, AGENT_RUNTIMES } from "./wizard/rules";
+export { useManagedAgentInclusion, useManagedAgentSlots, useAddonDiscount } from "./slots";
+export { useModelCatalogue } from "./queries";
+export {
+  activeAddonDiscount,
+  countFreeManagedSlots,
+  discountedPrice,
+  discountLabel,
+  formatDollars,
+  formatShortDate,
+  type AddonDiscount,
+  type Inclusion,
+  type ManagedCounts,
+  type PlatformDiscount,
+} from "./entitlement";
