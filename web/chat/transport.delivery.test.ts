@@ -31,8 +31,8 @@ const delivery = (transport: ChatTransport) => transport.getSnapshot().messages.
 
 describe("a reply cut off", () => {
   it.each([
-    ["by a lost connection", (t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1006)],
-    ["by a refused login", (t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
+    ["by a lost connection", (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1006)],
+    ["by a refused login", (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
     ["by a new session", (t: ChatTransport) => t.newSession()],
   ])("%s ends the agent's working state and the streaming message", async (_name, cut) => {
     const { transport, socket } = await connectedTransport();
@@ -91,8 +91,8 @@ describe("messages sent while the socket is down", () => {
   });
 
   it.each([
-    ["the connection ends for good (4001)", async (t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
-    ["the service closes normally", async (t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1000)],
+    ["the connection ends for good (4001)", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
+    ["the service closes normally", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1000)],
     ["a new session replaces the conversation", async (t: ChatTransport) => t.newSession()],
   ])("turn into not sent when %s, and can be sent again", async (_name, end) => {
     const { transport, socket } = await connectedTransport();
