@@ -14,7 +14,8 @@
 //   closeOnConnect    { code, reason } to close with right after the upgrade
 //   rejectedTokens    tokens closed with 4001
 //   deniedAgents      agent id -> reason of a 4003 close
-//   sessions          past sessions: { sessionId, agentId, title?, messages }
+//   sessions          past sessions: { sessionId, agentId, title?, messages };
+//                     "sessions.list" names only those that hold a message
 //
 // Tests act on live connections through the public routes under /__chat/
 // (routes/chat-control.js): list connections and received frames, send frames
@@ -184,8 +185,10 @@ class ChatService {
       return;
     }
     if (method === "sessions.list") {
+      // Like the real service, a session is listed once it holds a message:
+      // every connection opens a fresh one, and empty ones would bury the history.
       const sessions = this.sessions()
-        .filter((s) => s.agentId === params.agentId)
+        .filter((s) => s.agentId === params.agentId && s.messages.length > 0)
         .map(({ sessionId, title, messages }) => ({ sessionId, title, messageCount: messages.length }))
         .reverse();
       this.send(connection, { type: "res", id, ok: true, data: { sessions } });

@@ -59,13 +59,13 @@ async function connectedView(props: { popout?: boolean } = {}, sessionId = "ses_
 }
 
 describe("AgentChatView resuming", () => {
-  it("a session that connects after the view mounts loads the latest past session once", async () => {
+  it("a session that connects after the view mounts loads the latest past session other than its own, once", async () => {
     const { socket } = await connectedView({ popout: true }, "ses_new");
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(1));
     expect(requests(socket, "sessions.list")[0].params).toEqual({ agentId: AGENT, channel: "zelm" });
     expect(screen.getByRole("status", { name: "Connecting" })).toBeInTheDocument();
 
-    socket.answerLastRequest({ sessions: [{ sessionId: "ses_old" }, { sessionId: "ses_older" }] });
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_new" }, { sessionId: "ses_old" }, { sessionId: "ses_older" }] });
     await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(1));
     socket.answerLastRequest({ messages: [{ id: "h1", role: "assistant", content: "Earlier answer", timestamp: Date.now() }] });
     await waitFor(() => expect(assistantTexts()).toEqual(["Earlier answer"]));
@@ -146,28 +146,31 @@ describe("AgentChatView sessions", () => {
     expect(screen.queryByRole("button", { name: "Toggle sessions" })).toBeNull();
   });
 
-  it("wide: the rail lists past sessions; selecting one dims it until loaded, then marks it current", async () => {
+  it("wide: the rail lists past sessions; the view resumes the latest other one, and selecting another dims it until loaded", async () => {
     setNarrow(false);
     const { socket } = await connectedView();
-    // The rail's list and the view's resume both ask; the current session heads the list, so nothing is resumed.
+    // The rail's list and the view's resume both ask; the session just opened heads the list.
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(2));
     const sessions = [{ sessionId: "ses_1", title: "Now" }, { sessionId: "ses_0", messageCount: 7, lastMessageAt: Date.now() - 90 * 60_000 }];
     for (const request of requests(socket, "sessions.list")) socket.receive({ type: "res", id: request.id, ok: true, data: { sessions } });
-    const rail = screen.getByRole("complementary", { name: "Conversations" });
-    const older = await waitFor(() => {
-      const button = Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes("7 messages"));
-      if (!button) throw new Error("not listed yet");
-      return button;
-    });
-    expect(older).toHaveTextContent("1h ago");
-    expect(Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes("Now"))).toBeDisabled();
-
-    fireEvent.click(older);
-    expect(older).toBeDisabled();
     await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(1));
+    expect(requests(socket, "sessions.get")[0].params).toEqual({ sessionId: "ses_0" });
     socket.answerLastRequest({ messages: [{ id: "o1", role: "assistant", content: "From before", timestamp: Date.now() }] });
     await waitFor(() => expect(assistantTexts()).toEqual(["From before"]));
+
+    const rail = screen.getByRole("complementary", { name: "Conversations" });
+    const row = (text: string) => Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes(text))!;
+    const older = row("7 messages");
+    expect(older).toHaveTextContent("1h ago");
     expect(older).toHaveAttribute("aria-current", "true");
+
+    const now = row("Now");
+    fireEvent.click(now);
+    expect(now).toBeDisabled();
+    await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(2));
+    socket.answerLastRequest({ messages: [] });
+    await waitFor(() => expect(now).toHaveAttribute("aria-current", "true"));
+    expect(assistantTexts()).toEqual([]);
   });
 
   it("narrow: the drawer opens from Toggle sessions, keeps Tab inside, and Escape closes it with the focus back", async () => {
