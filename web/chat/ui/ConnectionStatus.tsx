@@ -20,7 +20,10 @@ export function ConnectionStatus({ size = "sm", onReconnect, ...state }: Connect
       ) : (
         <span
           aria-hidden="true"
-          className={cn("inline-block rounded-full", indicator === "online" ? "bg-success" : "bg-danger")}
+          className={cn(
+            "inline-block rounded-full",
+            indicator === "online" ? "bg-success" : indicator === "stopped" ? "bg-text-muted" : "bg-danger",
+          )}
           style={{ width: md ? 10 : 8, height: md ? 10 : 8 }}
         />
       )}
