@@ -6,7 +6,8 @@
 //
 // Behaviour is set through the state slice "chat" (PUT /__control/state/chat,
 // restored by /__control/reset):
-//   daemonConnected   sent in "daemon-status" after the session frame
+//   daemonConnected   sent in "daemon-status" after the session frame (false
+//                     anyway for a known agent that is stopped)
 //   replyParts        how many message frames an echo is split into
 //   script            frames sent for every user message instead of the echo
 //   stallMethods      request methods that are never answered
@@ -120,7 +121,14 @@ class ChatService {
     const resumed = query.get("sessionId");
     connection.sessionId = resumed && this.findSession(resumed) ? resumed : this.createSession(connection.agentId);
     this.send(connection, { type: "session", sessionId: connection.sessionId });
-    this.send(connection, { type: "daemon-status", connected: config.daemonConnected });
+    this.send(connection, { type: "daemon-status", connected: config.daemonConnected && !this.agentStopped(connection.agentId) });
+  }
+
+  /** A known agent that is not running has no runtime to connect; unknown ids follow the configuration. */
+  agentStopped(agentId) {
+    if (!this.state.has("agents")) return false;
+    const agent = this.state.get("agents").find((a) => a.agentId === agentId);
+    return agent !== undefined && ["stopped", "stopping", "failed", "deleted"].includes(agent.status);
   }
 
   onFrame(connection, data, isBinary) {

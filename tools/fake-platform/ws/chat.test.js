@@ -66,6 +66,13 @@ describe("chat session socket", () => {
     assert.equal(connection.client, "desktop");
   });
 
+  test("reports no runtime for a known agent that is stopped", async () => {
+    const stopped = connect("token=tok&agentId=agt_ledger9x&mode=chat&client=desktop");
+    const running = connect("token=tok&agentId=agt_atlas7k2m&mode=chat&client=desktop");
+    assert.equal((await stopped.waitFor((f) => f.type === "daemon-status")).connected, false);
+    assert.equal((await running.waitFor((f) => f.type === "daemon-status")).connected, true);
+  });
+
   test("closes unauthenticated and denied sessions with their codes", async () => {
     await setConfig({ rejectedTokens: ["revoked"], deniedAgents: { ag_x: "Not a member" } });
     const cases = [
