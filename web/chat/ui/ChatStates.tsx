@@ -169,7 +169,7 @@ export function AgentNotFound() {
   return (
     <div className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center" data-testid="agent-not-found">
       <h1 className="text-base font-semibold text-text-primary">Agent not found</h1>
-      <p className="text-sm text-text-muted">This agent does not exist, or it is not part of this workspace.</p>
+      <p className="text-sm text-text-secondary">This agent does not exist, or it is not part of this workspace.</p>
     </div>
   );
 }
