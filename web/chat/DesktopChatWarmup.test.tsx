@@ -1,4 +1,4 @@
-import { act, render } from "@testing-library/react";
+import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { DesktopChatWarmup } from "./DesktopChatWarmup";
@@ -19,6 +19,8 @@ beforeEach(() => {
   fake = installFakeWebSocket();
 });
 afterEach(() => {
+  // Unmounted first: a mounted warm-up connects a fresh transport the moment the old ones are released.
+  cleanup();
   chatTransportRegistry.releaseAll();
   vi.unstubAllGlobals();
 });
@@ -49,10 +51,28 @@ describe("DesktopChatWarmup", () => {
     expect(socketAgents()).toEqual(["ag_1"]);
     expect(new URL(fake.latest().url).searchParams.get("client")).toBe("desktop");
 
-    act(() => chatTransportRegistry.releaseAll());
+    // As in the app: the layout renders the new organisation, then the identity watcher releases every transport.
     auth.orgId = "org_2";
     view.rerender(<DesktopChatWarmup />);
+    act(() => chatTransportRegistry.releaseAll());
     await act(async () => {});
-    expect(socketAgents()).toEqual(["ag_1", "ag_2"]);
+    expect(socketAgents().slice(0, 2)).toEqual(["ag_1", "ag_2"]);
+    expect(socketAgents().at(-1)).toBe("ag_2");
+    expect(fake.latest().readyState).toBe(0);
+  });
+
+  it("reconnects the warm session when another user of the same organisation signs in", async () => {
+    setLastAgentId("org_1", "ag_1");
+    auth.orgId = "org_1";
+    const view = render(<DesktopChatWarmup />);
+    await act(async () => {});
+    fake.latest().accept("ses_1");
+
+    // The identity watcher releases every transport; the organisation, and so the provider, stays.
+    act(() => chatTransportRegistry.releaseAll());
+    view.rerender(<DesktopChatWarmup />);
+    await act(async () => {});
+    expect(socketAgents()).toEqual(["ag_1", "ag_1"]);
+    fake.latest().accept("ses_2");
   });
 });

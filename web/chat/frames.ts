@@ -2,6 +2,7 @@
 // into one of them. A frame that lacks a field its type needs is dropped here,
 // so the reducer never folds `undefined` into a message or a tool entry.
 
+import { validAttachments, validSuggestions } from "./records";
 import type { ChatAttachment, ChatSuggestion, ToolCallDetails } from "./types";
 
 export interface ChatMessageFrame {
@@ -196,6 +197,12 @@ const SHAPES: Record<ChatServerFrame["type"], { required?: Fields; optional?: Fi
   },
 };
 
+/** List fields whose items are checked one by one: bad items go, the rest stay. */
+const LIST_ITEMS: Record<string, (list: unknown) => unknown[]> = {
+  attachments: validAttachments,
+  suggestions: validSuggestions,
+};
+
 /**
  * Turns the data of one socket message into a frame, or null when it is not
  * a JSON object of a known type with the fields that type needs. Binary data
@@ -221,6 +228,12 @@ export function parseServerFrame(data: unknown): ChatServerFrame | null {
     if (field in frame && frame[field] !== undefined && !(check as Check)(frame[field])) {
       if (result === frame) result = { ...frame };
       delete result[field];
+    }
+  }
+  for (const [field, clean] of Object.entries(LIST_ITEMS)) {
+    if (Array.isArray(result[field])) {
+      if (result === frame) result = { ...frame };
+      result[field] = clean(result[field]);
     }
   }
   return result as unknown as ChatServerFrame;

@@ -1,5 +1,5 @@
 // Sharing transports between components, the session hooks and the warm-up.
-import { act, render, renderHook } from "@testing-library/react";
+import { act, cleanup, render, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { getLastAgentId, setLastAgentId } from "./lastAgent";
@@ -17,6 +17,8 @@ beforeEach(() => {
   fake = installFakeWebSocket();
 });
 afterEach(() => {
+  // Unmounted first: a mounted warm-up connects a fresh transport the moment the old ones are released.
+  cleanup();
   chatTransportRegistry.releaseAll();
   vi.unstubAllGlobals();
 });

@@ -15,11 +15,13 @@ export type AgentConnection = Pick<ChatTransportOptions, "chatServiceUrl" | "get
 export interface ConversationSyncMemory {
   lastIds: Map<string, string | undefined>;
   lastContents: Map<string, string | undefined>;
+  /** Whether the last message was still streaming: its end is news to the announcements too. */
+  lastStreaming: Map<string, boolean>;
   historyEpochs: Map<string, number>;
 }
 
 export function createConversationSyncMemory(): ConversationSyncMemory {
-  return { lastIds: new Map(), lastContents: new Map(), historyEpochs: new Map() };
+  return { lastIds: new Map(), lastContents: new Map(), lastStreaming: new Map(), historyEpochs: new Map() };
 }
 
 function isDocumentVisible(): boolean {
@@ -43,12 +45,20 @@ export function syncConversationMessages(
   const previousId = memory.lastIds.get(conversationId);
   const knownEpoch = memory.historyEpochs.get(conversationId) ?? historyEpoch;
   memory.historyEpochs.set(conversationId, historyEpoch);
-  if (last?.id === previousId && last?.content === memory.lastContents.get(conversationId)) return;
+  const streaming = last?.streaming === true;
+  if (
+    last?.id === previousId &&
+    last?.content === memory.lastContents.get(conversationId) &&
+    streaming === (memory.lastStreaming.get(conversationId) ?? false)
+  ) {
+    return;
+  }
 
   chatUiStore.setCachedMessages(conversationId, messages);
   if (broadcast) chatSyncBus.post({ kind: "messages-update", conversationId, messages });
   memory.lastIds.set(conversationId, last?.id);
   memory.lastContents.set(conversationId, last?.content);
+  memory.lastStreaming.set(conversationId, streaming);
 
   if (historyEpoch !== knownEpoch) return;
   if (!last || last.role !== "assistant" || last.id === previousId) return;

@@ -10,6 +10,7 @@ import type {
   ChatCursor,
   ChatMessage,
   ChatTransportSnapshot,
+  MessageDelivery,
   ToolActivityEntry,
 } from "./types";
 
@@ -67,6 +68,19 @@ function endStreaming(messages: ChatMessage[], id: string | null): ChatMessage[]
   return updateMessage(messages, id, (m) => ({ ...m, streaming: false })) ?? messages;
 }
 
+/** Sets or clears the delivery mark of the listed messages; the same list when none changes. */
+export function markDelivery(messages: ChatMessage[], ids: ReadonlySet<string>, delivery: MessageDelivery | undefined): ChatMessage[] {
+  if (ids.size === 0) return messages;
+  let changed = false;
+  const next = messages.map((m) => {
+    if (!ids.has(m.id) || m.delivery === delivery) return m;
+    changed = true;
+    const { delivery: _old, ...rest } = m;
+    return delivery ? { ...rest, delivery } : rest;
+  });
+  return changed ? next : messages;
+}
+
 /** Gives every running tool entry the status; the same list when none runs. */
 export function markRunningTools(list: ActivityEntry[], status: string): ActivityEntry[] {
   if (!list.some(isRunningTool)) return list;
@@ -83,8 +97,10 @@ export function appendLocalUserMessage(
   text: string,
   attachments?: ChatAttachment[],
   now = Date.now(),
+  delivery?: MessageDelivery,
 ): ChatTransportSnapshot {
   const message = withAttachments({ id, role: "user", content: text, timestamp: now }, nonEmpty(attachments));
+  if (delivery) message.delivery = delivery;
   return { ...state, messages: [...state.messages, message], suggestions: [], toolActivity: null };
 }
 

@@ -366,8 +366,10 @@ describe("ChatTransport without a usable connection", () => {
     transport.sendMessage("", [file]);
     transport.newSession();
     transport.sendMessage(" hi ");
+    // Never connected: the first message could not go before its session was replaced.
     expect(transport.getSnapshot().messages).toEqual([
-      { id: "user-2", role: "user", content: " hi ", timestamp: expect.any(Number) },
+      { id: "user-1", role: "user", content: "", attachments: [file], timestamp: expect.any(Number), delivery: "failed" },
+      { id: "user-2", role: "user", content: " hi ", timestamp: expect.any(Number), delivery: "pending" },
     ]);
     expect(transport.getSnapshot()).toMatchObject({ sessionId: null, historyEpoch: 1 });
   });

@@ -4,7 +4,15 @@
 
 import type { ChatClientFrame, ChatMessageFrame } from "./frames";
 import { parseServerFrame } from "./frames";
-import { appendLocalUserMessage, createCursor, createInitialChatState, markRunningTools, patchSnapshot, reduceChatEvent } from "./reducer";
+import {
+  appendLocalUserMessage,
+  createCursor,
+  createInitialChatState,
+  markDelivery,
+  markRunningTools,
+  patchSnapshot,
+  reduceChatEvent,
+} from "./reducer";
 import { buildChatSessionUrl, reconnectDelay } from "./sessionUrl";
 import type {
   ChatAttachment,
@@ -15,6 +23,7 @@ import type {
   ChatTransportSnapshot,
 } from "./types";
 import { notifyListeners } from "./listeners";
+import { validMessages, validSessionSummaries } from "./records";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
@@ -31,16 +40,17 @@ const CLOSE_NORMAL = 1000;
 const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
+const SOCKET_ERROR = "WebSocket connection error";
+
+interface QueuedMessage {
+  messageId: string;
+  frame: ChatMessageFrame;
+}
+
 interface PendingRpc {
   resolve: (data: unknown) => void;
   reject: (error: Error) => void;
   timer: ReturnType<typeof setTimeout>;
-}
-
-function isChatMessage(value: unknown): value is ChatMessage {
-  if (typeof value !== "object" || value === null) return false;
-  const m = value as Record<string, unknown>;
-  return typeof m.id === "string" && typeof m.content === "string" && (m.role === "user" || m.role === "assistant");
 }
 
 export class ChatTransport {
@@ -60,10 +70,11 @@ export class ChatTransport {
   private readonly pendingRpc = new Map<string, PendingRpc>();
   private rpcCounter = 0;
   /**
-   * Messages typed while the socket was down. They are already on screen, so
-   * they go out, in order, as soon as the service confirms the next session.
+   * Messages typed while the socket was down. They are on screen marked
+   * pending and go out, in order, as soon as the service confirms the next
+   * session; if that can no longer happen they are marked as not sent.
    */
-  private outbox: ChatMessageFrame[] = [];
+  private outbox: QueuedMessage[] = [];
 
   constructor(opts: ChatTransportOptions) {
     this.opts = opts;
@@ -124,10 +135,20 @@ export class ChatTransport {
     const hasAttachments = !!attachments && attachments.length > 0;
     if (text.trim() === "" && !hasAttachments) return;
     this.cursor.messageCounter += 1;
-    this.setState(appendLocalUserMessage(this.state, `user-${this.cursor.messageCounter}`, text, attachments));
+    const messageId = `user-${this.cursor.messageCounter}`;
     const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
-    if (this.outbox.length === 0 && this.send(frame)) return;
-    this.outbox.push(frame);
+    const sent = this.outbox.length === 0 && this.send(frame);
+    if (!sent) this.outbox.push({ messageId, frame });
+    this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
+  }
+
+  /** Sends a message that could not go once more, as a new message at the end. */
+  resendMessage(messageId: string): void {
+    if (this.disposed) return;
+    const message = this.state.messages.find((m) => m.id === messageId && m.delivery === "failed");
+    if (!message) return;
+    this.setState({ ...this.state, messages: this.state.messages.filter((m) => m !== message) });
+    this.sendMessage(message.content, message.attachments);
   }
 
   switchMode(mode: string): void {
@@ -137,10 +158,10 @@ export class ChatTransport {
 
   newSession(): void {
     this.cursor.activeMessageId = null;
-    this.outbox = [];
     this.setState({
       ...this.state,
-      messages: [],
+      messages: this.takeUnsent(),
+      agentState: "idle",
       suggestions: [],
       activity: [],
       takeovers: [],
@@ -184,7 +205,7 @@ export class ChatTransport {
     const params: Record<string, unknown> = { agentId };
     if (channel) params.channel = channel;
     const data = await this.sendRpc<{ sessions?: ChatSessionSummary[] } | null>("sessions.list", params);
-    return Array.isArray(data?.sessions) ? data.sessions : [];
+    return validSessionSummaries(data?.sessions);
   }
 
   getSession(sessionId: string): Promise<ChatSession | null | undefined> {
@@ -194,13 +215,13 @@ export class ChatTransport {
   async loadSession(sessionId: string): Promise<void> {
     const session = await this.getSession(sessionId);
     if (!session || this.disposed) return;
-    const messages = Array.isArray(session.messages) ? session.messages.filter(isChatMessage) : [];
+    const messages = validMessages(session.messages);
     this.cursor.activeMessageId = null;
-    this.outbox = [];
     this.setState({
       ...this.state,
       sessionId,
-      messages,
+      messages: [...messages, ...this.takeUnsent()],
+      agentState: "idle",
       suggestions: [],
       toolActivity: null,
       activity: [],
@@ -223,20 +244,20 @@ export class ChatTransport {
       try {
         buildChatSessionUrl(chatServiceUrl, { agentId: "", mode: "", client: "" });
       } catch {
-        this.fail("Invalid chat service URL");
+        this.failForGood("Invalid chat service URL");
         return;
       }
 
       let token: string | undefined;
       if (!apiKey) {
         if (!getToken) {
-          this.fail("No auth method configured");
+          this.failForGood("No auth method configured");
           return;
         }
         const value = await this.fetchToken(getToken);
         if (this.disposed || generation !== this.connectGeneration) return;
         if (!value) {
-          this.fail("No auth token available");
+          this.failForGood("No auth token available");
           return;
         }
         token = value;
@@ -294,33 +315,47 @@ export class ChatTransport {
     ws.onmessage = (event: MessageEvent) => {
       if (current()) this.handleServerMessage(event.data);
     };
+    let socketError = false;
     ws.onerror = () => {
-      if (current()) this.setState(patchSnapshot(this.state, { error: "WebSocket connection error" }));
+      if (!current()) return;
+      socketError = true;
+      this.setState(patchSnapshot(this.state, { error: SOCKET_ERROR }));
     };
     ws.onclose = (event: CloseEvent) => {
       if (!current()) return;
       this.ws = null;
       this.flushPending("WebSocket closed");
-      // The rest of a reply cut off here never arrives on the next socket;
-      // left open, the next id-less reply would be glued onto it.
-      this.setState(patchSnapshot(this.state, { messages: this.endActiveMessage() }));
-      this.handleClose(event.code, event.reason);
+      // The rest of a reply cut off here never arrives on the next socket:
+      // the reply ends, and so does the agent's working state, or the next
+      // id-less reply would be glued onto it and "Thinking" would stay.
+      this.setState(
+        patchSnapshot(this.state, {
+          messages: this.endActiveMessage(),
+          agentState: "idle",
+          toolActivity: null,
+          activity: markRunningTools(this.state.activity, "interrupted"),
+        }),
+      );
+      this.handleClose(event.code, event.reason, socketError);
     };
   }
 
-  private handleClose(code: number, reason: string): void {
+  private handleClose(code: number, reason: string, socketError: boolean): void {
     switch (code) {
       case CLOSE_AUTH_FAILED:
-        this.fail("Authentication failed");
+        this.failForGood("Authentication failed");
         return;
       case CLOSE_ACCESS_DENIED:
-        this.fail(reason || "Access denied");
+        this.failForGood(reason || "Access denied");
         return;
       case CLOSE_NORMAL:
         this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+        this.abandonOutbox();
         return;
       default:
-        this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+        // A lost connection is the cause now: an error the service reported
+        // on the old socket no longer describes the state.
+        this.setState(patchSnapshot(this.state, { status: "disconnected", error: socketError ? SOCKET_ERROR : null }));
         this.scheduleReconnect();
     }
   }
@@ -362,7 +397,26 @@ export class ChatTransport {
   }
 
   private flushOutbox(): void {
-    while (this.outbox.length > 0 && this.send(this.outbox[0])) this.outbox.shift();
+    const sent = new Set<string>();
+    while (this.outbox.length > 0 && this.send(this.outbox[0].frame)) sent.add(this.outbox.shift()!.messageId);
+    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, sent, undefined) }));
+  }
+
+  /** Queued messages can no longer go: they stay on screen as not sent. */
+  private abandonOutbox(): void {
+    const ids = new Set(this.outbox.map((q) => q.messageId));
+    this.outbox = [];
+    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, ids, "failed") }));
+  }
+
+  /**
+   * The queued messages, marked as not sent, for a conversation that replaces
+   * the current one: they belonged to a session that is gone.
+   */
+  private takeUnsent(): ChatMessage[] {
+    const ids = new Set(this.outbox.map((q) => q.messageId));
+    this.outbox = [];
+    return this.state.messages.filter((m) => ids.has(m.id)).map((m) => ({ ...m, delivery: "failed" as const }));
   }
 
   /** Sends while the socket is open; anything else is dropped. */
@@ -379,6 +433,12 @@ export class ChatTransport {
 
   private fail(error: string): void {
     this.setState(patchSnapshot(this.state, { status: "error", error }));
+  }
+
+  /** A failure after which no retry is scheduled. */
+  private failForGood(error: string): void {
+    this.fail(error);
+    this.abandonOutbox();
   }
 
   private dropSocket(code?: number): void {

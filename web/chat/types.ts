@@ -22,7 +22,15 @@ export interface ChatMessage {
   /** Set on messages of other participants. */
   senderId?: string;
   senderName?: string;
+  /**
+   * The user's own message that has not gone out: "pending" while it waits
+   * for the connection, "failed" once it can no longer go (its session was
+   * replaced or the connection ended for good). Absent once sent.
+   */
+  delivery?: MessageDelivery;
 }
+
+export type MessageDelivery = "pending" | "failed";
 
 export interface ThinkingEntry {
   kind: "thinking";

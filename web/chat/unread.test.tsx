@@ -124,10 +124,10 @@ describe("unread counts", () => {
 describe("announcing unread replies", () => {
   it("shows a toast with the agent's name and the reply's opening, gone after 6 s", () => {
     const { socket } = openWindow(stubNotifier("granted"));
-    // Announced when the first part arrives, so the toast carries the opening.
+    // Counted at the first part, announced once the reply is final: the toast carries its opening, not a fragment.
     socket.streamReply("m1", "Here is the summary you asked for.", 4);
     expect(screen.getByRole("status")).toHaveTextContent("Ava");
-    expect(screen.getByRole("status")).toHaveTextContent("Here is t");
+    expect(screen.getByRole("status")).toHaveTextContent("Here is the summary you asked for.");
     expect(toastStore.getSnapshot().map((t) => t.id)).toEqual([`toast-${CONVERSATION}-1`]);
     act(() => vi.advanceTimersByTime(5_999));
     expect(screen.queryByRole("status")).not.toBeNull();

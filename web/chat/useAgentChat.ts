@@ -17,7 +17,7 @@ export type AgentChatOptions = Omit<ChatTransportOptions, "mode">;
 export interface AgentChatActions
   extends Pick<
     ChatTransportActions,
-    "connect" | "disconnect" | "newSession" | "cancel" | "listSessions" | "getSession" | "loadSession"
+    "connect" | "disconnect" | "newSession" | "cancel" | "listSessions" | "getSession" | "loadSession" | "resendMessage"
   > {
   /** Sends the text trimmed; blank text without attachments sends nothing. */
   sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
@@ -39,7 +39,7 @@ export interface AgentChatSession extends AgentChatActions {
 
 export function useAgentChat(options: AgentChatOptions): AgentChatSession {
   const chat = useChatTransport({ ...options, mode: "chat" });
-  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession } = chat;
+  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage } = chat;
   const send = chat.sendMessage;
 
   const actions = useMemo<AgentChatActions>(
@@ -51,13 +51,14 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       listSessions,
       getSession,
       loadSession,
+      resendMessage,
       sendMessage: (text, attachments) => {
         const hasAttachments = !!attachments && attachments.length > 0;
         if (text.trim() === "" && !hasAttachments) return;
         send(text.trim(), attachments);
       },
     }),
-    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, send],
+    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, send],
   );
 
   const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers } = chat;

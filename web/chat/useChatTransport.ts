@@ -12,6 +12,8 @@ export interface ChatTransportActions {
   /** Closes it until the next `connect`. */
   disconnect: () => void;
   sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
+  /** Sends a message marked as not sent once more. */
+  resendMessage: (messageId: string) => void;
   switchMode: (mode: string) => void;
   newSession: () => void;
   cancel: () => void;
@@ -30,6 +32,7 @@ const IDLE_ACTIONS: ChatTransportActions = Object.freeze({
   connect: noop,
   disconnect: noop,
   sendMessage: noop,
+  resendMessage: noop,
   switchMode: noop,
   newSession: noop,
   cancel: noop,
@@ -43,6 +46,7 @@ function bindActions(transport: ChatTransport): ChatTransportActions {
     connect: () => transport.open(),
     disconnect: () => transport.close(),
     sendMessage: (text, attachments) => transport.sendMessage(text, attachments),
+    resendMessage: (messageId) => transport.resendMessage(messageId),
     switchMode: (mode) => transport.switchMode(mode),
     newSession: () => transport.newSession(),
     cancel: () => transport.cancel(),

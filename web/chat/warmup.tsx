@@ -95,16 +95,19 @@ function ChatWarmupSession({ agentId, agentName, chatServiceUrl, getToken, clien
   }, [chat, publish]);
   useEffect(() => () => publish(null), [publish]);
 
-  // Connects once and never disconnects: the transport stays warm until the
-  // registry releases it, even after the target moves on.
-  const started = useRef(false);
+  // Connects and never disconnects: the transport stays warm until the
+  // registry releases it, even after the target moves on. `connect` changes
+  // only with the transport: when a change of signed-in user within the same
+  // organisation releases it, the fresh one is connected with the new
+  // credentials.
   const { connect } = chat;
+  const latest = useRef({ debug, agentId, clientType });
+  latest.current = { debug, agentId, clientType };
   useEffect(() => {
-    if (started.current) return;
-    started.current = true;
-    if (debug) console.debug("[chat-warmup] connecting", agentId, clientType);
+    const { debug: verbose, agentId: id, clientType: client } = latest.current;
+    if (verbose) console.debug("[chat-warmup] connecting", id, client);
     connect();
-  }, [connect, debug, agentId, clientType]);
+  }, [connect]);
 
   return null;
 }

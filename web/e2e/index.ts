@@ -8,5 +8,5 @@ export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
 export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
-export { axeFindings, type AxeFinding } from "./axe";
+export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
 export { platformControl } from "./control";

@@ -33,6 +33,20 @@ std::string origin_of_setting(std::string_view name, std::string_view url) {
     return parsed->origin();
 }
 
+// An origin setting that may stand for every subdomain ("https://*.host"),
+// as a single CSP source: exactly a scheme, a host and a port, nothing more.
+std::string origin_source_of_setting(std::string_view name, std::string_view value) {
+    std::string_view scheme_end = "://*.";
+    std::size_t wildcard = value.find(scheme_end);
+    std::string concrete(value);
+    if (wildcard != std::string_view::npos) concrete.erase(wildcard + 3, 2);
+    auto parsed = parse_url(concrete);
+    if (!parsed || (parsed->scheme != "https" && parsed->scheme != "http") || parsed->origin() != concrete) {
+        throw std::logic_error("build setting " + std::string(name) + " is not an origin: " + std::string(value));
+    }
+    return std::string(value);
+}
+
 std::string https(std::string_view host) { return "https://" + std::string(host); }
 std::string https_subdomains(std::string_view domain) { return "https://*." + std::string(domain); }
 
@@ -123,7 +137,9 @@ std::string app_csp() {
         {"style-src", {"'self'", "'unsafe-inline'"}},
         {"img-src",
          {"'self'", "data:", "blob:", "asset:", https_subdomains(s::auth_main_domain), https(s::auth_image_host),
-          https_subdomains(s::product_domain), https_subdomains(s::payments_domain)}},
+          https_subdomains(s::product_domain), https_subdomains(s::payments_domain),
+          // Attachment previews load straight from the object store's presigned URLs.
+          origin_source_of_setting("objectStoreOrigin", s::object_store_origin)}},
         {"font-src", {"'self'", "data:"}},
         {"frame-src",
          {https(s::payments_script_host), https(s::payments_hooks_host), https(s::bot_check_host),

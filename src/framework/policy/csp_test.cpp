@@ -29,7 +29,7 @@ TEST(AppCsp, EightDirectivesWithTheirSourcesInOrder) {
                                                                     {"connect-src", 13 + settings::extra_connect_sources.size()},
                                                                     {"script-src", 5},
                                                                     {"style-src", 2},
-                                                                    {"img-src", 8},
+                                                                    {"img-src", 9},
                                                                     {"font-src", 2},
                                                                     {"frame-src", 4},
                                                                     {"worker-src", 2}}};
@@ -54,6 +54,9 @@ TEST(AppCsp, EightDirectivesWithTheirSourcesInOrder) {
     if (chat->scheme == "wss") {
         EXPECT_FALSE(has("ws://" + chat->host));
     }
+    // Attachment previews come straight from the object store.
+    const auto& img = policy[4].sources;
+    EXPECT_EQ(img.back(), std::string(settings::object_store_origin));
     EXPECT_EQ(policy[2].sources[0], "'self'");
     EXPECT_EQ(policy[2].sources[1], "'unsafe-inline'");
     EXPECT_NE(std::find(policy[6].sources.begin(), policy[6].sources.end(),

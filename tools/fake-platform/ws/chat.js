@@ -6,7 +6,8 @@
 //
 // Behaviour is set through the state slice "chat" (PUT /__control/state/chat,
 // restored by /__control/reset):
-//   daemonConnected   sent in "daemon-status" after the session frame
+//   daemonConnected   sent in "daemon-status" after the session frame (false
+//                     anyway for a known agent that is stopped)
 //   replyParts        how many message frames an echo is split into
 //   script            frames sent for every user message instead of the echo
 //   stallMethods      request methods that are never answered
@@ -14,7 +15,8 @@
 //   closeOnConnect    { code, reason } to close with right after the upgrade
 //   rejectedTokens    tokens closed with 4001
 //   deniedAgents      agent id -> reason of a 4003 close
-//   sessions          past sessions: { sessionId, agentId, title?, messages }
+//   sessions          past sessions: { sessionId, agentId, title?, messages };
+//                     "sessions.list" names only those that hold a message
 //
 // Tests act on live connections through the public routes under /__chat/
 // (routes/chat-control.js): list connections and received frames, send frames
@@ -119,7 +121,14 @@ class ChatService {
     const resumed = query.get("sessionId");
     connection.sessionId = resumed && this.findSession(resumed) ? resumed : this.createSession(connection.agentId);
     this.send(connection, { type: "session", sessionId: connection.sessionId });
-    this.send(connection, { type: "daemon-status", connected: config.daemonConnected });
+    this.send(connection, { type: "daemon-status", connected: config.daemonConnected && !this.agentStopped(connection.agentId) });
+  }
+
+  /** A known agent that is not running has no runtime to connect; unknown ids follow the configuration. */
+  agentStopped(agentId) {
+    if (!this.state.has("agents")) return false;
+    const agent = this.state.get("agents").find((a) => a.agentId === agentId);
+    return agent !== undefined && ["stopped", "stopping", "failed", "deleted"].includes(agent.status);
   }
 
   onFrame(connection, data, isBinary) {
@@ -184,8 +193,10 @@ class ChatService {
       return;
     }
     if (method === "sessions.list") {
+      // Like the real service, a session is listed once it holds a message:
+      // every connection opens a fresh one, and empty ones would bury the history.
       const sessions = this.sessions()
-        .filter((s) => s.agentId === params.agentId)
+        .filter((s) => s.agentId === params.agentId && s.messages.length > 0)
         .map(({ sessionId, title, messages }) => ({ sessionId, title, messageCount: messages.length }))
         .reverse();
       this.send(connection, { type: "res", id, ok: true, data: { sessions } });

@@ -66,6 +66,13 @@ describe("chat session socket", () => {
     assert.equal(connection.client, "desktop");
   });
 
+  test("reports no runtime for a known agent that is stopped", async () => {
+    const stopped = connect("token=tok&agentId=agt_ledger9x&mode=chat&client=desktop");
+    const running = connect("token=tok&agentId=agt_atlas7k2m&mode=chat&client=desktop");
+    assert.equal((await stopped.waitFor((f) => f.type === "daemon-status")).connected, false);
+    assert.equal((await running.waitFor((f) => f.type === "daemon-status")).connected, true);
+  });
+
   test("closes unauthenticated and denied sessions with their codes", async () => {
     await setConfig({ rejectedTokens: ["revoked"], deniedAgents: { ag_x: "Not a member" } });
     const cases = [
@@ -96,11 +103,14 @@ describe("chat session socket", () => {
     ]);
   });
 
-  test("lists the agent's sessions newest first and stalls or fails chosen methods", async () => {
+  test("lists the agent's sessions that hold a message, newest first, and stalls or fails chosen methods", async () => {
+    const said = [{ id: "m1", role: "user", content: "hi", timestamp: 1 }];
     await setConfig({
       sessions: [
-        { sessionId: "old", agentId: "ag_1", messages: [] },
-        { sessionId: "other", agentId: "ag_2", messages: [] },
+        { sessionId: "older", agentId: "ag_1", messages: said },
+        { sessionId: "empty", agentId: "ag_1", messages: [] },
+        { sessionId: "old", agentId: "ag_1", messages: said },
+        { sessionId: "other", agentId: "ag_2", messages: said },
       ],
       stallMethods: ["sessions.get"],
       failMethods: { "sessions.delete": "Not allowed" },
@@ -111,7 +121,8 @@ describe("chat session socket", () => {
     client.request("r2", "sessions.get", { sessionId: "old" });
     client.request("r3", "sessions.delete", {});
     const list = await client.waitFor((f) => f.id === "r1");
-    assert.deepEqual(list.data.sessions.map((s) => s.sessionId), [client.frames[0].sessionId, "old"]);
+    // The connection's own fresh session holds nothing yet.
+    assert.deepEqual(list.data.sessions.map((s) => s.sessionId), ["old", "older"]);
     assert.deepEqual(await client.waitFor((f) => f.id === "r3"), { type: "res", id: "r3", ok: false, error: "Not allowed" });
     assert.equal(client.frames.some((f) => f.id === "r2"), false);
     assert.equal((await get("/__chat/stalled")).length, 1);

@@ -12,7 +12,7 @@ import { lastAssistantPreview } from "./preview";
 import { getNotificationsEnabled, setNotificationsEnabled } from "./settings";
 import { ToastStore } from "./toastStore";
 import { useOnlineAgents } from "./useOnlineAgents";
-import { announceUnread } from "./useUnreadNotifications";
+import { UnreadAnnouncer } from "./useUnreadNotifications";
 import { useUnreadTitle } from "./useUnreadTitle";
 import { INITIAL_CHAT_UI_STATE, type ChatUiState } from "../store";
 import { toastStore } from "./toastStore";
@@ -99,28 +99,56 @@ describe("ToastStore", () => {
   });
 });
 
-describe("announceUnread", () => {
+describe("UnreadAnnouncer", () => {
   const state = (conversations: ChatUiState["conversations"], extra: Partial<ChatUiState> = {}): ChatUiState => ({
     ...INITIAL_CHAT_UI_STATE,
     conversations,
     ...extra,
   });
   const notifier = { getPermission: () => "default" as const, requestPermission: async () => "default" as const, notify: async () => true };
+  const announcerOver = (getState: () => ChatUiState) => new UnreadAnnouncer(notifier, getState);
 
   it("announces a rise once, again after a fall, and names support conversations", () => {
-    const seen = new Map<string, number>();
     const support = { kind: "support" as const, conversationId: "support:1" };
     const titles = () => toastStore.getSnapshot().map((t) => `${t.id} ${t.title}`);
-    for (const count of [1, 1, 0, 1]) announceUnread(state({ [support.conversationId]: { ...support, unreadCount: count } }), seen, notifier);
+    const announcer = announcerOver(() => INITIAL_CHAT_UI_STATE);
+    for (const count of [1, 1, 0, 1]) announcer.update(state({ [support.conversationId]: { ...support, unreadCount: count } }));
     expect(titles()).toEqual(["toast-support:1-1 Zelm Support", "toast-support:1-1 Zelm Support"]);
   });
 
   it("stays quiet for the active conversation while the panel is open", () => {
-    const seen = new Map<string, number>();
     const ava = { kind: "agent" as const, conversationId: "agent:a", agentName: "Ava", unreadCount: 1 };
-    announceUnread(state({ [ava.conversationId]: ava }, { mode: "panel", activeConversationId: ava.conversationId }), seen, notifier);
-    announceUnread(state({ [ava.conversationId]: { ...ava, unreadCount: 2 } }, { activeConversationId: ava.conversationId }), seen, notifier);
+    const announcer = announcerOver(() => INITIAL_CHAT_UI_STATE);
+    announcer.update(state({ [ava.conversationId]: ava }, { mode: "panel", activeConversationId: ava.conversationId }));
+    announcer.update(state({ [ava.conversationId]: { ...ava, unreadCount: 2 } }, { activeConversationId: ava.conversationId }));
     expect(toastStore.getSnapshot().map((t) => t.id)).toEqual(["toast-agent:a-2"]);
+  });
+
+  it("waits for a streaming reply to end, or a second at most, and announces its opening then", () => {
+    vi.useFakeTimers();
+    const ava = { kind: "agent" as const, conversationId: "agent:a", agentName: "Ava", unreadCount: 1 };
+    const reply = (content: string, streaming: boolean) => ({
+      [ava.conversationId]: [{ id: "r", role: "assistant" as const, content, timestamp: 1, streaming }],
+    });
+    let current = state({ [ava.conversationId]: ava }, { messageCache: reply("Backgro", true) });
+    const announcer = announcerOver(() => current);
+    announcer.update(current);
+    expect(toastStore.getSnapshot()).toEqual([]);
+
+    current = state({ [ava.conversationId]: ava }, { messageCache: reply("Background jobs are running", true) });
+    announcer.update(current);
+    vi.advanceTimersByTime(999);
+    expect(toastStore.getSnapshot()).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(toastStore.getSnapshot().map((t) => t.body)).toEqual(["Background jobs are running"]);
+
+    // The next reply ends within the second: announced as soon as it is final.
+    const second = { ...ava, unreadCount: 2 };
+    announcer.update(state({ [ava.conversationId]: second }, { messageCache: reply("Do", true) }));
+    announcer.update(state({ [ava.conversationId]: second }, { messageCache: reply("Done.", false) }));
+    expect(toastStore.getSnapshot().map((t) => t.body)).toEqual(["Background jobs are running", "Done."]);
+    announcer.dispose();
+    vi.useRealTimers();
   });
 });
 

@@ -1,9 +1,9 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { ApiContext, type ApiGroups } from "../../api";
+import { ApiContext, type Agent, type ApiGroups } from "../../api";
 import { getChatServiceUrl } from "../../app/config";
 import { resetAuth, signInAs } from "../../app/auth/testing";
 import { chatTransportRegistry } from "../registry";
@@ -30,13 +30,13 @@ function LocationProbe() {
   return <output data-testid="location">{location.pathname}</output>;
 }
 
-function renderView(props: { popout?: boolean } = {}) {
+function renderView(props: { popout?: boolean; agent?: Partial<Agent> } = {}) {
   const api = { chat: { presignAttachments: vi.fn() } } as unknown as ApiGroups;
   return render(
     <ApiContext.Provider value={api}>
       <MemoryRouter initialEntries={["/agents/agt_1"]}>
         <LocationProbe />
-        <AgentChatView agentId={AGENT} agentName="Atlas" {...props} />
+        <AgentChatView agentId={AGENT} agentName="Atlas" popout={props.popout} agent={props.agent as Agent | undefined} />
       </MemoryRouter>
     </ApiContext.Provider>,
   );
@@ -59,13 +59,13 @@ async function connectedView(props: { popout?: boolean } = {}, sessionId = "ses_
 }
 
 describe("AgentChatView resuming", () => {
-  it("a session that connects after the view mounts loads the latest past session once", async () => {
+  it("a session that connects after the view mounts loads the latest past session other than its own, once", async () => {
     const { socket } = await connectedView({ popout: true }, "ses_new");
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(1));
     expect(requests(socket, "sessions.list")[0].params).toEqual({ agentId: AGENT, channel: "zelm" });
     expect(screen.getByRole("status", { name: "Connecting" })).toBeInTheDocument();
 
-    socket.answerLastRequest({ sessions: [{ sessionId: "ses_old" }, { sessionId: "ses_older" }] });
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_new" }, { sessionId: "ses_old" }, { sessionId: "ses_older" }] });
     await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(1));
     socket.answerLastRequest({ messages: [{ id: "h1", role: "assistant", content: "Earlier answer", timestamp: Date.now() }] });
     await waitFor(() => expect(assistantTexts()).toEqual(["Earlier answer"]));
@@ -134,8 +134,92 @@ describe("AgentChatView actions", () => {
     socket.closeFromService(1006);
     const banner = await screen.findByTestId("reconnect-banner");
     expect(banner).toHaveTextContent("Disconnected — Reconnecting to the chat service…");
-    fireEvent.click(screen.getByRole("button", { name: "Reconnect" }));
+    fireEvent.click(within(banner).getByRole("button", { name: "Reconnect" }));
     await waitFor(() => expect(fake.sockets).toHaveLength(2));
+  });
+});
+
+describe("AgentChatView tells the truth about the connection", () => {
+  const header = () => screen.getByTestId("connection-status");
+  const banner = () => screen.queryByTestId("reconnect-banner");
+
+  it.each([
+    ["a refused login", (socket: FakeWebSocket) => socket.closeFromService(4001), "Authentication failed"],
+    ["an access denial", (socket: FakeWebSocket) => socket.closeFromService(4003, "Not a member"), "Not a member"],
+  ])("after %s the banner, the header and the body show the failure, each with Reconnect", async (_name, fail, text) => {
+    renderView({ popout: true });
+    await socketOpened();
+    fail(fake.latest());
+    await waitFor(() => expect(screen.getByTestId("connection-failed")).toHaveTextContent(text));
+    expect(banner()).toHaveTextContent(`Disconnected — ${text}`);
+    expect(header()).toHaveTextContent(text);
+    for (const place of [banner()!, header(), screen.getByTestId("connection-failed")]) {
+      expect(within(place).getByRole("button", { name: "Reconnect" })).toBeInTheDocument();
+    }
+    expect(screen.getByRole("textbox", { name: "Message" })).toHaveAttribute("placeholder", "Not connected");
+
+    fireEvent.click(within(header()).getByRole("button", { name: "Reconnect" }));
+    await waitFor(() => expect(fake.sockets).toHaveLength(2));
+    expect(screen.queryByTestId("connection-failed")).toBeNull();
+  });
+
+  it("a service error on a live connection is not called a disconnection, and a later drop does not blame it", async () => {
+    const { socket } = await connectedView({ popout: true });
+    socket.answerLastRequest({ sessions: [] });
+    socket.receive({ type: "error", error: "Model overloaded" });
+    await waitFor(() => expect(banner()).toHaveTextContent("Model overloaded"));
+    expect(banner()).not.toHaveTextContent("Disconnected");
+    expect(header()).toHaveTextContent("Online");
+
+    socket.closeFromService(1006);
+    await waitFor(() => expect(banner()).toHaveTextContent("Disconnected — Reconnecting to the chat service…"));
+    expect(banner()).not.toHaveTextContent("Model overloaded");
+    expect(header()).toHaveTextContent("Disconnected");
+  });
+
+  it("a drop in the middle of a reply ends Thinking and the Stop button", async () => {
+    const { socket } = await connectedView({ popout: true });
+    socket.answerLastRequest({ sessions: [] });
+    socket.receive({ type: "status", state: "thinking" }, { type: "message", messageId: "r1", text: "Half" });
+    expect(screen.getByRole("button", { name: "Stop generating" })).toBeInTheDocument();
+    socket.closeFromService(1006);
+    await waitFor(() => expect(screen.queryByRole("button", { name: "Stop generating" })).toBeNull());
+    expect(screen.queryByRole("status", { name: "Agent is thinking" })).toBeNull();
+    expect(screen.queryByTestId("streaming-caret")).toBeNull();
+  });
+
+  it("keeps a draft typed in an empty conversation through a reconnect, and sends it once", async () => {
+    const { socket } = await connectedView({ popout: true });
+    socket.answerLastRequest({ sessions: [] });
+    const composer = () => screen.getByRole("textbox", { name: "Message" });
+    await waitFor(() => expect(composer()).toBeEnabled());
+    fireEvent.change(composer(), { target: { value: "a careful draft" } });
+
+    socket.closeFromService(1006);
+    await waitFor(() => expect(composer()).toBeDisabled());
+    expect(composer()).toHaveValue("a careful draft");
+    act(() => window.dispatchEvent(new Event("online")));
+    await waitFor(() => expect(fake.sockets).toHaveLength(2));
+    fake.latest().accept("ses_1");
+    fake.latest().receive({ type: "daemon-status", connected: true });
+    await waitFor(() => expect(composer()).toBeEnabled());
+    expect(composer()).toHaveValue("a careful draft");
+
+    fireEvent.keyDown(composer(), { key: "Enter" });
+    expect(fake.latest().sent.filter((f) => f.type === "message")).toEqual([{ type: "message", text: "a careful draft" }]);
+    expect(socket.sent.filter((f) => f.type === "message")).toEqual([]);
+  });
+
+  it("an agent whose record says it is stopped does not read Online while its runtime is not reported", async () => {
+    const view = renderView({ popout: true, agent: { status: "stopped" } });
+    await socketOpened();
+    fake.latest().accept("ses_1");
+    await waitFor(() => expect(requests(fake.latest(), "sessions.list")).toHaveLength(1));
+    fake.latest().answerLastRequest({ sessions: [] });
+    await waitFor(() => expect(header()).toHaveTextContent("Agent stopped"));
+    fake.latest().receive({ type: "daemon-status", connected: true });
+    expect(header()).toHaveTextContent("Online");
+    view.unmount();
   });
 });
 
@@ -146,28 +230,31 @@ describe("AgentChatView sessions", () => {
     expect(screen.queryByRole("button", { name: "Toggle sessions" })).toBeNull();
   });
 
-  it("wide: the rail lists past sessions; selecting one dims it until loaded, then marks it current", async () => {
+  it("wide: the rail lists past sessions; the view resumes the latest other one, and selecting another dims it until loaded", async () => {
     setNarrow(false);
     const { socket } = await connectedView();
-    // The rail's list and the view's resume both ask; the current session heads the list, so nothing is resumed.
+    // The rail's list and the view's resume both ask; the session just opened heads the list.
     await waitFor(() => expect(requests(socket, "sessions.list")).toHaveLength(2));
     const sessions = [{ sessionId: "ses_1", title: "Now" }, { sessionId: "ses_0", messageCount: 7, lastMessageAt: Date.now() - 90 * 60_000 }];
     for (const request of requests(socket, "sessions.list")) socket.receive({ type: "res", id: request.id, ok: true, data: { sessions } });
-    const rail = screen.getByRole("complementary", { name: "Conversations" });
-    const older = await waitFor(() => {
-      const button = Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes("7 messages"));
-      if (!button) throw new Error("not listed yet");
-      return button;
-    });
-    expect(older).toHaveTextContent("1h ago");
-    expect(Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes("Now"))).toBeDisabled();
-
-    fireEvent.click(older);
-    expect(older).toBeDisabled();
     await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(1));
+    expect(requests(socket, "sessions.get")[0].params).toEqual({ sessionId: "ses_0" });
     socket.answerLastRequest({ messages: [{ id: "o1", role: "assistant", content: "From before", timestamp: Date.now() }] });
     await waitFor(() => expect(assistantTexts()).toEqual(["From before"]));
+
+    const rail = screen.getByRole("complementary", { name: "Conversations" });
+    const row = (text: string) => Array.from(rail.querySelectorAll("button")).find((b) => b.textContent?.includes(text))!;
+    const older = row("7 messages");
+    expect(older).toHaveTextContent("1h ago");
     expect(older).toHaveAttribute("aria-current", "true");
+
+    const now = row("Now");
+    fireEvent.click(now);
+    expect(now).toBeDisabled();
+    await waitFor(() => expect(requests(socket, "sessions.get")).toHaveLength(2));
+    socket.answerLastRequest({ messages: [] });
+    await waitFor(() => expect(now).toHaveAttribute("aria-current", "true"));
+    expect(assistantTexts()).toEqual([]);
   });
 
   it("narrow: the drawer opens from Toggle sessions, keeps Tab inside, and Escape closes it with the focus back", async () => {

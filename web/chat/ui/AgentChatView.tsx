@@ -148,12 +148,16 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
           wsConnected: session.isConnected,
           daemonConnected: session.isDaemonConnected,
           error: session.error,
-          isLoading: session.isLoading || !historyReady,
+          // A failure is shown as one at once, not as a history still loading.
+          isLoading: session.isLoading || (!historyReady && !session.error),
+          agentStopped: agent?.status === "stopped",
         }}
         messages={session.messages}
         isStreaming={session.isStreaming}
         onSend={sendMessage}
         onCancel={cancel}
+        onReconnect={reconnect}
+        onResendMessage={session.resendMessage}
         onNewSession={newSession}
         getPresignedUrls={getPresignedUrls}
         inputDisabled={!session.isConnected || session.isDaemonConnected !== true}

@@ -5,7 +5,7 @@ import type { ActivityEntry, BrowserTakeover, ChatAttachment, ChatMessage, ChatS
 import type { GetPresignedUrls } from "./attachments";
 import { ChatComposer } from "./ChatComposer";
 import { ChatSearchBar } from "./ChatSearchBar";
-import { LoadingConversation } from "./ChatStates";
+import { ConnectionFailed, LoadingConversation } from "./ChatStates";
 import { ChromeIconButton } from "./ChromeIconButton";
 import type { ChatConnectionState } from "./describeConnectionStatus";
 import { ConnectionStatus } from "./ConnectionStatus";
@@ -40,6 +40,10 @@ export interface ChatPanelProps {
   hideTitle?: boolean;
   hideStatus?: boolean;
   hideInternalHeader?: boolean;
+  /** Offered wherever the panel says the connection failed. */
+  onReconnect?: () => void;
+  /** Sends a message marked as not sent once more. */
+  onResendMessage?: (messageId: string) => void;
 }
 
 /** Cmd+F or Ctrl+F, wherever the focus is. */
@@ -61,6 +65,7 @@ function useFindShortcut(onFind: () => void) {
 export function ChatPanel(props: ChatPanelProps) {
   const { status, messages, activity, activityToggleKey } = props;
   const loading = status.isLoading ?? (!status.wsConnected && !status.error);
+  const failure = !loading && !status.wsConnected && status.error ? status.error : null;
 
   const [searchOpen, setSearchOpen] = useState(false);
   const [query, setQuery] = useState("");
@@ -94,7 +99,7 @@ export function ChatPanel(props: ChatPanelProps) {
               </span>
             )}
           </div>
-          {!props.hideStatus && <ConnectionStatus {...status} />}
+          {!props.hideStatus && <ConnectionStatus {...status} onReconnect={props.onReconnect} />}
         </div>
       )}
       <div className="ml-auto flex shrink-0 items-center gap-1">
@@ -122,44 +127,54 @@ export function ChatPanel(props: ChatPanelProps) {
     </div>
   );
 
-  let body: ReactNode;
+  // The composer stays mounted in every state, so a draft survives a reconnect.
+  let conversation: ReactNode;
+  let errorStrip = status.error;
   if (props.isLoadingConversation) {
-    body = <LoadingConversation label="Loading conversation" />;
+    conversation = <LoadingConversation label="Loading conversation" />;
   } else if (loading && messages.length === 0) {
-    body = <LoadingConversation label="Connecting" status="Connecting…" />;
+    conversation = <LoadingConversation label="Connecting" status="Connecting…" />;
+  } else if (failure && messages.length === 0) {
+    conversation = <ConnectionFailed error={failure} onReconnect={props.onReconnect} />;
+    errorStrip = null;
   } else {
-    body = (
-      <>
-        <MessageList
-          messages={messages}
-          isStreaming={props.isStreaming}
-          markdownComponents={props.markdownComponents}
-          toolActivity={props.toolActivity}
-          activity={activity}
-          takeovers={props.takeovers}
-          allExpanded={expandAll}
-          expandAllVersion={expandVersion}
-          conversationKey={activityToggleKey}
-          suggestions={props.suggestions}
-          onSuggestionSelect={props.onSuggestionSelect}
-          showSuggestionIcons={props.showSuggestionIcons}
-          searchQuery={query || undefined}
-        />
-        {status.error && (
-          <div role="alert" className="px-4 py-2 text-xs text-danger" style={{ background: "var(--theme-danger-soft)" }}>
-            {status.error}
-          </div>
-        )}
-        <ChatComposer
-          onSend={props.onSend}
-          getPresignedUrls={props.getPresignedUrls}
-          disabled={props.inputDisabled}
-          isStreaming={props.isStreaming}
-          onCancel={props.onCancel}
-        />
-      </>
+    conversation = (
+      <MessageList
+        messages={messages}
+        isStreaming={props.isStreaming}
+        markdownComponents={props.markdownComponents}
+        toolActivity={props.toolActivity}
+        activity={activity}
+        takeovers={props.takeovers}
+        allExpanded={expandAll}
+        expandAllVersion={expandVersion}
+        conversationKey={activityToggleKey}
+        suggestions={props.suggestions}
+        onSuggestionSelect={props.onSuggestionSelect}
+        showSuggestionIcons={props.showSuggestionIcons}
+        searchQuery={query || undefined}
+        onResendMessage={props.onResendMessage}
+      />
     );
   }
+  const body = (
+    <>
+      {conversation}
+      {errorStrip && (
+        <div role="alert" className="px-4 py-2 text-xs text-danger" style={{ background: "var(--theme-danger-soft)" }}>
+          {errorStrip}
+        </div>
+      )}
+      <ChatComposer
+        onSend={props.onSend}
+        getPresignedUrls={props.getPresignedUrls}
+        disabled={props.inputDisabled}
+        placeholder={failure ? "Not connected" : undefined}
+        isStreaming={props.isStreaming}
+        onCancel={props.onCancel}
+      />
+    </>
+  );
 
   return (
     <div className="flex h-full min-h-0 flex-1">

@@ -46,7 +46,8 @@ export function ChatSearchBar({ isOpen, onClose, onQueryChange, resultCount }: C
         }}
         placeholder="Search messages..."
         aria-label="Search messages"
-        className="min-w-0 flex-1 bg-transparent text-sm text-text-primary outline-none placeholder:text-text-muted"
+        // The close button clears the search; the engine's own clear button would be a second one.
+        className="min-w-0 flex-1 bg-transparent text-sm text-text-primary outline-none placeholder:text-text-muted [&::-webkit-search-cancel-button]:appearance-none"
       />
       {query !== "" && (
         <span className="shrink-0 rounded-full bg-surface-2 px-2 py-0.5 text-[11px] text-text-muted">

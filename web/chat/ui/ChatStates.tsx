@@ -144,3 +144,32 @@ export function DaySeparator({ ts }: { ts: number }) {
     </div>
   );
 }
+
+/** In place of an empty conversation when the connection failed and will not come back by itself. */
+export function ConnectionFailed({ error, onReconnect }: { error: string; onReconnect?: () => void }) {
+  return (
+    <div role="alert" className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center" data-testid="connection-failed">
+      <p className="text-sm font-medium text-text-secondary">Couldn't connect to the chat</p>
+      <p className="text-xs text-danger">{error}</p>
+      {onReconnect && (
+        <button
+          type="button"
+          onClick={onReconnect}
+          className="mt-2 rounded-md border border-border px-3 py-1 text-xs text-text-primary hover:bg-surface-2"
+        >
+          Reconnect
+        </button>
+      )}
+    </div>
+  );
+}
+
+/** The chat of an agent that the platform does not know. */
+export function AgentNotFound() {
+  return (
+    <div className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center" data-testid="agent-not-found">
+      <h1 className="text-base font-semibold text-text-primary">Agent not found</h1>
+      <p className="text-sm text-text-secondary">This agent does not exist, or it is not part of this workspace.</p>
+    </div>
+  );
+}

@@ -9,13 +9,10 @@ import { copyText, useTimedValue } from "./useTimedValue";
 
 type CopyState = "idle" | "copied" | "error";
 
-const CODE_STYLE: CSSProperties = { background: "transparent", margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em" };
-// oneDark paints its own background on both elements; the block's surface shows through instead.
-const THEME: Record<string, CSSProperties> = {
-  ...oneDark,
-  'pre[class*="language-"]': { ...oneDark['pre[class*="language-"]'], background: "transparent", margin: 0 },
-  'code[class*="language-"]': { ...oneDark['code[class*="language-"]'], background: "transparent" },
-};
+// The highlighted body keeps the dark style's own background in both themes:
+// its token colours are chosen for it and fade on a light surface.
+const CODE_STYLE: CSSProperties = { margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em", borderRadius: 0 };
+const THEME: Record<string, CSSProperties> = oneDark;
 
 export interface CodeBlockProps {
   children?: ReactNode;

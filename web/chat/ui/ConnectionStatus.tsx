@@ -10,7 +10,7 @@ export function ConnectionStatus({ size = "sm", onReconnect, ...state }: Connect
   const { indicator, text } = describeConnectionStatus(state);
   const md = size === "md";
   return (
-    <div role="status" aria-live="polite" className="flex items-center gap-1.5 text-xs text-text-muted" data-testid="connection-status">
+    <div role="status" aria-live="polite" className="flex items-center gap-1.5 text-xs text-text-secondary" data-testid="connection-status">
       {indicator === "spinner" ? (
         <span
           aria-hidden="true"
@@ -20,13 +20,16 @@ export function ConnectionStatus({ size = "sm", onReconnect, ...state }: Connect
       ) : (
         <span
           aria-hidden="true"
-          className={cn("inline-block rounded-full", indicator === "online" ? "bg-success" : "bg-danger")}
+          className={cn(
+            "inline-block rounded-full",
+            indicator === "online" ? "bg-success" : indicator === "stopped" ? "bg-text-muted" : "bg-danger",
+          )}
           style={{ width: md ? 10 : 8, height: md ? 10 : 8 }}
         />
       )}
       <span>{text}</span>
       {indicator === "offline" && onReconnect && (
-        <button type="button" onClick={onReconnect} className="ml-1 text-accent hover:underline">
+        <button type="button" onClick={onReconnect} className="ml-1 font-medium text-text-primary underline hover:no-underline">
           Reconnect
         </button>
       )}

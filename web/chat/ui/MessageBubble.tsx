@@ -14,6 +14,8 @@ export interface MessageBubbleProps {
   message: ChatMessage;
   markdownComponents?: MarkdownComponents;
   groupedWithPrevious?: boolean;
+  /** Sends a message marked as not sent once more. */
+  onResend?: (messageId: string) => void;
 }
 
 function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
@@ -64,11 +66,36 @@ function CopyMessageButton({ content }: { content: string }) {
   );
 }
 
-function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false }: MessageBubbleProps) {
+function DeliveryNote({ message, onResend }: { message: ChatMessage; onResend?: (messageId: string) => void }) {
+  if (message.delivery === "pending") {
+    return (
+      <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
+        Sending…
+      </p>
+    );
+  }
+  return (
+    <p role="alert" className="mt-0.5 flex items-center justify-end gap-2 text-[11px] text-danger" data-testid="message-delivery">
+      Not sent
+      {onResend && (
+        <button type="button" onClick={() => onResend(message.id)} className="font-medium text-accent hover:underline">
+          Send again
+        </button>
+      )}
+    </p>
+  );
+}
+
+function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend }: MessageBubbleProps) {
   const isUser = message.role === "user";
   const attachments = message.attachments ?? [];
   return (
-    <div className={cn("chat-message-enter flex", isUser ? "justify-end" : "justify-start")} data-role={message.role} data-testid="chat-message">
+    <div
+      className={cn("chat-message-enter flex flex-col", isUser ? "items-end" : "items-start")}
+      data-role={message.role}
+      data-delivery={message.delivery}
+      data-testid="chat-message"
+    >
       <div
         className={cn(
           "group/bubble relative min-w-0",
@@ -88,15 +115,21 @@ function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = 
         }
       >
         <CopyMessageButton content={message.content} />
-        <ChatMarkdown content={message.content} components={markdownComponents} streaming={message.streaming === true} />
+        <ChatMarkdown
+          content={message.content}
+          components={markdownComponents}
+          streaming={message.streaming === true}
+          hardBreaks={isUser}
+        />
         {attachments.length > 0 && (
           <div className="mt-2 flex flex-wrap gap-2">
             {attachments.map((attachment, i) => (
-              <AttachmentLink key={attachment.id ?? i} attachment={attachment} />
+              <AttachmentLink key={`${i}:${attachment.id}`} attachment={attachment} />
             ))}
           </div>
         )}
       </div>
+      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} />}
     </div>
   );
 }

@@ -153,3 +153,71 @@ describe("MessageList follow-bottom", () => {
     expect(screen.queryByRole("button", { name: /Scroll to/ })).toBeNull();
   });
 });
+
+describe("bubbles that survive what they are given", () => {
+  it("a message whose rendering throws falls back to its text; the others render as usual", () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    const throwing = {
+      ...createMarkdownComponents({ onNavigate: () => {} }),
+      em: () => {
+        throw new Error("renderer broke");
+      },
+    };
+    render(
+      <MessageList
+        messages={[message("m1", "assistant", "fine **bold**"), message("m2", "assistant", "an *emphasised* word")]}
+        isStreaming={false}
+        markdownComponents={throwing}
+      />,
+    );
+    expect(screen.getByText("bold").tagName).toBe("STRONG");
+    expect(screen.getByTestId("message-as-text")).toHaveTextContent("an *emphasised* word");
+    error.mockRestore();
+  });
+
+  it("shows a block nested past the limit as text", () => {
+    const deep = ">".repeat(3000) + " deep";
+    render(<MessageList messages={[message("m1", "assistant", `Intro\n\n${deep}`)]} isStreaming={false} />);
+    expect(screen.getByTestId("markdown-as-text")).toHaveTextContent(deep);
+    expect(screen.getByText("Intro").tagName).toBe("P");
+  });
+
+  it.each([
+    ["a paragraph", "Hello there", "P"],
+    ["bold text at the end", "Hello **wor**", "STRONG"],
+    ["a list item", "- one\n- tw", "LI"],
+  ])("puts the streaming caret right after the last character of %s", (_name, content, parentTag) => {
+    render(<MessageList messages={[message("m1", "assistant", content, { streaming: true })]} isStreaming />);
+    const caret = screen.getByTestId("streaming-caret");
+    expect(caret.parentElement?.tagName).toBe(parentTag);
+    expect(caret.nextSibling).toBeNull();
+  });
+
+  it("keeps the line breaks of the user's own message, not of the agent's", () => {
+    render(
+      <MessageList
+        messages={[message("m1", "user", "first line\nsecond line"), message("m2", "assistant", "one\ntwo")]}
+        isStreaming={false}
+      />,
+    );
+    const [user, agent] = screen.getAllByTestId("chat-message");
+    expect(user.querySelectorAll("br")).toHaveLength(1);
+    expect(agent.querySelectorAll("br")).toHaveLength(0);
+  });
+
+  it("marks a message that waits as sending and one that could not go as not sent, with a way to send it again", () => {
+    const onResend = vi.fn();
+    render(
+      <MessageList
+        messages={[message("m1", "user", "queued", { delivery: "pending" }), message("m2", "user", "lost", { delivery: "failed" })]}
+        isStreaming={false}
+        onResendMessage={onResend}
+      />,
+    );
+    const [queued, lost] = screen.getAllByTestId("message-delivery");
+    expect(queued).toHaveTextContent("Sending…");
+    expect(lost).toHaveTextContent("Not sent");
+    fireEvent.click(within(lost).getByRole("button", { name: "Send again" }));
+    expect(onResend).toHaveBeenCalledWith("m2");
+  });
+});

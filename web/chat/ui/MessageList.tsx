@@ -7,6 +7,7 @@ import { ActivityEntryRow } from "./ActivityRows";
 import { BrowserTakeoverCard } from "./BrowserTakeoverCard";
 import { ActivityLine, ChatEmptyState, DaySeparator, SuggestionChips, ThinkingIndicator } from "./ChatStates";
 import type { MarkdownComponents } from "./markdownComponents";
+import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
 import { filterMessages, localDayKey, type TimelineItem } from "./timeline";
 import { useTimeline } from "./useTimeline";
@@ -27,6 +28,8 @@ export interface MessageListProps {
   /** Suggestion chips show their icons unless this is false. */
   showSuggestionIcons?: boolean;
   searchQuery?: string;
+  /** Sends a message that could not go once more. */
+  onResendMessage?: (messageId: string) => void;
   activity?: ActivityEntry[];
   takeovers?: BrowserTakeover[];
   allExpanded?: boolean;
@@ -47,11 +50,12 @@ interface RowProps {
   expanded: boolean;
   onToggleEntry: (id: string) => void;
   markdownComponents?: MarkdownComponents;
+  onResendMessage?: (messageId: string) => void;
 }
 
 // Memoised so that rows the last delta did not touch skip rendering: the
 // timeline keeps their items' identity.
-const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdownComponents, ...activityProps }: RowProps) {
+const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdownComponents, onResendMessage, ...activityProps }: RowProps) {
   const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : "mt-3";
   return (
     <>
@@ -64,7 +68,14 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdow
         ) : (
           <div className="flex flex-col gap-0.5">
             {item.messages.map((message, i) => (
-              <MessageBubble key={message.id} message={message} markdownComponents={markdownComponents} groupedWithPrevious={i > 0} />
+              <MessageBoundary key={message.id} message={message}>
+                <MessageBubble
+                  message={message}
+                  markdownComponents={markdownComponents}
+                  groupedWithPrevious={i > 0}
+                  onResend={onResendMessage}
+                />
+              </MessageBoundary>
             ))}
           </div>
         )}
@@ -95,6 +106,7 @@ export function MessageList({
   onSuggestionSelect,
   showSuggestionIcons = true,
   searchQuery,
+  onResendMessage,
   activity = NONE,
   takeovers = NONE,
   allExpanded = false,
@@ -193,6 +205,7 @@ export function MessageList({
             expanded={entryId !== null ? (expansion[entryId] ?? allExpanded) : false}
             onToggleEntry={onToggleEntry}
             markdownComponents={markdownComponents}
+            onResendMessage={onResendMessage}
           />
         );
       })}

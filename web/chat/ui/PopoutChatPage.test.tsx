@@ -43,11 +43,20 @@ describe("PopoutChatPage", () => {
     expect(screen.queryByRole("complementary", { name: "Conversations" })).toBeNull();
   });
 
-  it("a failed load keeps the placeholder name", async () => {
-    const getAgent = vi.fn(async () => ({ ok: false, error: "Not found", status: 404 }));
+  it("a failed load keeps the chat under the placeholder name", async () => {
+    const getAgent = vi.fn(async () => ({ ok: false, error: "Server unavailable", status: 503 }));
     renderAt("/chat/a1", getAgent);
     await waitFor(() => expect(getAgent).toHaveBeenCalled());
     expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
+    expect(screen.queryByText("Agent not found")).toBeNull();
+  });
+
+  it("an agent the platform does not know shows that it was not found, and no chat", async () => {
+    const getAgent = vi.fn(async () => ({ ok: false, error: "Agent not found", status: 404 }));
+    renderAt("/chat/nobody", getAgent);
+    expect(await screen.findByRole("heading", { name: "Agent not found" })).toBeInTheDocument();
+    expect(screen.queryByTestId("agent-chat-view")).toBeNull();
+    expect(screen.getByRole("main")).toBeInTheDocument();
   });
 
   it("without an agent id it goes to the agents page", () => {

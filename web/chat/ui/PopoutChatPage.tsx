@@ -3,12 +3,13 @@ import { Navigate, useParams } from "react-router";
 import { useAgentsApi, useApiQuery } from "../../api";
 import { TitleBar } from "../../app/layout/TitleBar";
 import { AgentChatView } from "./AgentChatView";
+import { AgentNotFound } from "./ChatStates";
 
 /** The popout window's page: one agent's chat filling the window, without the session list. */
 export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
   const { agentId } = useParams();
   const agents = useAgentsApi();
-  const { data: agent } = useApiQuery({
+  const { data: agent, error } = useApiQuery({
     queryKey: ["agents", "detail", agentId ?? ""],
     queryFn: () => agents.getAgent(agentId ?? ""),
     enabled: !!agentId,
@@ -16,11 +17,20 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
   });
 
   if (!agentId) return <Navigate to="/agents" replace />;
+  // Any other failure leaves the chat usable under a placeholder name.
+  const notFound = error?.status === 404;
   return (
-    <main className="flex h-screen flex-col bg-bg-primary text-text-primary">
-      <h1 className="sr-only">{agent?.name ?? "Chat"}</h1>
+    <div className="flex h-screen flex-col bg-bg-primary text-text-primary">
       <TitleBar title={agent?.name ?? "Chat"} />
-      <AgentChatView agentId={agentId} agentName={agent?.name ?? "Agent"} agent={agent ?? null} popout={popout} />
-    </main>
+      <main className="flex min-h-0 flex-1 flex-col">
+        <h1 className="sr-only">{agent?.name ?? "Chat"}</h1>
+        {notFound ? (
+          <AgentNotFound />
+        ) : (
+          // Keyed by agent: a deep link to another agent gets a view of its own, whose resume runs again.
+          <AgentChatView key={agentId} agentId={agentId} agentName={agent?.name ?? "Agent"} agent={agent ?? null} popout={popout} />
+        )}
+      </main>
+    </div>
   );
 }

@@ -2,7 +2,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { platformControl, useWebUi } from "../../e2e";
+import { axeViolations, platformControl, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 
 const AGENT = "agt_atlas7k2m";
@@ -167,6 +167,173 @@ describe("popout chat page", () => {
       expect(new URL(page.url()).origin).toBe(web.origin);
       expect(new URL(page.url()).pathname).toBe(`/chat/${AGENT}`);
       expect(page.context().pages()).toHaveLength(1);
+    });
+  });
+});
+
+/** Puts a past session of the agent into the service, as if it had been held before. */
+async function seedPastSession(sessionId: string, messages: unknown[]) {
+  const config = await control<{ sessions?: unknown[] } & Record<string, unknown>>("GET", "/__control/state/chat");
+  await control("PUT", "/__control/state/chat", {
+    ...config,
+    sessions: [...(config.sessions ?? []), { sessionId, agentId: AGENT, title: "Earlier", messages }],
+  });
+}
+
+const IMAGE = { id: "f1", type: "image", mimeType: "image/png", url: "https://files.example/chart.png", filename: "chart.png", size: 4 };
+const banner = (page: Page) => page.getByTestId("reconnect-banner");
+const headerStatus = (page: Page) => page.getByTestId("connection-status");
+
+describe("a conversation that survives bad input", () => {
+  it("records with broken list items render the rest of the conversation, live and after a reopen", async () => {
+    const now = Date.now();
+    await seedPastSession("ses_past", [
+      { id: "p1", role: "user", content: "Send me the chart", timestamp: now - 5_000, attachments: [null] },
+      { id: "p2", role: "assistant", content: "Here it is", timestamp: now - 4_000, attachments: [null, 7, IMAGE] },
+      { id: "p3", role: "assistant", content: { broken: true }, timestamp: now - 3_000 },
+    ]);
+    await web.withPage({}, async (page) => {
+      const errors: string[] = [];
+      page.on("pageerror", (e) => errors.push(e.message));
+      await openChat(page);
+      await expect.poll(() => bubbles(page, "assistant").first().textContent()).toBe("Here it is");
+      expect(await bubbles(page, "user").first().textContent()).toContain("Send me the chart");
+
+      await serviceSends(
+        { type: "message", messageId: "r1", text: "A second chart", final: true, attachments: [null, IMAGE] },
+        { type: "user-message", messageId: "u9", text: "From a colleague", senderId: "s", senderName: "Sam", attachments: [null] },
+        { type: "suggestions", suggestions: [null, { label: { text: "x" }, action: { type: "reply", text: "x" } }, { label: "Thanks", action: { type: "reply", text: "Thanks" } }] },
+      );
+      await page.getByRole("button", { name: "Thanks" }).waitFor();
+      expect(await bubbles(page, "assistant").last().textContent()).toBe("A second chart");
+      expect(await bubbles(page, "user").last().textContent()).toContain("From a colleague");
+      expect(await page.getByText("Something went wrong").count()).toBe(0);
+
+      await page.reload();
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Here it is");
+      expect(await page.getByText("Something went wrong").count()).toBe(0);
+      expect(errors).toEqual([]);
+    });
+  });
+
+  it("a quote nested 3,000 deep shows as text and leaves the page responsive", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      const deep = ">".repeat(3000) + " bottom";
+      await serviceSends({ type: "message", messageId: "r1", text: `Look:\n\n${deep}`, final: true }, { type: "done", messageId: "r1" });
+      await page.getByTestId("markdown-as-text").waitFor();
+      expect(await page.getByTestId("markdown-as-text").textContent()).toBe(deep);
+      await composer(page).fill("still typing");
+      expect(await composer(page).inputValue()).toBe("still typing");
+    });
+  });
+});
+
+describe("a conversation that is kept", () => {
+  it("reload after a reply shows the conversation again", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await composer(page).fill("What is on today?");
+      await composer(page).press("Enter");
+      await expect.poll(async () => (await sentMessages()).length).toBe(1);
+      await control("POST", "/__chat/stream", { text: "Two meetings and a review.", parts: 3 });
+      await expect.poll(() => bubbles(page, "assistant").last().textContent()).toBe("Two meetings and a review.");
+
+      await page.reload();
+      await expect.poll(() => bubbles(page, "assistant").count(), { timeout: 15_000 }).toBe(1);
+      expect(await bubbles(page, "assistant").first().textContent()).toBe("Two meetings and a review.");
+      expect(await bubbles(page, "user").first().textContent()).toContain("What is on today?");
+    });
+  });
+
+  it("a draft typed before a forced reconnect in an empty conversation survives it and is sent once", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await composer(page).fill("a careful draft\nwith two lines");
+      await control("POST", "/__chat/drop");
+      await expect.poll(() => composer(page).isDisabled()).toBe(true);
+      expect(await composer(page).inputValue()).toBe("a careful draft\nwith two lines");
+
+      await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
+      expect(await composer(page).inputValue()).toBe("a careful draft\nwith two lines");
+      await composer(page).press("Enter");
+      await expect.poll(async () => (await sentMessages()).map((f) => f?.text)).toEqual(["a careful draft\nwith two lines"]);
+      // The user's own line break stays a line break in his bubble.
+      expect(await bubbles(page, "user").last().locator("br").count()).toBe(1);
+    });
+  });
+
+  it("a deep link to another agent opens that agent's conversation in the same window", async () => {
+    await seedPastSession("ses_juniper", [{ id: "j1", role: "assistant", content: "Juniper here", timestamp: Date.now() }]);
+    const config = await control<{ sessions: { agentId: string }[] } & Record<string, unknown>>("GET", "/__control/state/chat");
+    config.sessions.at(-1)!.agentId = "agt_juniper3q";
+    await control("PUT", "/__control/state/chat", config);
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await page.evaluate(() => {
+        history.pushState(null, "", "/chat/agt_juniper3q");
+        dispatchEvent(new PopStateEvent("popstate"));
+      });
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Juniper here");
+    });
+  });
+});
+
+describe("the connection state told truthfully", () => {
+  it("a 4001 close shows the failure in the banner, the header and the body, each with Reconnect", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await control("POST", "/__chat/close", { code: 4001, reason: "" });
+      const body = page.getByTestId("connection-failed");
+      await body.waitFor();
+      expect(await body.textContent()).toContain("Authentication failed");
+      expect(await banner(page).textContent()).toContain("Disconnected — Authentication failed");
+      expect(await headerStatus(page).textContent()).toContain("Authentication failed");
+      for (const place of [banner(page), headerStatus(page), body]) {
+        expect(await place.getByRole("button", { name: "Reconnect" }).count()).toBe(1);
+      }
+      expect(await axeViolations(page)).toEqual([]);
+
+      await body.getByRole("button", { name: "Reconnect" }).click();
+      await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
+      expect(await banner(page).count()).toBe(0);
+    });
+  });
+
+  it("an unknown agent id shows that the agent was not found", async () => {
+    await web.withPage({}, async (page) => {
+      await page.addInitScript((state) => localStorage.setItem("zelm-auth-standin", state), SIGNED_IN);
+      await page.goto(`${web.origin}/chat/agt_nobody`);
+      await page.getByRole("heading", { name: "Agent not found" }).waitFor();
+      expect(await page.getByText("Online").count()).toBe(0);
+      expect(await page.getByRole("textbox", { name: "Message" }).count()).toBe(0);
+      expect(await axeViolations(page)).toEqual([]);
+    });
+  });
+
+  it("a drop in the middle of a reply leaves no Thinking and no Stop", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await serviceSends({ type: "status", state: "thinking" }, { type: "message", messageId: "r1", text: "Half a" });
+      await page.getByRole("button", { name: "Stop generating" }).waitFor();
+      await control("POST", "/__chat/drop");
+      await page.getByRole("button", { name: "Stop generating" }).waitFor({ state: "detached" });
+      expect(await page.getByRole("status", { name: "Agent is thinking" }).count()).toBe(0);
+      expect(await page.getByTestId("streaming-caret").count()).toBe(0);
+    });
+  });
+
+  it("an announced reply carries its opening text, not its first fragment", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      // The window loses the focus: the conversation no longer counts as read.
+      await page.evaluate(() => dispatchEvent(new Event("blur")));
+      await serviceSends({ type: "status", state: "thinking" }, { type: "message", messageId: "r1", text: "Backgro" });
+      await serviceSends({ type: "message", messageId: "r1", text: "und jobs are done." });
+      await serviceSends({ type: "message", messageId: "r1", text: "Background jobs are done.", final: true }, { type: "done", messageId: "r1" });
+      const toast = page.getByRole("status").filter({ hasText: "Background jobs are done." });
+      await toast.waitFor();
+      expect(await page.getByRole("status").filter({ hasText: /Backgro$/ }).count()).toBe(0);
     });
   });
 });

@@ -5,8 +5,8 @@ import { SESSION_CHANNEL } from "./SessionList";
 
 /**
  * Once per view: a session that was already connected when the view mounted
- * (kept warm) is shown as it is; otherwise, once it connects, the latest past
- * session that the service lists is loaded. Gives whether history is ready.
+ * (kept warm) is shown as it is; otherwise, once it connects, the first
+ * session the service lists other than the one just opened is loaded. Gives whether history is ready.
  */
 export function useResumeLastSession(agentId: string, session: AgentChatSession): boolean {
   const connectedAtMount = useRef(session.isConnected);
@@ -33,9 +33,10 @@ export function useResumeLastSession(agentId: string, session: AgentChatSession)
     void (async () => {
       try {
         const sessions = await listSessions(agentId, SESSION_CHANNEL);
-        const latest = sessions[0]?.sessionId;
-        // The session just opened may itself be the latest; loading it again would change nothing.
-        if (latest && latest !== currentSession.current) await loadSession(latest);
+        // The session just opened may be listed too, even first; the one to
+        // resume is the latest of the others.
+        const latest = sessions.find((s) => s.sessionId !== currentSession.current)?.sessionId;
+        if (latest) await loadSession(latest);
       } catch {
         // The conversation as it is stays on screen.
       }

@@ -1,9 +1,8 @@
 // What the workspace browser tests share: a stand-in per test file, signing
 // in, waiting for the URL, and an accessibility check with axe-core.
-import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { afterAll, beforeAll, beforeEach, inject } from "vitest";
 import type { Page } from "playwright-core";
+import { runAxe } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 
 /** Starts the stand-in on the test build's port and resets it before each test. */
@@ -42,8 +41,6 @@ export const waitForPath = (page: Page, expected: string | RegExp) =>
     typeof expected === "string" ? ([expected, null] as const) : ([expected.source, expected.flags] as const),
   );
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-
 /**
  * Primitives whose text colours are the dark theme's muted and accent tokens,
  * which fall below 4.5:1 for small text; their contrast belongs to the theme,
@@ -57,14 +54,15 @@ const THEME_COLOURED = "[role=tablist], thead";
  * to the app shell and are left to its own checks.
  */
 export async function axeViolations(page: Page): Promise<string[]> {
-  // Evaluated rather than added as a script tag, so no inline script meets the page's policy.
-  await page.evaluate(axeSource);
-  return page.evaluate(async (themeColoured) => {
-    type Result = { violations: { id: string; nodes: { target: string[] }[] }[] };
-    const axe = (window as unknown as { axe: { run(context: unknown): Promise<Result> } }).axe;
-    const { violations } = await axe.run({ include: [["main"]] });
-    const fromTheme = (id: string, target: string[]) =>
-      id === "color-contrast" && target.length === 1 && document.querySelector(target[0])?.closest(themeColoured) != null;
-    return violations.flatMap((v) => v.nodes.filter((n) => !fromTheme(v.id, n.target)).map((n) => `${v.id}: ${n.target.join(" ")}`));
-  }, THEME_COLOURED);
+  const violations = await runAxe(page, {}, { include: [["main"]] });
+  const found = violations.flatMap((v) => v.nodes.map((n) => ({ id: v.id, target: n.target })));
+  const fromTheme = await page.evaluate(
+    ({ themeColoured, found }) =>
+      found.map(
+        ({ id, target }) =>
+          id === "color-contrast" && target.length === 1 && document.querySelector(target[0])?.closest(themeColoured) != null,
+      ),
+    { themeColoured: THEME_COLOURED, found },
+  );
+  return found.filter((_, i) => !fromTheme[i]).map(({ id, target }) => `${id}: ${target.join(" ")}`);
 }

@@ -72,6 +72,8 @@ expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-blank"
 expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-same-window"
 [ "$(grep -c . "$ZELM_E2E_OPENED")" = 2 ] || fail "the opener was asked for: $(tr '\n' ' ' <"$ZELM_E2E_OPENED")"
 grep -q '^E2E host-event ok {"event":"e2e-ping","id":[0-9]*,"payload":{"n":1}}$' "$log" || fail "the host's event did not reach the page"
+expect_line "$log" "E2E object-store-image-allowed ok no violation"
+grep -q "^E2E foreign-image-refused ok img-src" "$log" || fail "an image from outside the object store was not refused"
 expect_line "$log" "E2E local-storage ok previous=null"
 grep -q "^E2E geometry ok size=640x480 " "$log" || fail "the saved window size was not restored"
 grep -q "Width: 640" "$work/first.geometry" && grep -q "Height: 480" "$work/first.geometry" ||

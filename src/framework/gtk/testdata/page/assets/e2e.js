@@ -111,6 +111,42 @@ await check("host-event", async () => {
   return [message.event === "e2e-ping" && message.payload.n === 1, JSON.stringify(message)];
 });
 
+// Whether the image rule lets the engine ask for an image: a refusal shows as
+// a policy violation at once; an image it lets through may still fail to load
+// (there is no network here), which is not a refusal.
+function imageRefusal(src) {
+  const host = new URL(src).host;
+  return new Promise((resolve) => {
+    const onViolation = (event) => {
+      if (!event.blockedURI.includes(host)) return;
+      document.removeEventListener("securitypolicyviolation", onViolation);
+      resolve(event.violatedDirective);
+    };
+    document.addEventListener("securitypolicyviolation", onViolation);
+    const preview = document.createElement("img");
+    preview.alt = "attachment preview";
+    preview.width = 64;
+    preview.height = 64;
+    preview.src = src;
+    document.body.appendChild(preview);
+    setTimeout(() => {
+      document.removeEventListener("securitypolicyviolation", onViolation);
+      resolve(null);
+    }, 1500);
+  });
+}
+
+// A presigned attachment URL under the product's objectStoreOrigin setting.
+await check("object-store-image-allowed", async () => {
+  const refused = await imageRefusal("https://zelm-uploads.s3.us-east-1.amazonaws.com/attachments/chart.png?X-Amz-Signature=e2e");
+  return [refused === null, refused ?? "no violation"];
+});
+
+await check("foreign-image-refused", async () => {
+  const refused = await imageRefusal("https://images.example.invalid/tracker.png");
+  return [refused !== null && refused.startsWith("img-src"), refused ?? "no violation"];
+});
+
 await check("local-storage", async () => {
   const previous = localStorage.getItem("e2e-runs");
   localStorage.setItem("e2e-runs", String(Number(previous || 0) + 1));

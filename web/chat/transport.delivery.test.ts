@@ -1,0 +1,133 @@
+// What the transport tells about a cut reply, a queued message and the cause
+// of a drop, with the service played by hand on an in-memory socket.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+import { installFakeWebSocket, type FakeWebSocket } from "./testing/fakeWebSocket";
+import { ChatTransport } from "./transport";
+
+let fake: ReturnType<typeof installFakeWebSocket>;
+const transports: ChatTransport[] = [];
+
+beforeEach(() => {
+  fake = installFakeWebSocket();
+});
+afterEach(() => {
+  for (const t of transports.splice(0)) t.dispose();
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+async function connectedTransport(): Promise<{ transport: ChatTransport; socket: FakeWebSocket }> {
+  const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", getToken: async () => "t" });
+  transports.push(transport);
+  transport.open();
+  await vi.waitFor(() => expect(fake.sockets).toHaveLength(1));
+  const socket = fake.latest();
+  socket.accept("ses_1");
+  return { transport, socket };
+}
+
+const delivery = (transport: ChatTransport) => transport.getSnapshot().messages.map((m) => [m.content, m.delivery]);
+
+describe("a reply cut off", () => {
+  it.each([
+    ["by a lost connection", (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1006)],
+    ["by a refused login", (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
+    ["by a new session", (t: ChatTransport) => t.newSession()],
+  ])("%s ends the agent's working state and the streaming message", async (_name, cut) => {
+    const { transport, socket } = await connectedTransport();
+    socket.receive(
+      { type: "status", state: "thinking" },
+      { type: "agent-tool", toolCallId: "c1", name: "search", status: "running", ts: 1 },
+      { type: "tool-activity", status: "running", name: "search" },
+      { type: "message", messageId: "r1", text: "Half a rep" },
+    );
+    cut(transport, socket);
+    const snapshot = transport.getSnapshot();
+    expect(snapshot.agentState).toBe("idle");
+    expect(snapshot.toolActivity).toBeNull();
+    expect(snapshot.messages.some((m) => m.streaming)).toBe(false);
+  });
+});
+
+describe("the cause a drop shows", () => {
+  it("a service error on the old socket is not blamed for a later drop; a socket error is", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const { transport, socket } = await connectedTransport();
+    socket.receive({ type: "error", error: "Model overloaded" });
+    expect(transport.getSnapshot()).toMatchObject({ status: "authenticated", error: "Model overloaded" });
+
+    socket.closeFromService(1006);
+    expect(transport.getSnapshot()).toMatchObject({ status: "disconnected", error: null });
+
+    await vi.advanceTimersByTimeAsync(2_000);
+    const second = fake.latest();
+    expect(second).not.toBe(socket);
+    second.onerror?.();
+    second.closeFromService(1006);
+    expect(transport.getSnapshot()).toMatchObject({ status: "disconnected", error: "WebSocket connection error" });
+  });
+});
+
+describe("messages sent while the socket is down", () => {
+  it("show as pending and lose the mark once they go out with the next session", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const { transport, socket } = await connectedTransport();
+    socket.closeFromService(1006);
+    transport.sendMessage("first");
+    transport.sendMessage("second");
+    expect(delivery(transport)).toEqual([
+      ["first", "pending"],
+      ["second", "pending"],
+    ]);
+
+    await vi.advanceTimersByTimeAsync(2_000);
+    fake.latest().accept("ses_1");
+    expect(delivery(transport)).toEqual([
+      ["first", undefined],
+      ["second", undefined],
+    ]);
+    expect(fake.latest().sent.map((f) => f.text)).toEqual(["first", "second"]);
+  });
+
+  it.each([
+    ["the connection ends for good (4001)", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
+    ["the service closes normally", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1000)],
+    ["a new session replaces the conversation", async (t: ChatTransport) => t.newSession()],
+  ])("turn into not sent when %s, and can be sent again", async (_name, end) => {
+    const { transport, socket } = await connectedTransport();
+    // Queued behind a socket that has not noticed yet that it is gone.
+    socket.readyState = 3;
+    transport.sendMessage("lost words");
+    expect(delivery(transport)).toEqual([["lost words", "pending"]]);
+
+    await end(transport, socket);
+    expect(delivery(transport)).toEqual([["lost words", "failed"]]);
+
+    transport.close();
+    transport.open();
+    await vi.waitFor(() => expect(fake.sockets.length).toBeGreaterThan(1));
+    const next = fake.latest();
+    next.accept("ses_2");
+    const failedId = transport.getSnapshot().messages[0].id;
+    transport.resendMessage(failedId);
+    expect(delivery(transport)).toEqual([["lost words", undefined]]);
+    expect(next.sent.filter((f) => f.type === "message").map((f) => f.text)).toEqual(["lost words"]);
+  });
+
+  it("keeps a message queued while a past session is loaded, marked as not sent after the loaded ones", async () => {
+    const { transport, socket } = await connectedTransport();
+    const load = transport.loadSession("ses_old");
+    socket.answerLastRequest({
+      sessionId: "ses_old",
+      messages: [{ id: "m1", role: "assistant", content: "Earlier reply", timestamp: 1 }],
+    });
+    socket.readyState = 3;
+    transport.sendMessage("typed meanwhile");
+    await load;
+    expect(delivery(transport)).toEqual([
+      ["Earlier reply", undefined],
+      ["typed meanwhile", "failed"],
+    ]);
+  });
+});

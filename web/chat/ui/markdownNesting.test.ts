@@ -1,0 +1,26 @@
+import { describe, expect, it } from "vitest";
+
+import { exceedsMarkdownNesting } from "./markdownNesting";
+
+const nestedList = (depth: number) => Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item`).join("\n");
+
+describe("how deep a block may nest before it is shown as text", () => {
+  it.each([
+    ["3,000 nested quotes", ">".repeat(3000) + " deep", true],
+    ["quotes spaced out over lines", Array.from({ length: 40 }, (_, i) => "> ".repeat(i + 1) + "x").join("\n"), true],
+    ["a reply quoting a quote", "> > > what they said\n> > earlier", false],
+    ["nested emphasis openers", "*a ".repeat(5000) + "b" + " a*".repeat(5000), true],
+    ["a very long run of stars", "**".repeat(7500) + "x" + "**".repeat(7500), true],
+    ["alternating stars and underscores", "*_".repeat(7500) + "x" + "_*".repeat(7500), true],
+    ["nested link brackets", "[".repeat(500) + "x" + "](u)".repeat(500), true],
+    ["a list nested 30 levels", nestedList(30), false],
+    ["a list nested 100 levels", nestedList(100), true],
+    ["a long reply with plenty of bold words", "Some **bold** and _italic_ and ~~gone~~ words. ".repeat(400), false],
+    ["a list of links", Array.from({ length: 200 }, (_, i) => `- [link ${i}](https://example.com/${i})`).join("\n"), false],
+    ["Python keyword arguments inside a fence", "```py\n" + "f(**kwargs)\n".repeat(200) + "```", false],
+    ["keyword arguments in inline code", "`**kwargs` ".repeat(200), false],
+    ["a horizontal rule of underscores", "_".repeat(80), false],
+  ])("%s", (_name, text, expected) => {
+    expect(exceedsMarkdownNesting(text)).toBe(expected);
+  });
+});

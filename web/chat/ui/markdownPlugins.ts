@@ -1,0 +1,65 @@
+// Small tree transforms for chat Markdown.
+
+import type { Element, ElementContent, Root as HastRoot } from "hast";
+import type { Break, Parent as MdastParent, Root as MdastRoot, Text } from "mdast";
+
+/** Elements the caret is put after rather than inside. */
+const LEAF_ELEMENTS = new Set(["br", "hr", "img", "input", "pre"]);
+
+const caret = (): Element => ({
+  type: "element",
+  tagName: "span",
+  properties: { className: ["chat-streaming-caret"], ariaHidden: "true", dataTestid: "streaming-caret" },
+  children: [],
+});
+
+const isBlankText = (node: ElementContent) => node.type === "text" && node.value.trim() === "";
+
+/**
+ * Puts the streaming caret right after the last character: inside the
+ * deepest last element (the paragraph, list item or table cell that is
+ * growing), not on a line of its own after it.
+ */
+export function rehypeStreamingCaret() {
+  return (tree: HastRoot) => {
+    let parent: HastRoot | Element = tree;
+    for (;;) {
+      const children = parent.children as ElementContent[];
+      let last: ElementContent | undefined;
+      for (let i = children.length - 1; i >= 0; i--) {
+        if (!isBlankText(children[i])) {
+          last = children[i];
+          break;
+        }
+      }
+      if (last?.type === "element" && !LEAF_ELEMENTS.has(last.tagName)) {
+        parent = last;
+        continue;
+      }
+      (parent.children as ElementContent[]).push(caret());
+      return;
+    }
+  };
+}
+
+function splitLines(parent: MdastParent): void {
+  const next: MdastParent["children"] = [];
+  for (const child of parent.children) {
+    if (child.type === "text" && child.value.includes("\n")) {
+      child.value.split("\n").forEach((line, i) => {
+        if (i > 0) next.push({ type: "break" } as Break);
+        if (line !== "") next.push({ type: "text", value: line } as Text);
+      });
+      continue;
+    }
+    // Code and inline code hold their text in `value`, so they are never entered here.
+    if ("children" in child) splitLines(child as MdastParent);
+    next.push(child);
+  }
+  parent.children = next;
+}
+
+/** Every line break typed in the text stays a line break (a person's own message). */
+export function remarkHardBreaks() {
+  return (tree: MdastRoot) => splitLines(tree);
+}
