@@ -1,4 +1,4 @@
-import type { MemorySearchResult } from "../../api";
+import type { MemorySearchResult } from "../../api/groups";
 
 type Fact = MemorySearchResult["facts"][number];
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { RoleAssignment } from "../../api";
+import type { RoleAssignment } from "../../api/groups";
 import { groupBySubject, roleAssignmentKey, roleName, splitCatalogue, subjectTypeLabel } from "./roleAssignments";
 
 const at = (roleId: string, subjectType: string, subjectId: string, assignedAt: string): RoleAssignment => ({

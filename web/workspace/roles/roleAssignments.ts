@@ -1,4 +1,4 @@
-import type { Role, RoleAssignment } from "../../api";
+import type { Role, RoleAssignment } from "../../api/groups";
 
 /**
  * Identifies one assignment in the views and in the caller's revoke

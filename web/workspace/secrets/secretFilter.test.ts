@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { SecretSummary } from "../../api";
+import type { SecretSummary } from "../../api/groups";
 import { matchingSecrets, platformFilter, withFilterInput } from "./secretFilter";
 
 const secret = (secretName: string): SecretSummary => ({ secretId: secretName, secretName, category: "other", fieldKeys: [], tags: [] });

@@ -1,4 +1,4 @@
-import type { SecretFilter, SecretSummary } from "../../api";
+import type { SecretFilter, SecretSummary } from "../../api/groups";
 
 export interface SecretListFilter extends SecretFilter {
   nameSearch?: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Secret } from "../../api";
+import type { Secret } from "../../api/groups";
 import { addTag, formFromSecret, initialForm, planSecretSave, rowIds, valuePlaceholder, type FieldRow, type SecretForm } from "./secretForm";
 
 const stored: Secret = {
@@ -78,9 +78,20 @@ describe("the save plan of the secret editor", () => {
       edited((rows) => [{ ...rows[0], key: "pat", value: "ghp_new", rotate: true }, rows[1]]),
       [metadata, set("pat", "encrypted", "ghp_new"), set("user", "plaintext", "atlas-bot"), { kind: "remove", key: "token" }],
     ],
+    [
+      "a value typed in the clear and switched back to encrypted is sent sealed",
+      edited((rows) => [{ ...rows[0], value: "typed" }, rows[1]]),
+      [metadata, set("token", "encrypted", "typed"), set("user", "plaintext", "atlas-bot")],
+    ],
+    [
+      "a tag typed but not confirmed is saved with the secret",
+      edited((rows) => [rows[0]]),
+      [{ kind: "metadata", metadata: { ...metadata.metadata, tags: ["prod", "ci"] } }, { kind: "remove", key: "user" }],
+      " ci ",
+    ],
     ["a removed row removes its field", edited((rows) => [rows[0]]), [metadata, { kind: "remove", key: "user" }]],
-  ])("%s", (_name, form, steps) => {
-    expect(planSecretSave(form, "edit", stored)).toEqual({ ok: true, kind: "edit", steps });
+  ])("%s", (_name, form, steps, pendingTag = "") => {
+    expect(planSecretSave(form, "edit", stored, pendingTag)).toEqual({ ok: true, kind: "edit", steps });
   });
 
   it("fills rows from the stored secret without any sealed value", () => {

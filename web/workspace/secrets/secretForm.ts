@@ -1,4 +1,4 @@
-import type { Secret, SecretField } from "../../api";
+import type { Secret, SecretField } from "../../api/groups";
 
 export type Sensitivity = SecretField["sensitivity"];
 
@@ -88,10 +88,12 @@ export function isStoredEncrypted(stored: Secret | undefined, key: string): bool
 /**
  * A row whose sealed value stays as it is and is not sent back. Only a field
  * already stored encrypted qualifies: a plaintext field switched to encrypted
- * must be written, or it would stay in the clear while shown as sealed.
+ * must be written, or it would stay in the clear while shown as sealed. A
+ * row holding a value (typed before it was switched back to encrypted) is
+ * written too, never dropped.
  */
 export function isKept(row: FieldRow, stored: Secret | undefined): boolean {
-  return row.sensitivity === "encrypted" && !row.rotate && isStoredEncrypted(stored, row.key);
+  return row.sensitivity === "encrypted" && !row.rotate && !row.value && isStoredEncrypted(stored, row.key);
 }
 
 export function addTag(tags: string[], text: string): string[] {
@@ -131,11 +133,12 @@ function fieldWrite(row: FieldRow): FieldWrite {
 
 /**
  * The calls that apply the form, or the first problem found before any call.
- * `stored` is the secret as the platform holds it now (edit mode only).
+ * `stored` is the secret as the platform holds it now (edit mode only);
+ * `pendingTag` is the tag input's text, saved even without its Enter.
  * New and changed fields are written before old keys are removed, so a
  * rename interrupted half-way leaves the old field in place.
  */
-export function planSecretSave(form: SecretForm, mode: "create" | "edit", stored?: Secret): SavePlan {
+export function planSecretSave(form: SecretForm, mode: "create" | "edit", stored?: Secret, pendingTag = ""): SavePlan {
   const seen = new Set<string>();
   const editing = mode === "edit" ? stored : undefined;
   for (const row of form.rows) {
@@ -146,7 +149,7 @@ export function planSecretSave(form: SecretForm, mode: "create" | "edit", stored
   const metadata: MetadataWrite = {
     secretName: form.secretName,
     ...(form.description ? { description: form.description } : {}),
-    tags: form.tags,
+    tags: addTag(form.tags, pendingTag),
     category: form.category,
   };
   if (mode === "create") return { ok: true, kind: "create", secret: { ...metadata, fields: form.rows.map(fieldWrite) } };

@@ -1,0 +1,18 @@
+export { SecretsList, type SecretsListProps } from "./secrets/SecretsList";
+export { SecretCard } from "./secrets/SecretCard";
+export { SecretEditor, type SecretEditorProps } from "./secrets/SecretEditor";
+export { SecretField, type SecretFieldProps } from "./secrets/SecretField";
+export { SecretHistory, type SecretHistoryProps } from "./secrets/SecretHistory";
+export { platformFilter, type SecretListFilter } from "./secrets/secretFilter";
+export type { FieldWrite, MetadataWrite } from "./secrets/secretForm";
+export { RoleAssignments, type RoleAssignmentsProps } from "./roles/RoleAssignments";
+export { RoleCatalogue, type RoleCatalogueProps } from "./roles/RoleCatalogue";
+export { RoleCard } from "./roles/RoleCard";
+export { roleAssignmentKey } from "./roles/roleAssignments";
+export { MemoryPalace, type MemoryPalaceProps } from "./memory/MemoryPalace";
+export { MemoryTimelineEntry } from "./memory/MemoryTimelineEntry";
+export { MemorySearch, type MemorySearchProps } from "./memory/MemorySearch";
+export { MemoryFactRow } from "./memory/MemoryFactRow";
+export { MemoryItem, type MemoryItemProps } from "./memory/MemoryItem";
+export { formatMemoryAge } from "./memory/memoryFormat";
+export { useMemorySearchView } from "./memory/useMemorySearchView";
