@@ -55,6 +55,8 @@ async function editSecret(page: Page, name: string) {
 
 async function axeViolations(page: Page) {
   if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ content: AXE });
+  // Mid-transition colours are blends that no user settles on.
+  await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
   const result = await page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run: (ctx: Document) => Promise<{ violations: { id: string; nodes: { target: string[]; failureSummary?: string }[] }[] }> } }).axe;
     return (await axe.run(document)).violations;
@@ -136,7 +138,7 @@ describe("secrets", () => {
       // The query library hears focus through the window's visibilitychange.
       await page.evaluate(() => window.dispatchEvent(new Event("visibilitychange")));
       await expect.poll(fetched).toBeGreaterThan(before);
-      await page.waitForTimeout(200);
+      await page.getByText("Changed elsewhere").waitFor();
 
       expect(await dialog.getByLabel("Description").inputValue()).toBe("Reporting replica");
       expect(await dialog.getByLabel("Value of host").inputValue()).toBe("replica.internal.zelm.example");
@@ -156,10 +158,10 @@ describe("secrets", () => {
       await dialog.waitFor({ state: "detached" });
       expect(storedFields("sec_db00000002")).toContainEqual(["password", "encrypted", "rotated-s3cret"]);
 
-      // Other queries of the page are persisted: wait for a write after the save.
-      await page.getByText("Memory Palace").waitFor();
-      await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain("vectorCount");
-      await page.waitForTimeout(1_500);
+      // A memory search is persisted: once it shows in storage, the cache
+      // has been written after the save.
+      await page.getByLabel("Search memory").fill("Maya");
+      await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain("short briefs");
       const stored = await page.evaluate(() => Object.keys(localStorage).map((k) => `${k}=${localStorage.getItem(k)}`).join("\n"));
       for (const value of ["rotated-s3cret", "6543", "db.internal.zelm.example", "atlas-bot"]) {
         expect(stored).not.toContain(value);
@@ -220,7 +222,6 @@ it("passes axe on the page and in the open editor (screenshots kept)", async () 
     const dialog = await editSecret(page, "github-prod");
     await dialog.getByRole("button", { name: "▸ History" }).click();
     await dialog.getByText("field_set").waitFor();
-    await page.waitForTimeout(300);
     expect(await axeViolations(page)).toEqual([]);
     await page.screenshot({ path: artifactPath("workspace-secret-editor.png") });
   });
