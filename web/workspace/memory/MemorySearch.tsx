@@ -3,6 +3,7 @@ import { Skeleton } from "../../ui";
 import { MemoryFactRow } from "./MemoryFactRow";
 import { MemoryItem } from "./MemoryItem";
 import { factKey } from "./memoryFormat";
+import { ErrorLine } from "../ErrorLine";
 
 export interface MemorySearchProps {
   query: string;
@@ -37,9 +38,7 @@ export function MemorySearch({ query, results, isLoading, onNavigateToEntity, on
         </div>
       )}
       {error && !isLoading && (
-        <p role="alert" className="text-sm text-danger">
-          Error: {error.message}
-        </p>
+        <ErrorLine error={error} />
       )}
       {facts.length > 0 && (
         <section className="flex flex-col gap-1">

@@ -1,6 +1,7 @@
 import type { Role, RoleAssignment } from "../../api/groups";
 import { Card, Skeleton } from "../../ui";
 import { groupBySubject, roleAssignmentKey, roleName, subjectTypeLabel } from "./roleAssignments";
+import { ErrorLine } from "../ErrorLine";
 
 export interface RoleAssignmentsProps {
   scope: string;
@@ -28,9 +29,7 @@ function Body({ assignments, roles, isLoading, error, onRevoke, revokingKeys }: 
   }
   if (error) {
     return (
-      <p role="alert" className="text-sm text-danger">
-        Error: {error.message}
-      </p>
+      <ErrorLine error={error} />
     );
   }
   if (assignments.length === 0) return <Card className="text-sm text-text-secondary">No members yet. Grant someone a role to give them access.</Card>;

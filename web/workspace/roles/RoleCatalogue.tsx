@@ -3,6 +3,7 @@ import type { Role } from "../../api/groups";
 import { Card, SkeletonCard } from "../../ui";
 import { RoleCard } from "./RoleCard";
 import { splitCatalogue } from "./roleAssignments";
+import { ErrorLine } from "../ErrorLine";
 
 export interface RoleCatalogueProps {
   scope: string;
@@ -42,9 +43,7 @@ export function RoleCatalogue({ scope, roles, isLoading, error }: RoleCatalogueP
   }
   if (error) {
     return (
-      <p role="alert" className="text-sm text-danger">
-        Error: {error.message}
-      </p>
+      <ErrorLine error={error} />
     );
   }
   const { system, custom } = splitCatalogue(roles);

@@ -3,6 +3,7 @@ import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent, type R
 import { SECRET_CATEGORIES } from "../../api";
 import type { Secret, SecretSummary } from "../../api/groups";
 import { Button, Input, MODAL_TRANSITION_MS, Modal } from "../../ui";
+import { ErrorLine } from "../ErrorLine";
 import { SecretField } from "./SecretField";
 import {
   addTag,
@@ -179,9 +180,7 @@ export function SecretEditor(props: SecretEditorProps) {
             </button>
           </div>
           {waitingForSecret && aggregateError && !aggregateLoading ? (
-            <p role="alert" className="text-sm text-danger">
-              Error: {aggregateError.message}
-            </p>
+            <ErrorLine error={aggregateError} />
           ) : waitingForSecret ? (
             <p role="status" className="text-sm text-text-secondary">
               Loading fields…

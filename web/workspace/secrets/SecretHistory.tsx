@@ -1,5 +1,6 @@
 import type { SecretHistoryEntry } from "../../api/groups";
 import { Skeleton } from "../../ui";
+import { ErrorLine } from "../ErrorLine";
 
 export interface SecretHistoryProps {
   open: boolean;
@@ -23,7 +24,7 @@ export function SecretHistory({ open, onToggle, entries, isLoading, error }: Sec
               <Skeleton height="h-3" width="w-2/3" />
             </div>
           )}
-          {error && !isLoading && <p role="alert" className="text-danger">Error: {error.message}</p>}
+          {error && !isLoading && <ErrorLine error={error} />}
           {!isLoading && !error && entries.length === 0 && <p>No history.</p>}
           <ul className="flex flex-col gap-1">
             {entries.map((entry) => (

@@ -3,6 +3,7 @@ import type { SecretSummary } from "../../api/groups";
 import { Button, Card, SkeletonCard } from "../../ui";
 import { SecretCard } from "./SecretCard";
 import { matchingSecrets, withFilterInput, type SecretListFilter } from "./secretFilter";
+import { ErrorLine } from "../ErrorLine";
 
 export interface SecretsListProps {
   scope: string;
@@ -51,9 +52,7 @@ export function SecretsList({ scope, secrets, filter, onFilterChange, isLoading,
           <SkeletonCard />
         </div>
       ) : error ? (
-        <p role="alert" className="text-sm text-danger">
-          Error: {error.message}
-        </p>
+        <ErrorLine error={error} />
       ) : shown.length === 0 ? (
         <Card className="text-sm text-text-secondary">No secrets here yet. Click "+ New secret" to add one.</Card>
       ) : (
