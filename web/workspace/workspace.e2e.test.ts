@@ -83,6 +83,31 @@ describe("secrets", () => {
     });
   });
 
+  it("creates a secret with its unconfirmed tag once the default field has a value", async () => {
+    await web.withPage({}, async (page) => {
+      await openPage(page);
+      await page.getByRole("button", { name: "+ New secret" }).click();
+      const dialog = page.getByRole("dialog", { name: "New secret" });
+      await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute("placeholder"))).toBe("github-prod");
+      await page.keyboard.type("stripe-live");
+      await dialog.getByLabel("Add tag").fill("billing");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await expect.poll(() => dialog.getByRole("alert").textContent()).toContain("Field value is encrypted and has no value");
+      expect(platform.log.entries.filter((e) => e.method === "POST")).toEqual([]);
+
+      await dialog.getByLabel("Value of value").fill("sk_live_typed");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await dialog.waitFor({ state: "detached" });
+      const created = platform.state.get<Record<string, (StoredSecret & { secretName: string; tags: string[] })[]>>("secrets")[SCOPE].at(-1)!;
+      expect([created.secretName, created.tags, created.fields]).toEqual([
+        "stripe-live",
+        ["billing"],
+        [{ key: "value", sensitivity: "encrypted", format: "text", value: "sk_live_typed" }],
+      ]);
+      await page.getByText("stripe-live").waitFor();
+    });
+  });
+
   it("refuses to switch a sealed field to an empty plaintext value", async () => {
     await web.withPage({}, async (page) => {
       await openPage(page);
