@@ -237,17 +237,17 @@ describe("memory", () => {
   });
 });
 
-it("passes axe on the page and in the open editor (screenshots kept)", async () => {
-  await web.withPage({ viewport: { width: 1280, height: 1600 } }, async (page) => {
+it.each(["dark", "light"] as const)("passes axe on the page and in the open editor in the %s theme (screenshots kept)", async (scheme) => {
+  await web.withPage({ colorScheme: scheme, viewport: { width: 1280, height: 1600 } }, async (page) => {
     await openPage(page);
     await page.getByText("Memory Palace").waitFor();
     await page.getByText("System roles").waitFor();
     expect(await axeViolations(page)).toEqual([]);
-    await page.screenshot({ path: artifactPath("workspace-views.png"), fullPage: true });
+    await page.screenshot({ path: artifactPath(`workspace-views-${scheme}.png`), fullPage: true });
     const dialog = await editSecret(page, "github-prod");
     await dialog.getByRole("button", { name: "▸ History" }).click();
     await dialog.getByText("field_set").waitFor();
     expect(await axeViolations(page)).toEqual([]);
-    await page.screenshot({ path: artifactPath("workspace-secret-editor.png") });
+    await page.screenshot({ path: artifactPath(`workspace-secret-editor-${scheme}.png`) });
   });
 });
