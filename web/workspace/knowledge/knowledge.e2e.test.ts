@@ -1,17 +1,15 @@
 // The Knowledge page in Chromium against the platform stand-in.
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { createRequire } from "node:module";
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { artifactPath, platformControl, useWebUi } from "../../e2e";
+import { artifactPath, platformControl, runAxe, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
 
 const web = useWebUi();
 let platform: FakePlatform;
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 beforeAll(async () => {
   platform = await startFakePlatform({ port: inject("platformPort") });
@@ -46,14 +44,10 @@ async function createDoc(page: Page, name: string, content: string) {
 }
 
 async function axeViolations(page: Page) {
-  await page.evaluate(AXE_SOURCE);
-  return page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run: (context: Document) => Promise<{ violations: { id: string; nodes: { target: unknown }[] }[] }> } }).axe;
-    // The page's own content and its dialogs; the app shell is checked with the shell.
-    const include = document.querySelector("[role=dialog]") ? [["main"], ["[role=dialog]"]] : [["main"]];
-    const result = await axe.run({ include } as unknown as Document);
-    return result.violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target) }));
-  });
+  // The page's own content and its dialogs; the app shell is checked with the shell.
+  const include = (await page.locator("[role=dialog]").count()) > 0 ? [["main"], ["[role=dialog]"]] : [["main"]];
+  const violations = await runAxe(page, {}, { include });
+  return violations.map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target) }));
 }
 
 describe("knowledge documents", () => {

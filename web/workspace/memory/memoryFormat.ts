@@ -1,0 +1,35 @@
+import type { MemorySearchResult } from "../../api/groups";
+
+type Fact = MemorySearchResult["facts"][number];
+
+const MINUTE = 60;
+const HOUR = 3_600;
+const DAY = 86_400;
+const WEEK = 7 * DAY;
+
+export function nowSeconds(): number {
+  return Math.floor(Date.now() / 1000);
+}
+
+export function epochDate(timestamp: number): string {
+  return new Date(timestamp * 1000).toLocaleDateString();
+}
+
+/** How long ago an epoch-second timestamp was; a future one reads "just now". */
+export function formatMemoryAge(timestamp: number, now: number = nowSeconds()): string {
+  const age = now - timestamp;
+  if (age < MINUTE) return "just now";
+  if (age < HOUR) return `${Math.floor(age / MINUTE)}m ago`;
+  if (age < DAY) return `${Math.floor(age / HOUR)}h ago`;
+  if (age < WEEK) return `${Math.floor(age / DAY)}d ago`;
+  return epochDate(timestamp);
+}
+
+export function formatConfidence(confidence: number): string {
+  return `${Math.round(confidence * 100)}%`;
+}
+
+/** The same triple may come back twice, so the position is part of the key. */
+export function factKey(fact: Fact, index: number): string {
+  return [fact.subject, fact.predicate, fact.object, index].join("_");
+}
