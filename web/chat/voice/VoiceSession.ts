@@ -245,7 +245,13 @@ export class VoiceSession {
     const { state, effects } = reduceVoiceMessage(this.state, message);
     if (effects.callError) this.callError = true;
     if (effects.stopPlayback) this.playback?.stop();
-    if (effects.chime) this.playback?.chime();
+    if (effects.chime) {
+      try {
+        this.playback?.chime();
+      } catch {
+        // A chime that cannot sound never costs the call.
+      }
+    }
     this.setState(state);
     if (effects.transcript) this.options.onTranscript?.(effects.transcript.text, effects.transcript.isFinal);
   }
