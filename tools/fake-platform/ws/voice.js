@@ -29,7 +29,9 @@ export function voiceServiceOf(state) {
 
 export function register(_sockets, state) {
   state.define("voice", defaultVoiceConfig);
+  // Kept in slices so that a reset forgets them with everything else.
   state.define("voiceReceived", () => []);
+  state.define("voiceCalls", () => new Map());
 }
 
 const OPEN = 1;
@@ -44,8 +46,11 @@ export function sinePcm(samples, hz = 440, rate = 24_000) {
 class VoiceService {
   constructor(state) {
     this.state = state;
-    /** @type {Map<number, object>} */
-    this.calls = new Map();
+  }
+
+  /** @type {Map<number, object>} every call since the last reset, by connection id */
+  get calls() {
+    return this.state.get("voiceCalls");
   }
 
   get received() {
