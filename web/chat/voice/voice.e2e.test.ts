@@ -184,7 +184,7 @@ describe("voice call in the agent chat view", () => {
         .poll(async () => (await received()).filter((r) => !r.binary).map((r) => r.frame))
         .toContainEqual({ type: "control", action: "cancel" });
       const banner = page.getByRole("status").filter({ hasText: "Voice call ·" });
-      expect(await banner.textContent()).toMatch(/Voice call · \ds/);
+      expect(await banner.textContent()).toMatch(/^Voice call · (\d+s|\d+:\d\d)Return to voice$/);
       await banner.getByRole("button", { name: "Return to voice" }).click();
       await startButton(page).waitFor({ state: "detached" });
       await dock(page).getByText("Atlas · Listening…").waitFor();

@@ -41,7 +41,7 @@ other_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 
 python3 -m http.server "$other_port" --bind 127.0.0.1 --directory "$work/other" >"$work/other.log" 2>&1 &
 pids+=($!)
 
-export ZELM_E2E_PLATFORM_PORT=$port ZELM_E2E_OTHER_PAGE=http://127.0.0.1:$other_port/index.html
+export ZELM_E2E_PLATFORM_PORT=$port ZELM_E2E_OTHER_PORT=$other_port
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$here/../x_session.sh" "$host" "$work/host.log" "$work/geometry" "" || fail "the test pages did not finish"
 sed -n 's/.*CONSOLE LOG \(E2E .*\)/\1/p' "$work/host.log" >"$work/results"

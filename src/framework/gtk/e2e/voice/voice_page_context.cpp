@@ -1,6 +1,7 @@
 // The host's context over the voice test page. The test passes the platform
-// stand-in's port in ZELM_E2E_PLATFORM_PORT and a page of another origin in
-// ZELM_E2E_OTHER_PAGE: the page gets both in its query, and connect-src
+// stand-in's port in ZELM_E2E_PLATFORM_PORT and the port of a loopback page
+// of another origin in ZELM_E2E_OTHER_PORT: the page gets both in its query
+// (bare numbers: a "://" would make the window URL absolute), and connect-src
 // admits the stand-in's socket. Everything else is the program's own.
 #include <cstdlib>
 #include <string>
@@ -21,8 +22,8 @@ AppContext build_app_context() {
         if (directive.name == "connect-src") directive.sources.push_back(socket_origin);
     }
     ctx.security.csp = to_string(csp);
-    std::string url = "index.html?platform=" + socket_origin;
-    if (const char* other = std::getenv("ZELM_E2E_OTHER_PAGE")) url += std::string("&other=") + other;
+    std::string url = std::string("index.html?platform=") + port;
+    if (const char* other = std::getenv("ZELM_E2E_OTHER_PORT")) url += std::string("&other=") + other;
     ctx.windows.front().url = url;
     return ctx;
 }

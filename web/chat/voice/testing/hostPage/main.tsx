@@ -7,8 +7,8 @@ import { createRoot } from "react-dom/client";
 import { VoiceCallPanel } from "../../VoiceCallPanel";
 
 const params = new URLSearchParams(location.search);
-const chatServiceUrl = params.get("platform") ?? "";
-const otherPage = params.get("other") ?? "";
+const chatServiceUrl = `ws://127.0.0.1:${params.get("platform")}`;
+const otherPage = params.get("other") ? `http://127.0.0.1:${params.get("other")}/index.html` : "";
 const log = (line: string) => console.log(`E2E ${line}`);
 
 const errorName = (promise: Promise<MediaStream>) =>
@@ -17,7 +17,8 @@ const errorName = (promise: Promise<MediaStream>) =>
       stream.getTracks().forEach((t) => t.stop());
       return "granted";
     },
-    (error: unknown) => (error instanceof DOMException ? error.name : String(error)),
+    // The frame's DOMException comes from the frame's own realm: read its name, not its class.
+    (error: unknown) => (error as { name?: string } | null)?.name ?? String(error),
   );
 
 async function frameAsksForMicrophone(): Promise<string> {
