@@ -8,3 +8,4 @@ export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
 export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
+export { platformControl, type PlatformControl } from "./platformControl";

@@ -1,6 +1,7 @@
-import { Phone, X } from "lucide-react";
+import { Phone } from "lucide-react";
 
 import { formatCallDuration } from "./callFormat";
+import { DismissButton } from "./CallFailedNotice";
 
 export interface CallEndedBannerProps {
   durationMs: number;
@@ -19,15 +20,7 @@ export function CallEndedBanner({ durationMs, onReturn, onDismiss }: CallEndedBa
       <button type="button" onClick={onReturn} className="font-medium text-[var(--theme-voice-accent)] hover:underline">
         Return to voice
       </button>
-      <button
-        type="button"
-        aria-label="Dismiss"
-        title="Dismiss"
-        onClick={onDismiss}
-        className="inline-flex h-6 w-6 items-center justify-center rounded-full text-text-muted hover:text-text-primary"
-      >
-        <X size={12} />
-      </button>
+      <DismissButton onDismiss={onDismiss} />
     </div>
   );
 }

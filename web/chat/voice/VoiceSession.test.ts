@@ -68,6 +68,17 @@ function fakePlatform() {
 const options = { chatServiceUrl: "https://chat.example.test/base", agentId: "agt_1", agentName: "Atlas", getToken: async () => "tok" };
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
+/** A session whose start went through, with its socket open. */
+async function openCall() {
+  const fake = fakePlatform();
+  fake.microphone.resolve();
+  const session = new VoiceSession(options, fake.platform);
+  await session.start();
+  const socket = fake.sockets[0];
+  socket.readyState = 1;
+  return { fake, session, socket };
+}
+
 describe("VoiceSession", () => {
   it("a stop while the microphone is asked for releases it and opens no socket; the next start does", async () => {
     const fake = fakePlatform();
@@ -86,12 +97,7 @@ describe("VoiceSession", () => {
   });
 
   it("sends whole frames while open and unmuted, nothing while muted, and the cancel control on stop", async () => {
-    const fake = fakePlatform();
-    fake.microphone.resolve();
-    const session = new VoiceSession(options, fake.platform);
-    await session.start();
-    const socket = fake.sockets[0];
-    socket.readyState = 1;
+    const { fake, session, socket } = await openCall();
     socket.onmessage?.({ data: '{"type":"ready"}' });
     expect(session.getSnapshot()).toMatchObject({ active: true, status: "listening" });
     const block = () => fake.nodes[0].port.onmessage?.({ data: new Float32Array(128) });
@@ -112,12 +118,7 @@ describe("VoiceSession", () => {
     { name: "a dropped socket fails the call", frames: ['{"type":"ready"}'], close: { code: 1006, reason: "" }, error: "Voice connection failed", status: "error" },
     { name: "a normal close ends it quietly", frames: ['{"type":"ready"}'], close: { code: 1000, reason: "" }, error: null, status: "idle" },
   ])("$name", async ({ frames, close, error, status }) => {
-    const fake = fakePlatform();
-    fake.microphone.resolve();
-    const session = new VoiceSession(options, fake.platform);
-    await session.start();
-    const socket = fake.sockets[0];
-    socket.readyState = 1;
+    const { fake, session, socket } = await openCall();
     for (const data of frames) socket.onmessage?.({ data });
     socket.onclose?.(close);
     expect(session.getSnapshot()).toMatchObject({ error, status, active: false });

@@ -5,7 +5,7 @@ import { createRequire } from "node:module";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { artifactPath, useWebUi } from "../../e2e";
+import { artifactPath, platformControl, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 
 const AGENT = "agt_atlas7k2m";
@@ -19,15 +19,7 @@ afterAll(async () => {
   await platform?.close();
 });
 
-async function control<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!res.ok) throw new Error(`${method} ${path} answered ${res.status}`);
-  return res.status === 204 ? (undefined as T) : ((await res.json()) as { data: T }).data;
-}
+const control = platformControl(() => platform.url);
 
 interface Received {
   connection: number;
