@@ -40,6 +40,8 @@ describe("release build", () => {
     expect(assets.filter((a) => /^index-.*\.js$/.test(a))).toHaveLength(1);
     expect(assets.some((a) => a.startsWith("clerkHost-"))).toBe(true);
     expect(assets.some((a) => a.startsWith("http-"))).toBe(true);
+    // The voice capture processor is a module of its own, loaded from the app's origin.
+    expect(assets.some((a) => /^captureProcessor-.*\.js$/.test(a))).toBe(true);
     for (const icon of ["favicon.svg", "favicon.png", "favicon.ico"]) expect(readdirSync(dist)).toContain(icon);
   });
 

@@ -1,5 +1,7 @@
 #include "app_context.hpp"
 
+#include "framework/policy/media_capture.hpp"
+
 namespace zelm::host {
 namespace {
 
@@ -33,6 +35,9 @@ AppContext core_context(const policy::AppContext& config) {
         if (decision.command_scope) grant.command_scope = decision.command_scope->to_json();
         if (decision.global_scope) grant.global_scope = decision.global_scope->to_json();
         return grant;
+    };
+    out.media_capture = [](const MediaCaptureRequest& request) {
+        return policy::media_capture_allowed(policy::app_media_capture_grants(), request);
     };
     out.assets = [&config](std::string_view path) -> std::optional<Asset> {
         auto response = config.serve_asset(path);

@@ -48,3 +48,4 @@ export { useUnreadNotifications, type UnreadNotificationOptions } from "./notifi
 export { useUnreadTitle } from "./notifications/useUnreadTitle";
 export { useAuthOrg, type AuthOrg } from "./notifications/useAuthOrg";
 export { useOnlineAgents, type OnlineAgents } from "./notifications/useOnlineAgents";
+export * from "./voice";

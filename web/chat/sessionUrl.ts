@@ -8,7 +8,8 @@ export interface ChatSessionUrlParams {
   agentId: string;
   agentName?: string;
   mode: string;
-  client: string;
+  /** Left out of the voice socket's URL. */
+  client?: string;
   sessionId?: string | null;
 }
 
@@ -25,7 +26,7 @@ export function buildChatSessionUrl(chatServiceUrl: string, params: ChatSessionU
   query.set("agentId", params.agentId);
   if (params.agentName) query.set("agentName", params.agentName);
   query.set("mode", params.mode);
-  query.set("client", params.client);
+  if (params.client) query.set("client", params.client);
   if (params.sessionId) query.set("sessionId", params.sessionId);
   return url.toString();
 }

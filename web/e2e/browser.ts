@@ -15,6 +15,11 @@ const ARGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  // A generated tone as the microphone, granted without a prompt, and audio
+  // contexts that run without a click first.
+  "--use-fake-device-for-media-stream",
+  "--use-fake-ui-for-media-stream",
+  "--autoplay-policy=no-user-gesture-required",
 ];
 
 export interface PageOptions {

@@ -9,4 +9,4 @@ export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
-export { platformControl } from "./control";
+export { platformControl, type PlatformControl } from "./platformControl";

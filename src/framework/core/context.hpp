@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json.hpp"
+#include "media_capture.hpp"
 #include "permission.hpp"
 #include "window.hpp"
 
@@ -51,6 +52,7 @@ struct AppContext {
     RgbaImage default_window_icon;  // for windows that set none
     Json plugin_config = Json::object();  // keyed by plugin name
     PermissionCheck permissions;
+    MediaCaptureCheck media_capture;  // unset: every capture is refused
     AssetResolver assets;
 };
 

@@ -14,6 +14,7 @@
 #include "framework/core/permission.hpp"
 #include "framework/modules/native_desktop.hpp"
 #include "gobject_ptr.hpp"
+#include "media_capture.hpp"
 #include "native_window.hpp"
 #include "origin.hpp"
 
@@ -91,6 +92,7 @@ public:
         NativeWindow* raw = window.get();
         windows_.emplace(config.label, std::move(window));
         connect_signals(*raw);
+        attach_media_capture(raw->web_view, options_.media_capture, options_.mock_capture_devices);
 
         if (config.visible) {
             gtk_widget_show(GTK_WIDGET(raw->window));
@@ -700,6 +702,9 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
 #endif
     const char* console = std::getenv("ZELM_WEBVIEW_CONSOLE");
     options.console_to_stdout = console && std::string_view(console) == "stdout";
+    options.media_capture = context.media_capture;
+    const char* mock = std::getenv("ZELM_WEBVIEW_MOCK_CAPTURE");
+    options.mock_capture_devices = mock && std::string_view(mock) == "1";
     return options;
 }
 

@@ -19,11 +19,16 @@ struct GtkBackendOptions {
     bool devtools = false;
     // Sends the pages' console messages to standard output (for tests).
     bool console_to_stdout = false;
+    // Decides the pages' microphone and camera requests; unset refuses all.
+    MediaCaptureCheck media_capture;
+    // The engine's generated capture devices in place of real ones (for tests).
+    bool mock_capture_devices = false;
 };
 
 // Options for this build: developer tools as the build setting says, website
 // data under the app's per-user directories, and the console on standard
-// output when ZELM_WEBVIEW_CONSOLE is "stdout".
+// output when ZELM_WEBVIEW_CONSOLE is "stdout", the context's capture check,
+// and the engine's mock capture devices when ZELM_WEBVIEW_MOCK_CAPTURE is "1".
 GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths);
 
 // Opens the display and starts the web engine's context. Fails with a

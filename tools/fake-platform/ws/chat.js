@@ -17,11 +17,17 @@
 //   deniedAgents      agent id -> reason of a 4003 close
 //   sessions          past sessions: { sessionId, agentId, title?, messages };
 //                     "sessions.list" names only those that hold a message
+//   withholdNewSession  "new-session" gets no session frame (the call start's wait runs out)
+//
+// Connections in mode "voice" go to the voice calls (ws/voice.js) once their
+// credentials passed.
 //
 // Tests act on live connections through the public routes under /__chat/
 // (routes/chat-control.js): list connections and received frames, send frames
 // or raw text, stream a reply, answer a stalled request, close with a code and
 // drop the connection without a close frame.
+
+import { voiceServiceOf } from "./voice.js";
 
 export const CHAT_SESSION_PATH = "/zelm/session";
 
@@ -36,6 +42,7 @@ export function defaultChatConfig() {
     rejectedTokens: [],
     deniedAgents: {},
     sessions: [],
+    withholdNewSession: false,
   };
 }
 
@@ -118,6 +125,10 @@ class ChatService {
       socket.close(config.closeOnConnect.code, config.closeOnConnect.reason ?? "");
       return;
     }
+    if (connection.mode === "voice") {
+      voiceServiceOf(this.state).accept(connection);
+      return;
+    }
     const resumed = query.get("sessionId");
     connection.sessionId = resumed && this.findSession(resumed) ? resumed : this.createSession(connection.agentId);
     this.send(connection, { type: "session", sessionId: connection.sessionId });
@@ -132,6 +143,7 @@ class ChatService {
   }
 
   onFrame(connection, data, isBinary) {
+    if (connection.mode === "voice") return;
     let frame;
     try {
       frame = isBinary ? null : JSON.parse(data.toString("utf8"));
@@ -209,6 +221,7 @@ class ChatService {
 
   onControl(connection, frame) {
     if (frame.action === "new-session") {
+      if (this.config().withholdNewSession) return;
       connection.sessionId = this.createSession(connection.agentId);
       this.send(connection, { type: "session", sessionId: connection.sessionId });
     } else if (frame.action === "resume-session" && this.findSession(frame.sessionId)) {

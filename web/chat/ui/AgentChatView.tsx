@@ -113,6 +113,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
     agentId,
     agentName,
     agent,
+    getToken,
     sessionId: session.sessionId,
     isDaemonConnected: session.isDaemonConnected,
   });

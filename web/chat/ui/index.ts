@@ -22,7 +22,7 @@ export { AgentChatView, type AgentChatViewProps } from "./AgentChatView";
 export { PopoutChatPage } from "./PopoutChatPage";
 export { ReconnectBanner } from "./ReconnectBanner";
 export { useWideLayout } from "./useWideLayout";
-export { canStartVoiceCall, useChatCall, type ChatCall, type ChatCallOptions } from "./callDock";
+export { canStartVoiceCall, useChatCall, CALL_EXPAND_MS, type ChatCall, type ChatCallOptions } from "./callDock";
 export { AgentSessionList, SessionList, SupportSessionList } from "./SessionList";
 export { ConversationDrawer, ConversationRail } from "./ConversationRail";
 export { ChromeIconButton } from "./ChromeIconButton";
