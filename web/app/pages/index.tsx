@@ -16,7 +16,7 @@ export const TeamDetailPage = page("Team");
 export const ProjectsPage = page("Projects");
 export const ProjectDetailPage = page("Project");
 export const KnowledgePage = page("Knowledge");
-export const ConnectionsPage = page("Connections");
+export { ConnectionsPage } from "../../agents";
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
 export const BillingPage = page("Billing");
