@@ -101,13 +101,13 @@ function seedManifests() {
     "https://github.com/zelm-examples/crm-connect connect/crm/zelm-integration.yaml": {
       sha: "4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e",
       rawYaml:
-        "name: CRM\nexpected_credentials:\n  - key: token\n    type: secret\n  - key: baseUrl\n    type: url\n    pattern: ^https://\n  - key: timeout\n    type: number\n    required: false\n  - key: sandbox\n    type: boolean\n  - key: region\n    type: string\n    required: false\n",
+        "name: CRM\nexpected_credentials:\n  - key: token\n    type: secret\n  - key: baseUrl\n    type: url\n    pattern: https://.+\n  - key: timeout\n    type: number\n    required: false\n  - key: sandbox\n    type: boolean\n  - key: region\n    type: string\n    required: false\n",
       manifest: {
         name: "CRM",
         description: "Contacts and deals.",
         expected_credentials: [
           { key: "token", type: "secret", label: "Access token" },
-          { key: "baseUrl", type: "url", label: "Base URL", pattern: "^https://" },
+          { key: "baseUrl", type: "url", label: "Base URL", pattern: "https://.+" },
           { key: "timeout", type: "number", label: "Timeout (s)", required: false },
           { key: "sandbox", type: "boolean", label: "Sandbox" },
           { key: "region", type: "string", label: "Region", required: false },
