@@ -182,6 +182,31 @@ describe("disconnecting", () => {
   });
 });
 
+describe("moving", () => {
+  it("offers the agents but not the current scope, and a failed move keeps the dialog with its message", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openConnections(page);
+      expect(await axeFindings(page)).toEqual([]);
+      await card(page, "GitHub").getByRole("button", { name: "Move" }).click();
+      const scopes = dialog(page).getByRole("list", { name: "Scopes" }).getByRole("button");
+      await scopes.first().waitFor();
+      expect((await scopes.allTextContents()).map((t) => t.split("agent:")[0])).toEqual(["Atlas", "Juniper", "Ledger"]);
+      expect(await axeFindings(page)).toEqual([]);
+
+      await scopes.filter({ hasText: "Juniper" }).click();
+      await control("POST", "/__control/inject", { fault: "status", status: 403, message: "Not allowed here", method: "PATCH" });
+      await dialog(page).getByRole("button", { name: "Move", exact: true }).click();
+      await dialog(page).getByRole("alert").filter({ hasText: "Move failed" }).getByText("Not allowed here").waitFor();
+
+      await dialog(page).getByRole("button", { name: "Move", exact: true }).click();
+      await dialog(page).waitFor({ state: "detached" });
+      await card(page, "GitHub").waitFor({ state: "detached" });
+      const patches = await requests("PATCH", "/connect/connections/con_github01");
+      expect(patches.map((r) => r.body)).toEqual([{ scope: "agent:agt_juniper3q" }, { scope: "agent:agt_juniper3q" }]);
+    });
+  });
+});
+
 describe("list states", () => {
   it("a failed list shows its error; filters narrow the list and say when nothing matches", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
