@@ -1,5 +1,5 @@
 import { useId } from "react";
-import { inputPattern, type CredentialFieldSpec, type CredentialValue } from "./manifest";
+import { inputPattern, type CredentialFieldSpec, type CredentialValue, type CredentialValues } from "./manifest";
 
 export interface CredentialFieldProps {
   field: CredentialFieldSpec;
@@ -104,5 +104,43 @@ export function CredentialField({
       </div>
       {description}
     </div>
+  );
+}
+
+/** One field a manifest declares per row, each with its own reveal state. */
+export function CredentialFieldset({
+  legend,
+  fields,
+  values,
+  revealed,
+  onChange,
+  onToggleReveal,
+  keepsStoredSecrets = false,
+}: {
+  legend: string;
+  fields: CredentialFieldSpec[];
+  values: CredentialValues;
+  revealed: Record<string, boolean>;
+  onChange: (key: string, value: CredentialValue) => void;
+  onToggleReveal: (key: string) => void;
+  /** A blank secret keeps the stored one, so it is never required. */
+  keepsStoredSecrets?: boolean;
+}) {
+  return (
+    <fieldset className="flex flex-col gap-4">
+      <legend className="mb-2 text-sm font-semibold text-text-primary">{legend}</legend>
+      {fields.map((field) => (
+        <CredentialField
+          key={field.key}
+          field={field}
+          value={values[field.key]}
+          revealed={revealed[field.key] === true}
+          onChange={(value) => onChange(field.key, value)}
+          onToggleReveal={() => onToggleReveal(field.key)}
+          secretPlaceholder={keepsStoredSecrets ? "Leave blank to keep current" : undefined}
+          enforceRequired={!(keepsStoredSecrets && field.type === "secret")}
+        />
+      ))}
+    </fieldset>
   );
 }

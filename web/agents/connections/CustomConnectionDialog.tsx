@@ -2,7 +2,7 @@ import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useCreateCustomConnection, usePreviewCustomConnection } from "../../api";
 import { openExternalUrl } from "../../native";
 import { Button, Input, LoadingState, Modal } from "../../ui";
-import { CredentialField } from "./CredentialField";
+import { CredentialFieldset } from "./CredentialField";
 import {
   EMPTY_POINTER,
   isWebAddress,
@@ -223,7 +223,7 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
           )}
         </div>
       </section>
-      <Input label="Connection name" required placeholder="e.g. my-app-prod" value={name} onChange={(e) => setName(e.target.value)} />
+      <Input label="Connection name" required autoFocus placeholder="e.g. my-app-prod" value={name} onChange={(e) => setName(e.target.value)} />
       <Input
         label="Display label (optional)"
         placeholder="Defaults to the connection name"
@@ -235,19 +235,14 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
           This manifest does not declare <Code>expected_credentials</Code>. The Custom Connection flow requires at least one.
         </Notice>
       ) : (
-        <fieldset className="flex flex-col gap-4">
-          <legend className="mb-2 text-sm font-semibold text-text-primary">Credentials</legend>
-          {fields.map((field) => (
-            <CredentialField
-              key={field.key}
-              field={field}
-              value={values[field.key]}
-              revealed={revealed[field.key] === true}
-              onChange={(value) => setValues((v) => ({ ...v, [field.key]: value }))}
-              onToggleReveal={() => setRevealed((r) => ({ ...r, [field.key]: !r[field.key] }))}
-            />
-          ))}
-        </fieldset>
+        <CredentialFieldset
+          legend="Credentials"
+          fields={fields}
+          values={values}
+          revealed={revealed}
+          onChange={(key, value) => setValues((v) => ({ ...v, [key]: value }))}
+          onToggleReveal={(key) => setRevealed((r) => ({ ...r, [key]: !r[key] }))}
+        />
       )}
       {createError !== null && (
         <Notice tone="error" title="Create failed">
@@ -260,22 +255,22 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
   const footer =
     step === "pointer" ? (
       <>
-        <Button variant="secondary" onClick={close} disabled={busy}>
+        <Button key="cancel" variant="secondary" onClick={close} disabled={busy}>
           Cancel
         </Button>
-        <Button type="submit" form={formId} disabled={preview.isPending}>
+        <Button key="preview" type="submit" form={formId} disabled={preview.isPending}>
           {preview.isPending ? <LoadingState variant="inline" label="Fetching manifest…" /> : "Preview manifest"}
         </Button>
       </>
     ) : (
       <>
-        <Button variant="ghost" onClick={() => setStep("pointer")} disabled={busy}>
+        <Button key="back" variant="ghost" onClick={() => setStep("pointer")} disabled={busy}>
           ← Back
         </Button>
-        <Button variant="secondary" onClick={close} disabled={busy}>
+        <Button key="cancel" variant="secondary" onClick={close} disabled={busy}>
           Cancel
         </Button>
-        <Button type="submit" form={formId} disabled={create.isPending || fields.length === 0}>
+        <Button key="create" type="submit" form={formId} disabled={create.isPending || fields.length === 0}>
           {create.isPending ? "Creating…" : "Create Connection"}
         </Button>
       </>

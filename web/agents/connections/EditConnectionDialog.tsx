@@ -1,8 +1,8 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useConnectionManifestSpecs, useEditConnectionCredentials, useRefreshCustomConnection } from "../../api";
 import { Button, LoadingState, Modal, Skeleton } from "../../ui";
-import { connectionTitle, toConnectionRecord, type ConnectionRecord } from "./connection";
-import { CredentialField } from "./CredentialField";
+import { connectionTitle, toConnectionRecord, type ConnectionDialogProps } from "./connection";
+import { CredentialFieldset } from "./CredentialField";
 import {
   editedCredentialsPayload,
   initialCredentialValue,
@@ -21,15 +21,7 @@ const metaText = (metadata: Record<string, unknown>, key: string) => {
   return typeof value === "string" && value !== "" ? value : "(missing)";
 };
 
-export function EditConnectionDialog({
-  open,
-  onClose,
-  connection,
-}: {
-  open: boolean;
-  onClose: () => void;
-  connection: ConnectionRecord | null;
-}) {
+export function EditConnectionDialog({ open, onClose, connection }: ConnectionDialogProps) {
   const formId = useId();
   const specs = useConnectionManifestSpecs(connection, open);
   const refresh = useRefreshCustomConnection();
@@ -133,21 +125,15 @@ export function EditConnectionDialog({
     );
   } else {
     fieldsArea = (
-      <fieldset className="flex flex-col gap-4">
-        <legend className="mb-2 text-sm font-semibold text-text-primary">Credentials &amp; config</legend>
-        {fields.map((field) => (
-          <CredentialField
-            key={field.key}
-            field={field}
-            value={values[field.key]}
-            revealed={revealed[field.key] === true}
-            onChange={(value) => setChanged((c) => ({ ...c, [field.key]: value }))}
-            onToggleReveal={() => setRevealed((r) => ({ ...r, [field.key]: !r[field.key] }))}
-            secretPlaceholder="Leave blank to keep current"
-            enforceRequired={field.type !== "secret"}
-          />
-        ))}
-      </fieldset>
+      <CredentialFieldset
+        legend="Credentials & config"
+        fields={fields}
+        values={values}
+        revealed={revealed}
+        onChange={(key, value) => setChanged((c) => ({ ...c, [key]: value }))}
+        onToggleReveal={(key) => setRevealed((r) => ({ ...r, [key]: !r[key] }))}
+        keepsStoredSecrets
+      />
     );
   }
 

@@ -1,19 +1,11 @@
 import { useMemo, useState } from "react";
 import { useAgents, usePatchConnection } from "../../api";
 import { Button, cn, Modal, Skeleton } from "../../ui";
-import { type ConnectionRecord } from "./connection";
+import type { ConnectionDialogProps } from "./connection";
 import { errorText, Notice } from "./Notice";
 import { scopeChoices } from "./scopes";
 
-export function MoveConnectionDialog({
-  open,
-  onClose,
-  connection,
-}: {
-  open: boolean;
-  onClose: () => void;
-  connection: ConnectionRecord | null;
-}) {
+export function MoveConnectionDialog({ open, onClose, connection }: ConnectionDialogProps) {
   const agents = useAgents();
   const patch = usePatchConnection();
   const [chosen, setChosen] = useState<string | null>(null);

@@ -48,6 +48,13 @@ export function toConnectionRecords(raw: unknown): ConnectionRecord[] {
   return raw.map(toConnectionRecord).filter((c): c is ConnectionRecord => c !== null);
 }
 
+/** A dialog about one connection; nothing shows without one. */
+export interface ConnectionDialogProps {
+  open: boolean;
+  onClose: () => void;
+  connection: ConnectionRecord | null;
+}
+
 export const isInherited = (c: ConnectionRecord) => c.inheritedFrom !== undefined;
 
 /** What the user called it, else what the provider did. */

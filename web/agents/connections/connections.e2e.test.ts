@@ -1,49 +1,18 @@
 // The Connections page in Chromium with the fake host, against the platform stand-in.
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, useWebUi } from "../../e2e";
-import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+import { card, dialog, signInToConnections, useStandIn } from "./standInSteps";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
-});
-afterAll(() => platform?.close());
-beforeEach(() => control("POST", "/__control/reset"));
+const { control, requests } = useStandIn();
 
-interface LoggedRequest {
-  method: string;
-  path: string;
-  query: string;
-  body: unknown;
-}
-
-async function control<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!res.ok) throw new Error(`${method} ${path} answered ${res.status}`);
-  return res.status === 204 ? (undefined as T) : ((await res.json()) as { data: T }).data;
-}
-
-const requests = async (method: string, path: string) =>
-  (await control<LoggedRequest[]>("GET", "/__control/log")).filter((r) => r.method === method && r.path === path);
-
-const dialog = (page: Page) => page.getByRole("dialog");
-const card = (page: Page, name: string) => page.getByRole("article", { name });
 const hostCalls = (page: Page, cmd: string) =>
   page.evaluate((c) => window.__ZELM_FAKE_HOST__!.callsOf(c) as { url?: string }[], cmd);
 
 /** Signed in through the form, then to /connections by the sidebar, with the host's URL opener answering. */
 async function openConnections(page: Page) {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Connections" }).click();
+  await signInToConnections(page, web.origin);
   await card(page, "GitHub").waitFor();
   await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
 }
@@ -211,11 +180,7 @@ describe("list states", () => {
   it("a failed list shows its error; filters narrow the list and say when nothing matches", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await control("POST", "/__control/inject", { fault: "status", status: 503, message: "Connect service down", method: "GET", path: "/connect/connections", times: 10 });
-      await page.goto(web.origin + "/sign-in");
-      await page.getByLabel("Email address").fill("ada@example.test");
-      await page.getByLabel("Password").fill("password");
-      await page.getByRole("button", { name: "Continue" }).click();
-      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Connections" }).click();
+      await signInToConnections(page, web.origin);
       await page.getByText("Failed to load connections").waitFor({ timeout: 30_000 });
       await page.getByText("Connect service down").waitFor();
       await control("DELETE", "/__control/inject");

@@ -1,43 +1,18 @@
 // Custom connections from a manifest in Chromium with the fake host, against the platform stand-in.
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, useWebUi } from "../../e2e";
-import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+import { card, dialog, signInToConnections, useStandIn } from "./standInSteps";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
-});
-afterAll(() => platform?.close());
-beforeEach(() => control("POST", "/__control/reset"));
+const { control, requests } = useStandIn();
+const bodiesOf = async (method: string, path: string) => (await requests(method, path)).map((r) => r.body);
 
-async function control<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!res.ok) throw new Error(`${method} ${path} answered ${res.status}`);
-  return res.status === 204 ? (undefined as T) : ((await res.json()) as { data: T }).data;
-}
-
-const bodiesOf = async (method: string, path: string) =>
-  (await control<{ method: string; path: string; body: unknown }[]>("GET", "/__control/log"))
-    .filter((r) => r.method === method && r.path === path)
-    .map((r) => r.body);
-
-const dialog = (page: Page) => page.getByRole("dialog");
-const card = (page: Page, name: string) => page.getByRole("article", { name });
 /** A required secret's input; its "Reveal" button carries the label too. */
 const secret = (page: Page, label: string) => page.getByRole("textbox", { name: `${label} *`, exact: true });
 
 async function openConnections(page: Page) {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Connections" }).click();
+  await signInToConnections(page, web.origin);
   await card(page, "GitHub").waitFor();
 }
 
