@@ -25,3 +25,19 @@ export {
   type ManagedCounts,
   type PlatformDiscount,
 } from "./entitlement";
+export {
+  ConnectionsPage,
+  AddConnectionDialog,
+  ConnectionCard,
+  ConnectionList,
+  CustomConnectionDialog,
+  EditConnectionDialog,
+  MoveConnectionDialog,
+  ProviderLogo,
+  providerDisplayName,
+  isOAuthReconnectable,
+  hasProviderSubscription,
+  providerSubscriptionLabel,
+  parseExpectedCredentials,
+  CredentialField,
+} from "./connections";

@@ -3,7 +3,7 @@
 // Installs and removals pass through a transition that the next listing ends,
 // so screens see "installing" and "removing" once.
 
-import { ok, fail } from "../lib/router.js";
+import { ok, fail, raw } from "../lib/router.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
 
 const REGISTRY = [
@@ -49,15 +49,18 @@ function seedInstalls() {
   };
 }
 
+/** The tenant root's scope key is the empty text; every other scope inherits from it. */
+const TENANT_ROOT = "";
+
 function seedConnections() {
   const connection = (connectionId, provider, scope, fields) => ({
     connectionId, provider, status: "active", scope, userLabel: null, connectedAt: daysAgo(15), providerMetadata: {}, ...fields,
   });
   return [
-    connection("con_github01", "github", "org", { displayName: "GitHub", accountIdentifier: "zelmlabs" }),
-    connection("con_google01", "google", "org", { displayName: "Google Workspace", accountIdentifier: "ops@zelm.example", status: "expired" }),
+    connection("con_github01", "github", TENANT_ROOT, { displayName: "GitHub", accountIdentifier: "zelmlabs" }),
+    connection("con_google01", "google", TENANT_ROOT, { displayName: "Google Workspace", accountIdentifier: "ops@zelm.example", status: "expired" }),
     connection("con_slack01", "slack", "team:team_eng", { displayName: "Slack", accountIdentifier: "zelm-eng.slack.com", userLabel: "Eng Slack" }),
-    connection("con_weather1", "custom", "org", {
+    connection("con_weather1", "custom", TENANT_ROOT, {
       displayName: "Weather API",
       accountIdentifier: "weather-prod",
       userLabel: "Weather (prod)",
@@ -69,25 +72,55 @@ function seedConnections() {
       },
       credentialKeys: ["apiKey"],
     }),
+    connection("con_mobile01", "mobile", TENANT_ROOT, {
+      displayName: "Mobile number", accountIdentifier: "+61 400 000 123", providerMetadata: { totalMonthlyPrice: 4.5 },
+    }),
   ];
 }
 
-/** Manifests the stand-in "finds" in public repositories, by repository URL and path. */
-const MANIFESTS = {
-  "https://github.com/zelm-examples/weather-connect connect/weather/zelm-integration.yaml": {
-    sha: "9c1d2e3f4a5b6c7d8e9f00112233445566778899",
-    rawYaml:
-      "name: Weather API\nversion: 1.2.0\ndescription: Forecasts and current conditions.\nexpected_credentials:\n  - key: apiKey\n    type: secret\n    label: API key\n  - key: units\n    type: string\n    required: false\n    placeholder: metric\n",
-    manifest: {
-      name: "Weather API",
-      version: "1.2.0",
-      description: "Forecasts and current conditions.",
-      expected_credentials: [
-        { key: "apiKey", type: "secret", label: "API key" },
-        { key: "units", type: "string", required: false, placeholder: "metric" },
-      ],
+/**
+ * Manifests the stand-in "finds" in public repositories, by repository URL and
+ * path. A slice, so a test can plant a manifest of its own.
+ */
+function seedManifests() {
+  return {
+    "https://github.com/zelm-examples/weather-connect connect/weather/zelm-integration.yaml": {
+      sha: "9c1d2e3f4a5b6c7d8e9f00112233445566778899",
+      rawYaml:
+        "name: Weather API\nversion: 1.2.0\ndescription: Forecasts and current conditions.\nexpected_credentials:\n  - key: apiKey\n    type: secret\n    label: API key\n  - key: units\n    type: string\n    required: false\n    placeholder: metric\n",
+      manifest: {
+        name: "Weather API",
+        version: "1.2.0",
+        description: "Forecasts and current conditions.",
+        expected_credentials: [
+          { key: "apiKey", type: "secret", label: "API key" },
+          { key: "units", type: "string", required: false, placeholder: "metric" },
+        ],
+      },
     },
-  },
+    "https://github.com/zelm-examples/crm-connect connect/crm/zelm-integration.yaml": {
+      sha: "4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e",
+      rawYaml:
+        "name: CRM\nexpected_credentials:\n  - key: token\n    type: secret\n  - key: baseUrl\n    type: url\n    pattern: https://.+\n  - key: timeout\n    type: number\n    required: false\n  - key: sandbox\n    type: boolean\n  - key: region\n    type: string\n    required: false\n",
+      manifest: {
+        name: "CRM",
+        description: "Contacts and deals.",
+        expected_credentials: [
+          { key: "token", type: "secret", label: "Access token" },
+          { key: "baseUrl", type: "url", label: "Base URL", pattern: "https://.+" },
+          { key: "timeout", type: "number", label: "Timeout (s)", required: false },
+          { key: "sandbox", type: "boolean", label: "Sandbox" },
+          { key: "region", type: "string", label: "Region", required: false },
+        ],
+      },
+    },
+  };
+}
+
+/** Providers whose consent the OAuth start "completes" at once. */
+const OAUTH_PROVIDERS = {
+  github: "GitHub", notion: "Notion", google: "Google Workspace", xero: "Xero", atlassian: "Atlassian",
+  myob: "MYOB Business", salesforce: "Salesforce", microsoft: "Microsoft 365", slack: "Slack", discord: "Discord",
 };
 
 const CONNECTION_FIELDS = ["connectionId", "provider", "status", "scope", "userLabel", "displayName", "accountIdentifier", "connectedAt", "providerMetadata"];
@@ -95,6 +128,7 @@ const CONNECTION_FIELDS = ["connectionId", "provider", "status", "scope", "userL
 export function register(router, state) {
   state.define("integrationInstalls", seedInstalls);
   state.define("connections", seedConnections);
+  state.define("manifests", seedManifests);
 
   const installsOf = (agentId) => (state.get("integrationInstalls")[agentId] ??= []);
   const agentExists = (agentId) => state.get("agents").some((a) => a.agentId === agentId && a.status !== "deleted");
@@ -162,9 +196,10 @@ export function register(router, state) {
     const list = connections()
       .filter((c) => !provider || c.provider === provider)
       .flatMap((c) => {
-        if (!scope || c.scope === scope) return [view(c)];
-        // A scope inherits the organisation's connections.
-        if (inherited && c.scope === "org") return [{ ...view(c), inheritedFrom: "org", inheritedFromDisplayPath: "Organisation" }];
+        if (scope === null || c.scope === scope) return [view(c)];
+        if (inherited && c.scope === TENANT_ROOT) {
+          return [{ ...view(c), inheritedFrom: TENANT_ROOT, inheritedFromDisplayPath: "Organisation" }];
+        }
         return [];
       });
     return ok({ connections: list });
@@ -172,7 +207,7 @@ export function register(router, state) {
 
   router.patch("/connect/connections/:connectionId", withConnection((c, { body }) => {
     const changes = pick(body, ["scope", "userLabel"]);
-    if (changes.scope !== undefined && !/^(org|team:.+|project:.+|agent:.+)$/.test(changes.scope)) return fail(400, "Unknown scope");
+    if (changes.scope !== undefined && !/^(|team:.+|project:.+|agent:.+)$/.test(changes.scope)) return fail(400, "Unknown scope");
     Object.assign(c, changes);
     return ok({ connection: view(c) });
   }));
@@ -185,7 +220,7 @@ export function register(router, state) {
   const resolveManifest = (body) => {
     const repo = String(body?.manifestRepo ?? "").replace(/\.git$/, "").replace(/\/$/, "");
     const path = String(body?.manifestPath ?? "").replace(/^\/+/, "");
-    const found = MANIFESTS[`${repo} ${path}`];
+    const found = state.get("manifests")[`${repo} ${path}`];
     return found ? { repo, path, ref: body.manifestRef || "main", ...found } : null;
   };
 
@@ -205,7 +240,7 @@ export function register(router, state) {
     const missing = found.manifest.expected_credentials.filter((c) => c.required !== false && (credentials[c.key] === undefined || credentials[c.key] === ""));
     if (missing.length) return fail(400, `Missing credential ${missing[0].key}`);
     const connection = {
-      connectionId: newId("con"), provider: "custom", status: "active", scope: body.scope || "org",
+      connectionId: newId("con"), provider: "custom", status: "active", scope: typeof body.scope === "string" ? body.scope : TENANT_ROOT,
       userLabel: body.userLabel ?? null, displayName: String(body.customName).trim(), accountIdentifier: String(body.customName).trim(),
       connectedAt: nowIso(),
       providerMetadata: { manifestRepo: found.repo, manifestPath: found.path, manifestRef: found.ref, manifestCommit: found.sha },
@@ -229,4 +264,29 @@ export function register(router, state) {
     c.credentialKeys = [...new Set([...(c.credentialKeys ?? []), ...given.filter((k) => declared.includes(k))])];
     return ok({ droppedKeys: given.filter((k) => !declared.includes(k)) });
   }));
+
+  // What the system browser opens: consent is granted at once and the browser
+  // is sent on to the app's deep link with the flow's nonce.
+  router.get("/connect/oauth/start", ({ query }) => {
+    const nonce = query.get("nonce");
+    const provider = query.get("provider") ?? "";
+    const scope = query.get("scope") ?? TENANT_ROOT;
+    if (query.get("returnMode") !== "native" || !nonce) return fail(400, "returnMode native and a nonce are required");
+    const back = new URLSearchParams({ nonce, provider });
+    if (!OAUTH_PROVIDERS[provider]) {
+      back.set("status", "error");
+      back.set("error", "unknown_provider");
+    } else {
+      const existing = connections().find((c) => c.provider === provider && c.scope === scope);
+      if (existing) Object.assign(existing, { status: "active", connectedAt: nowIso() });
+      else {
+        connections().push({
+          connectionId: newId("con"), provider, status: "active", scope, userLabel: null,
+          displayName: OAUTH_PROVIDERS[provider], accountIdentifier: `${provider}-account`, connectedAt: nowIso(), providerMetadata: {},
+        });
+      }
+      back.set("status", "connected");
+    }
+    return raw(302, { headers: { location: `zelm://connect/callback?${back}` } });
+  }, { public: true });
 }

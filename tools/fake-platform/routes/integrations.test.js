@@ -43,5 +43,30 @@ test("a team lists the organisation's connections as inherited only when asked",
   const own = (await call("GET", "/connect/connections?scope=team%3Ateam_eng")).body.data.connections;
   const all = (await call("GET", "/connect/connections?scope=team%3Ateam_eng&includeInherited=true")).body.data.connections;
   assert.deepEqual(own.map((c) => c.connectionId), ["con_slack01"]);
-  assert.equal(all.filter((c) => c.inheritedFrom === "org").length, 3);
+  assert.equal(all.filter((c) => c.inheritedFrom === "").length, 4);
+});
+
+test("the tenant root (empty scope key) lists its own connections only", async () => {
+  const root = (await call("GET", "/connect/connections?scope=&includeInherited=true")).body.data.connections;
+  assert.deepEqual(root.map((c) => c.connectionId).sort(), ["con_github01", "con_google01", "con_mobile01", "con_weather1"]);
+  assert.ok(root.every((c) => c.inheritedFrom === undefined));
+});
+
+test("the OAuth start sends the browser to the deep link with the nonce, and the connection exists", async () => {
+  const start = (query) => fetch(`${platform.url}/connect/oauth/start?${new URLSearchParams(query)}`, { redirect: "manual" });
+  const cases = [
+    [{ provider: "notion", scope: "", returnMode: "native", nonce: "n1" }, "status=connected"],
+    [{ provider: "nope", scope: "", returnMode: "native", nonce: "n2" }, "error=unknown_provider"],
+  ];
+  for (const [query, expected] of cases) {
+    const res = await start(query);
+    assert.equal(res.status, 302);
+    const location = new URL(res.headers.get("location"));
+    assert.equal(`${location.protocol}//${location.host}${location.pathname}`, "zelm://connect/callback");
+    assert.equal(location.searchParams.get("nonce"), query.nonce);
+    assert.ok(location.search.includes(expected), location.search);
+  }
+  assert.equal((await start({ provider: "notion", scope: "", nonce: "n3" })).status, 400);
+  const root = (await call("GET", "/connect/connections?scope=")).body.data.connections;
+  assert.equal(root.filter((c) => c.provider === "notion").length, 1);
 });

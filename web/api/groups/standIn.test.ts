@@ -139,7 +139,7 @@ const steps: Step[] = [
   ["integrations.updateIntegration", (api) => api.integrations.updateIntegration(ATLAS, "github", { config: { defaultRepo: "zelmlabs/site" } })],
   ["integrations.reinstallIntegration", (api) => api.integrations.reinstallIntegration(ATLAS, "github")],
   ["integrations.removeIntegration", (api) => api.integrations.removeIntegration(ATLAS, "github"), (d) => expect(d.actualStatus).toBe("removing")],
-  ["connect.listConnections", (api) => api.connect.listConnections({ scope: "team:team_eng", includeInherited: true }), (d) => expect(d.connections.length).toBe(4)],
+  ["connect.listConnections", (api) => api.connect.listConnections({ scope: "team:team_eng", includeInherited: true }), (d) => expect(d.connections.length).toBe(5)],
   ["connect.patchConnection", (api) => api.connect.patchConnection("con_github01", { scope: "team:team_eng" }), (d) => expect(d.connection.scope).toBe("team:team_eng")],
   [
     "connect.previewCustomConnection",

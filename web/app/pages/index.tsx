@@ -7,10 +7,9 @@ import { PlaceholderPage } from "./PlaceholderPage";
 
 const page = (title: string) => () => <PlaceholderPage title={title} />;
 
-export { HomePage, AgentsPage, CreateAgentPage } from "../../agents";
+export { HomePage, AgentsPage, CreateAgentPage, ConnectionsPage } from "../../agents";
 export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
-export const ConnectionsPage = page("Connections");
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
 export const BillingPage = page("Billing");

@@ -1,0 +1,123 @@
+import { useState } from "react";
+import { buildOAuthStartUrl, startOAuthConnectFlow } from "../../native";
+import { Modal } from "../../ui";
+import { CustomConnectionDialog } from "./CustomConnectionDialog";
+import { errorText, Notice } from "./Notice";
+import { ProviderLogo } from "./ProviderLogo";
+import { CUSTOM_OFFER_LABEL, CUSTOM_PROVIDER, offeredProviders, PROVIDER_DESCRIPTIONS, providerDisplayName } from "./providers";
+import { TENANT_ROOT } from "./scopes";
+
+export interface AddConnectionDialogProps {
+  open: boolean;
+  onClose: () => void;
+  scope: string;
+  tenantId?: string;
+  onConnected: (provider: string) => void;
+}
+
+function subtitleFor(scope: string): string {
+  return scope === TENANT_ROOT
+    ? "OAuth account at tenant root — visible to every team, project, and agent."
+    : `OAuth account at ${scope.replace(/:$/, "")}.`;
+}
+
+export function AddConnectionDialog({ open, onClose, scope, tenantId, onConnected }: AddConnectionDialogProps) {
+  const [search, setSearch] = useState("");
+  const [connecting, setConnecting] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [customOpen, setCustomOpen] = useState(false);
+
+  const close = () => {
+    if (connecting !== null || customOpen) return;
+    setSearch("");
+    setError(null);
+    onClose();
+  };
+
+  const connect = async (provider: string) => {
+    if (connecting !== null) return;
+    if (provider === CUSTOM_PROVIDER) {
+      setCustomOpen(true);
+      return;
+    }
+    setError(null);
+    setConnecting(provider);
+    try {
+      const result = await startOAuthConnectFlow(buildOAuthStartUrl(provider, scope, { tenantId }));
+      setConnecting(null);
+      onConnected(result.provider || provider);
+      setSearch("");
+      onClose();
+    } catch (failure) {
+      setConnecting(null);
+      const message = errorText(failure, "Unknown error");
+      setError(
+        message === "timeout"
+          ? "The connection timed out. Finish the flow in your browser and try again."
+          : `Connection failed: ${message}.`,
+      );
+    }
+  };
+
+  const providers = offeredProviders(search);
+
+  return (
+    <>
+      {/* Hidden, not closed, while the custom dialog is up: one dialog at a time holds focus. */}
+      <Modal open={open && !customOpen} onClose={close} size="md" title="Add a connection" subtitle={subtitleFor(scope)}>
+        <div className="flex flex-col gap-4">
+          <input
+            type="search"
+            autoFocus
+            aria-label="Search providers"
+            placeholder="Search providers..."
+            value={search}
+            onChange={(e) => setSearch(e.target.value)}
+            className="min-h-[40px] w-full rounded-lg border border-border bg-[var(--theme-glass-bg)] px-3 py-2 text-sm text-text-primary focus:border-accent focus:outline-none"
+          />
+          {error !== null && (
+            <Notice tone="error" title="Connection failed">
+              {error}
+            </Notice>
+          )}
+          {providers.length === 0 ? (
+            <p className="text-sm text-text-secondary">No providers match {JSON.stringify(search)}.</p>
+          ) : (
+            <ul className="flex flex-col gap-2">
+              {providers.map((provider) => (
+                <li key={provider}>
+                  <button
+                    type="button"
+                    disabled={connecting !== null}
+                    onClick={() => void connect(provider)}
+                    className="flex w-full items-center gap-3 rounded-xl border border-border p-3 text-left hover:bg-[var(--theme-glass-bg-hover)] disabled:cursor-not-allowed disabled:opacity-60"
+                  >
+                    <ProviderLogo provider={provider} size={36} />
+                    <span className="min-w-0 flex-1">
+                      <span className="block text-sm font-semibold text-text-primary">
+                        {provider === CUSTOM_PROVIDER ? CUSTOM_OFFER_LABEL : providerDisplayName(provider)}
+                      </span>
+                      <span className="block text-xs text-text-muted">{PROVIDER_DESCRIPTIONS[provider] ?? ""}</span>
+                    </span>
+                    {connecting === provider && <span className="text-xs text-text-secondary">Opening browser…</span>}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
+        </div>
+      </Modal>
+      <CustomConnectionDialog
+        open={open && customOpen}
+        onClose={() => setCustomOpen(false)}
+        scope={scope}
+        onCreated={() => {
+          setCustomOpen(false);
+          setSearch("");
+          onConnected(CUSTOM_PROVIDER);
+          onClose();
+        }}
+      />
+    </>
+  );
+}

@@ -1,0 +1,11 @@
+export { ConnectionsPage } from "./ConnectionsPage";
+export { AddConnectionDialog } from "./AddConnectionDialog";
+export { ConnectionCard } from "./ConnectionCard";
+export { ConnectionList } from "./ConnectionList";
+export { CustomConnectionDialog } from "./CustomConnectionDialog";
+export { EditConnectionDialog } from "./EditConnectionDialog";
+export { MoveConnectionDialog } from "./MoveConnectionDialog";
+export { ProviderLogo } from "./ProviderLogo";
+export { CredentialField } from "./CredentialField";
+export { hasProviderSubscription, isOAuthReconnectable, providerDisplayName, providerSubscriptionLabel } from "./providers";
+export { parseExpectedCredentials } from "./manifest";
