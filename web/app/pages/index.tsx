@@ -1,7 +1,7 @@
 // The screens of the route table. Most are simple stand-ins until their
 // subsystem provides the real page; swapping one is a change of one line here.
-import type { ReactNode } from "react";
 import { ZelmApiProvider } from "../../api";
+import { SelectPlanPage } from "../../billing";
 import { RequireAuth } from "../guards/RequireAuth";
 import { PlaceholderPage } from "./PlaceholderPage";
 
@@ -24,10 +24,7 @@ export const UsagePage = page("Usage");
 
 export { PopoutChatPage } from "../../chat/ui";
 
-/** Lets every scope in until the subscription check takes its place. */
-export function SubscriptionGate({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
+export { SubscriptionGate } from "../guards/SubscriptionGate";
 
 export function OnboardingRoute() {
   return (
@@ -43,7 +40,7 @@ export function SelectPlanRoute() {
   return (
     <RequireAuth>
       <ZelmApiProvider>
-        <PlaceholderPage title="Choose your plan" />
+        <SelectPlanPage />
       </ZelmApiProvider>
     </RequireAuth>
   );
