@@ -4,3 +4,15 @@ export { centsToUsd, formatCents, formatPlanUsd, formatSignedUsd, formatUsd, par
 export { LaunchOfferBanner } from "./LaunchOfferBanner";
 export { PlanCard } from "./PlanCard";
 export { SelectPlanPage } from "./SelectPlanPage";
+export { BalanceCard } from "./BalanceCard";
+export { Confetti } from "./Confetti";
+export { TopUpForm } from "./TopUpForm";
+export { AutoRechargeForm } from "./AutoRechargeForm";
+export { TransactionHistory } from "./TransactionHistory";
+export { UsageLimits } from "./UsageLimits";
+export { UsageLimitDialog, type ScopeOptions } from "./UsageLimitDialog";
+export { BillingPage } from "./BillingPage";
+export { USAGE_LIMIT_CAPS, capChips, limitFilterText, usageLimitPayload } from "./usageLimits";
+export { autoRechargeDraft, type AutoRechargeSettings } from "./autoRecharge";
+export { UsageChart, type ChartPoint } from "./UsageChart";
+export { UsagePage } from "./UsagePage";

@@ -19,8 +19,8 @@ export const KnowledgePage = page("Knowledge");
 export const ConnectionsPage = page("Connections");
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
-export const BillingPage = page("Billing");
-export const UsagePage = page("Usage");
+export { BillingPage } from "../../billing";
+export { UsagePage } from "../../billing";
 
 export { PopoutChatPage } from "../../chat/ui";
 
