@@ -45,7 +45,9 @@ export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMes
   };
 
   const body = (
+    // The browser's step check would refuse cents; the amount is rounded to whole cents instead.
     <form
+      noValidate
       aria-label="Add Credits"
       onSubmit={(event) => {
         event.preventDefault();

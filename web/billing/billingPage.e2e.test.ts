@@ -1,16 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, useWebUi } from "../e2e";
-import { appShown, signIn } from "./testing/e2eSession";
-import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+import { appShown, signIn, useStandIn } from "./testing/e2eSession";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort") });
-});
-afterAll(() => platform?.close());
-beforeEach(() => platform.state.reset());
+const standIn = useStandIn();
 
 async function openBilling(page: Page) {
   await signIn(page, web.origin);
@@ -18,7 +12,7 @@ async function openBilling(page: Page) {
   await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
   await page.getByRole("heading", { name: "Credit Balance" }).waitFor();
 }
-const requests = (method: string, path: string) => platform.log.entries.filter((e) => e.method === method && e.path.startsWith(path));
+const requests = (method: string, path: string) => standIn.platform.log.entries.filter((e) => e.method === method && e.path.startsWith(path));
 const topUpForm = (page: Page) => page.getByRole("form", { name: "Add Credits" });
 
 describe("billing page in a browser", () => {
@@ -49,7 +43,7 @@ describe("billing page in a browser", () => {
   it("a failed top-up says so at the top and keeps the typed amount", async () => {
     await web.withPage({}, async (page) => {
       await openBilling(page);
-      platform.faults.add({ method: "POST", path: "/billing/balance/top-up", status: 502, message: "Card declined" });
+      standIn.platform.faults.add({ method: "POST", path: "/billing/balance/top-up", status: 502, message: "Card declined" });
       await topUpForm(page).getByLabel("Custom amount").fill("30");
       await topUpForm(page).getByRole("button", { name: /Add Credits/ }).click();
       await page.getByText("Top-up failed: Card declined").waitFor();
@@ -59,7 +53,7 @@ describe("billing page in a browser", () => {
   });
 
   it("auto-recharge settings that could not be read can never be overwritten", async () => {
-    platform.faults.add({ method: "GET", path: "/billing/balance/auto-recharge", status: 500, message: "Settings store down", times: 2 });
+    standIn.platform.faults.add({ method: "GET", path: "/billing/balance/auto-recharge", status: 500, message: "Settings store down", times: 2 });
     await web.withPage({}, async (page) => {
       await openBilling(page);
       await page.getByText("Couldn't load auto-recharge settings: Settings store down").waitFor();
@@ -93,7 +87,7 @@ describe("billing page in a browser", () => {
       await appShown(page);
       // Faults match by path prefix, so the longer paths are queued before their parent.
       for (const path of ["/billing/balance/auto-recharge", "/billing/balance/transactions", "/billing/balance", "/auth/subscription"]) {
-        platform.faults.add({ method: "GET", path, status: 500, message: "Unavailable", times: 2 });
+        standIn.platform.faults.add({ method: "GET", path, status: 500, message: "Unavailable", times: 2 });
       }
       await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
       await page.getByText("Couldn't load the balance").waitFor();
@@ -135,7 +129,7 @@ describe("billing page in a browser", () => {
   });
 
   it("without a payment method both forms are disabled with their messages", async () => {
-    platform.state.set("paymentMethods", []);
+    standIn.platform.state.set("paymentMethods", []);
     await web.withPage({}, async (page) => {
       await openBilling(page);
       await page.getByText("No payment method on file").waitFor();

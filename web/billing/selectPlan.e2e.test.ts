@@ -1,18 +1,12 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, useWebUi } from "../e2e";
-import { appShown, signIn } from "./testing/e2eSession";
-import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+import { appShown, signIn, useStandIn } from "./testing/e2eSession";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort") });
-});
-afterAll(() => platform?.close());
+const standIn = useStandIn();
 beforeEach(() => {
-  platform.state.reset();
-  platform.state.set("subscription", { status: "none", tier: null, discount: null });
+  standIn.platform.state.set("subscription", { status: "none", tier: null, discount: null });
 });
 
 async function openPlans(page: Page) {
@@ -49,7 +43,7 @@ describe("plan selection in a browser", () => {
       expect(await openedUrls(page)).toEqual([expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/dashboard\/select-plan\?tier=individual_normal&interval=month$/)]);
       expect(await axeFindings(page)).toEqual([]);
 
-      platform.state.set("subscription", { status: "active", tier: "individual_normal", discount: null });
+      standIn.platform.state.set("subscription", { status: "active", tier: "individual_normal", discount: null });
       await page.getByRole("button", { name: "I've completed checkout" }).click();
       await appShown(page);
       expect(await page.evaluate(() => location.pathname)).toBe("/");

@@ -1,22 +1,16 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { axeFindings, useWebUi } from "../e2e";
-import { appShown, signIn } from "./testing/e2eSession";
-import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+import { appShown, signIn, useStandIn } from "./testing/e2eSession";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort") });
-});
-afterAll(() => platform?.close());
-beforeEach(() => platform.state.reset());
+const standIn = useStandIn();
 
 const entry = (windowKey: string, product: string, costUsd: number) => ({ windowKey, product, displayName: product, costUsd });
 
 describe("usage page in a browser", () => {
   it("asks for the 30 days up to the clock's date and labels the first, middle and last bars", async () => {
     const days = Array.from({ length: 10 }, (_, i) => `2026-03-${String(6 + i).padStart(2, "0")}`);
-    platform.state.set("usageEntries", [
+    standIn.platform.state.set("usageEntries", [
       ...days.map((d, i) => entry(d, "Claude Opus", i === 3 ? 0 : 1 + i)),
       entry("2026-03-10", "GPT-5.4", 0.5),
     ]);
@@ -28,7 +22,7 @@ describe("usage page in a browser", () => {
       await page.getByText("Spending over time").waitFor();
       await page.getByTestId("usage-bar").first().waitFor();
 
-      const asked = platform.log.entries.filter((e) => e.path === "/insights/usage").map((e) => new URLSearchParams(e.query));
+      const asked = standIn.platform.log.entries.filter((e) => e.path === "/insights/usage").map((e) => new URLSearchParams(e.query));
       expect(asked.map((q) => [q.get("window"), q.get("groupBy"), q.get("from"), q.get("to")])).toContainEqual(["day", "agent", "2026-02-13", "2026-03-15"]);
 
       expect(await page.getByTestId("usage-bar-label").allTextContents()).toEqual(["03-06", "", "", "", "", "03-11", "", "", "", "03-15"]);
@@ -42,7 +36,7 @@ describe("usage page in a browser", () => {
   });
 
   it("a failed usage request says so instead of showing no spend", async () => {
-    platform.faults.add({ method: "GET", path: "/insights/usage", status: 500, message: "Insights offline", times: 2 });
+    standIn.platform.faults.add({ method: "GET", path: "/insights/usage", status: 500, message: "Insights offline", times: 2 });
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
       await appShown(page);
