@@ -52,6 +52,22 @@ describe("route table, signed out", () => {
   });
 });
 
+describe("subscription gate", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  it.each([
+    ["trialing", true],
+    ["past_due", true],
+    ["canceled", false],
+    ["incomplete", false],
+  ])("raw status %s lets the app show: %s", async (subscription, shown) => {
+    stubPlatform({ subscription });
+    renderRoutes("/agents");
+    if (shown) expect(await heading("Agents")).toBeInTheDocument();
+    else expect(await heading("Subscription required")).toBeInTheDocument();
+  });
+});
+
 describe("onboarding gate", () => {
   beforeEach(() => signInAs("ada@example.test"));
 

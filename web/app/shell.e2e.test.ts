@@ -43,6 +43,8 @@ describe("signed-in app shell in a browser", () => {
       ]);
       await navItems(page).filter({ hasText: "Usage" }).click();
       await waitForPath(page, "/usage");
+      // The router commits the new page a moment after the address changes.
+      await page.getByRole("heading", { level: 1, name: "Usage" }).waitFor();
       expect(await page.getByRole("heading", { level: 1 }).textContent()).toBe("Usage");
     });
   });

@@ -29,11 +29,26 @@ function seedAssignments() {
   ];
 }
 
+/** The active organisation named by a stand-in session token (an unsigned JWT); null otherwise. */
+export function tokenOrgId(token) {
+  const payload = String(token ?? "").split(".")[1];
+  if (!payload) return null;
+  try {
+    const claims = JSON.parse(Buffer.from(payload, "base64url").toString("utf8"));
+    return typeof claims.org_id === "string" && claims.org_id ? claims.org_id : null;
+  } catch {
+    return null;
+  }
+}
+
 export function register(router, state) {
   state.define("tokens", () => []);
   state.define("onboarding", () => ({ completed: true }));
   state.define("permissions", () => ["agents:read", "agents:write", "agents:lifecycle", "billing:read", "billing:write", "org:admin"]);
+  // "subscription" answers the personal workspace and every organisation
+  // without an entry of its own in "orgSubscriptions".
   state.define("subscription", () => ({ status: "active", tier: "individual_normal", discount: null }));
+  state.define("orgSubscriptions", () => ({ org_initech: { status: "none", tier: null, discount: null } }));
   state.define("roles", seedRoles);
   state.define("roleAssignments", seedAssignments);
 
@@ -53,7 +68,11 @@ export function register(router, state) {
   });
 
   router.get("/auth/me/permissions", () => ok({ permissions: state.get("permissions") }));
-  router.get("/auth/subscription", () => ok(state.get("subscription")));
+  router.get("/auth/subscription", ({ token }) => {
+    const orgId = tokenOrgId(token);
+    const perOrg = state.get("orgSubscriptions");
+    return ok(orgId && Object.hasOwn(perOrg, orgId) ? perOrg[orgId] : state.get("subscription"));
+  });
 
   router.get("/org/roles", ({ query }) => {
     const scope = query.get("scope");

@@ -1,7 +1,7 @@
 // The screens of the route table. Most are simple stand-ins until their
 // subsystem provides the real page; swapping one is a change of one line here.
-import type { ReactNode } from "react";
 import { ZelmApiProvider } from "../../api";
+import { SelectPlanPage } from "../../billing";
 import { RequireAuth } from "../guards/RequireAuth";
 import { PlaceholderPage } from "./PlaceholderPage";
 
@@ -12,16 +12,13 @@ export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
 export const SettingsPage = page("Settings");
 export const AccountPage = page("Account");
-export const BillingPage = page("Billing");
-export const UsagePage = page("Usage");
+export { BillingPage } from "../../billing";
+export { UsagePage } from "../../billing";
 
 export { PopoutChatPage } from "../../chat/ui";
 export { KnowledgePage } from "../../workspace/knowledge";
 
-/** Lets every scope in until the subscription check takes its place. */
-export function SubscriptionGate({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
+export { SubscriptionGate } from "../guards/SubscriptionGate";
 
 export function OnboardingRoute() {
   return (
@@ -37,7 +34,7 @@ export function SelectPlanRoute() {
   return (
     <RequireAuth>
       <ZelmApiProvider>
-        <PlaceholderPage title="Choose your plan" />
+        <SelectPlanPage />
       </ZelmApiProvider>
     </RequireAuth>
   );

@@ -10,6 +10,8 @@ import { AppRoutes } from "../routes";
 export interface PlatformAnswers {
   /** `completed` of the onboarding status; an Error makes the request fail. */
   onboarding?: boolean | Error;
+  /** The raw subscription status; "active" unless given. */
+  subscription?: string;
 }
 
 export function stubPlatform(answers: PlatformAnswers = {}) {
@@ -23,6 +25,7 @@ export function stubPlatform(answers: PlatformAnswers = {}) {
         if (answers.onboarding instanceof Error) throw answers.onboarding;
         return Response.json({ data: { completed: answers.onboarding ?? true } });
       }
+      if (path.endsWith("/auth/subscription")) return Response.json({ data: { status: answers.subscription ?? "active", tier: null } });
       return Response.json({ data: { agents: [] } });
     }),
   );

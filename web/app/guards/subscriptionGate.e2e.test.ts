@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { axeFindings, useWebUi } from "../../e2e";
+import { appShown, focusWindow, signIn, useStandIn } from "../../billing/testing/e2eSession";
+
+const web = useWebUi();
+const standIn = useStandIn();
+
+const unpaid = { status: "none", tier: null, discount: null };
+const required = (page: import("playwright-core").Page) => page.getByRole("heading", { name: "Subscription required" }).waitFor();
+
+describe("subscription gate in a browser", () => {
+  it("an unpaid workspace stops at the gate and is let in once the plan shows active on focus", async () => {
+    standIn.platform.state.set("subscription", unpaid);
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await required(page);
+      expect(await page.getByText("Select an organisation or start a plan to continue.").isVisible()).toBe(true);
+      expect(await axeFindings(page)).toEqual([]);
+
+      standIn.platform.state.set("subscription", { status: "trialing", tier: "individual_lite", discount: null });
+      await focusWindow(page);
+      await appShown(page);
+    });
+  });
+
+  it("switching to an unpaid organisation stops at the gate; switching back opens the app", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+      await page.getByRole("button", { name: /Switch organisation/ }).click();
+      await page.getByRole("menuitemradio", { name: /Initech/ }).click();
+      await required(page);
+      expect(await page.getByText("Initech doesn't have an active plan yet.").isVisible()).toBe(true);
+
+      await page.getByRole("button", { name: /Switch organisation/ }).click();
+      await page.getByRole("menuitemradio", { name: /Acme/ }).click();
+      await appShown(page);
+    });
+  });
+
+  it("a check that fails twice says so and offers a retry that lets the user in", async () => {
+    // Every check fails until the platform recovers, however often the gate asks.
+    standIn.platform.faults.add({ path: "/auth/subscription", status: 503, message: "Platform unavailable", times: 1000 });
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await required(page);
+      const alert = page.getByRole("alert");
+      expect(await alert.textContent()).toContain("Platform unavailable");
+      expect(await page.getByText("doesn't have an active plan").count()).toBe(0);
+      standIn.platform.faults.clear();
+      await page.getByRole("button", { name: "Retry" }).click();
+      await appShown(page);
+    });
+  });
+
+  it("one dropped check is retried before the app is blocked", async () => {
+    standIn.platform.faults.add({ path: "/auth/subscription", status: 503 });
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+    });
+  });
+});

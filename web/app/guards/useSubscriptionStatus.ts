@@ -1,0 +1,73 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useAuthApi } from "../../api";
+import { normalizeSubscriptionStatus, type SubscriptionState } from "../../billing";
+import { useAuth } from "../auth";
+
+export interface SubscriptionStatus {
+  status: SubscriptionState;
+  hasResolved: boolean;
+  /** Why the status is unknown: the check failed before any answer came. */
+  error: string | null;
+  refetch: () => void;
+}
+
+type Outcome = { ok: true; raw: unknown } | { ok: false; error: string };
+
+/**
+ * The subscription of the active scope, checked on mount, on a change of
+ * organisation, on every window focus and on request. Once resolved it never
+ * goes back to loading, and a failed recheck keeps the last answer.
+ */
+export function useSubscriptionStatus(): SubscriptionStatus {
+  const { isLoaded, isSignedIn, orgId } = useAuth();
+  const auth = useAuthApi();
+  const [status, setStatus] = useState<SubscriptionState>("unknown");
+  const [hasResolved, setHasResolved] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const answered = useRef(false);
+  const latest = useRef(0);
+
+  const attempt = useCallback(async (): Promise<Outcome> => {
+    try {
+      const result = await auth.getSubscriptionStatus();
+      return result.ok ? { ok: true, raw: result.data?.status } : { ok: false, error: result.error };
+    } catch (cause) {
+      return { ok: false, error: cause instanceof Error ? cause.message : String(cause) };
+    }
+  }, [auth]);
+
+  const check = useCallback(async () => {
+    if (!isLoaded || !isSignedIn) {
+      setHasResolved(true);
+      return;
+    }
+    const run = ++latest.current;
+    // A second attempt rides out a single dropped request before the app is blocked.
+    let outcome = await attempt();
+    if (!outcome.ok && run === latest.current) outcome = await attempt();
+    // Only the newest check speaks, so a slow answer for the previous organisation cannot override.
+    if (run !== latest.current) return;
+    if (outcome.ok) {
+      answered.current = true;
+      setStatus(normalizeSubscriptionStatus(outcome.raw));
+      setError(null);
+    } else if (!answered.current) {
+      setStatus("unknown");
+      setError(outcome.error);
+    }
+    setHasResolved(true);
+  }, [attempt, isLoaded, isSignedIn]);
+
+  useEffect(() => {
+    void check();
+  }, [check, orgId]);
+
+  useEffect(() => {
+    const onFocus = () => void check();
+    window.addEventListener("focus", onFocus);
+    return () => window.removeEventListener("focus", onFocus);
+  }, [check]);
+
+  const refetch = useCallback(() => void check(), [check]);
+  return { status, hasResolved, error, refetch };
+}

@@ -1,0 +1,210 @@
+import { CreditCard } from "lucide-react";
+import { useState } from "react";
+import type { CreditTransaction, UsageLimit } from "../api/groups/balance";
+import {
+  useAutoRecharge,
+  useBalance,
+  useCreateUsageLimit,
+  useDeleteUsageLimit,
+  usePaymentMethods,
+  useSetAutoRecharge,
+  useTopUp,
+  useTransactions,
+  useUpdateUsageLimit,
+  useUsageLimits,
+} from "../api";
+import { Button } from "../ui/Button";
+import { Card } from "../ui/Card";
+import { PageHeader } from "../ui/PageHeader";
+import { Skeleton } from "../ui/Skeleton";
+import { AutoRechargeForm } from "./AutoRechargeForm";
+import { BalanceCard } from "./BalanceCard";
+import { openDashboardBilling } from "./dashboard";
+import { actionFailureText } from "./failureText";
+import { AllowanceCard, CurrentPlanCard } from "./PlanSummaryCards";
+import { TopUpForm } from "./TopUpForm";
+import { TransactionHistory } from "./TransactionHistory";
+import { UsageLimits } from "./UsageLimits";
+import { readAutoRecharge, type AutoRechargeSettings } from "./autoRecharge";
+
+const TRANSACTIONS = { limit: 200 };
+
+// One malformed record is dropped rather than taking the table down.
+const isTransaction = (t: unknown): t is CreditTransaction =>
+  typeof t === "object" && t !== null && typeof (t as CreditTransaction).transactionId === "string" && typeof (t as CreditTransaction).amountUsd === "number";
+const isLimit = (l: unknown): l is UsageLimit =>
+  typeof l === "object" && l !== null && typeof (l as UsageLimit).limitId === "string" && typeof (l as UsageLimit).scopeType === "string";
+
+function BillingSkeleton() {
+  return (
+    <div className="flex flex-col gap-4" role="status" aria-label="Loading billing">
+      <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
+        <Skeleton height="h-40" width="w-full" radius="rounded-2xl" />
+        <Skeleton height="h-40" width="w-full" radius="rounded-2xl" />
+      </div>
+      <Skeleton height="h-40" width="w-full" radius="rounded-2xl" />
+      <Skeleton height="h-64" width="w-full" radius="rounded-2xl" />
+    </div>
+  );
+}
+
+export function BillingPage() {
+  const balance = useBalance();
+  const autoRecharge = useAutoRecharge();
+  const paymentMethods = usePaymentMethods();
+  const transactions = useTransactions(TRANSACTIONS);
+  const limits = useUsageLimits("tenant");
+  const topUp = useTopUp();
+  const setAutoRecharge = useSetAutoRecharge();
+  const createLimit = useCreateUsageLimit();
+  const updateLimit = useUpdateUsageLimit();
+  const deleteLimit = useDeleteUsageLimit();
+
+  const [pageError, setPageError] = useState<string | null>(null);
+  const [processing, setProcessing] = useState(false);
+  const [celebrate, setCelebrate] = useState(false);
+
+  const onTopUp = async (amountUsd: number) => {
+    setPageError(null);
+    setProcessing(true);
+    try {
+      await topUp.mutateAsync(amountUsd);
+      setCelebrate(true);
+      return true;
+    } catch (cause) {
+      setPageError(actionFailureText(cause, "Top-up failed"));
+      return false;
+    } finally {
+      setProcessing(false);
+    }
+  };
+
+  const onSaveAutoRecharge = async (settings: AutoRechargeSettings) => {
+    setPageError(null);
+    try {
+      await setAutoRecharge.mutateAsync({ ...settings });
+    } catch (cause) {
+      setPageError(actionFailureText(cause, "Failed to save auto-recharge"));
+    }
+  };
+
+  /** Reports a failed change at the top of the page and rejects, so the dialog or the row can react too. */
+  const limitChange = (fallback: string) => async (run: () => Promise<unknown>) => {
+    setPageError(null);
+    try {
+      await run();
+    } catch (cause) {
+      setPageError(actionFailureText(cause, fallback));
+      throw cause;
+    }
+  };
+  const onOpenError = (message: string) => setPageError(message);
+  const openDashboard = () => void openDashboardBilling().catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")));
+
+  const loading = balance.isLoading || autoRecharge.isLoading || paymentMethods.isLoading;
+  const methods = paymentMethods.data ?? [];
+  const noPaymentMethod = paymentMethods.isSuccess && methods.length === 0;
+  const autoRechargeConfig = readAutoRecharge(autoRecharge.data);
+  const autoRechargeError = autoRecharge.isError
+    ? autoRecharge.error.message
+    : autoRecharge.isSuccess && autoRechargeConfig === null
+      ? "The platform sent settings this app cannot read"
+      : null;
+
+  return (
+    <div className="mx-auto w-full max-w-3xl p-8">
+      <PageHeader as="h1" title="Billing" description="Monitor your balance and manage your plan." />
+      <div className="mt-6">
+        {loading ? (
+          <BillingSkeleton />
+        ) : (
+          <div className="flex flex-col gap-4">
+            {pageError && (
+              <Card>
+                <p role="alert" className="text-sm text-red-500">
+                  {pageError}
+                </p>
+              </Card>
+            )}
+            <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
+              <BalanceCard
+                balance={balance.data ?? null}
+                loading={false}
+                processing={processing}
+                celebrate={celebrate}
+                onCelebrateEnd={() => setCelebrate(false)}
+                error={balance.isError ? balance.error.message : null}
+              />
+              <CurrentPlanCard onOpenError={onOpenError} />
+            </div>
+            <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
+            {paymentMethods.isError && (
+              <Card>
+                <p role="alert" className="text-sm text-red-500">
+                  Couldn't load payment methods: {paymentMethods.error.message}
+                </p>
+              </Card>
+            )}
+            {noPaymentMethod && (
+              <Card className="flex items-start gap-3">
+                <CreditCard size={20} aria-hidden className="mt-0.5 shrink-0 text-text-muted" />
+                <div className="flex flex-col items-start gap-1">
+                  <h3 className="text-sm font-semibold text-text-primary">No payment method on file</h3>
+                  <p className="text-sm text-text-secondary">Add a payment card to top up your balance and enable auto-recharge.</p>
+                  <Button size="sm" variant="secondary" className="mt-2" onClick={openDashboard}>
+                    Add a payment method
+                  </Button>
+                </div>
+              </Card>
+            )}
+            <Card className="grid grid-cols-1 gap-6 lg:grid-cols-[1fr_auto_1fr]">
+              <TopUpForm bare onTopUp={onTopUp} disabled={noPaymentMethod} disabledMessage="Add a payment card to top up your balance" />
+              <div className="hidden w-px bg-border lg:block" aria-hidden />
+              <AutoRechargeForm
+                bare
+                config={autoRechargeConfig}
+                onSave={onSaveAutoRecharge}
+                disabled={noPaymentMethod}
+                disabledMessage="Add a payment card to enable auto-recharge"
+                loadError={autoRechargeError}
+              />
+            </Card>
+            {limits.isLoading ? (
+              <Skeleton height="h-32" width="w-full" radius="rounded-2xl" />
+            ) : (
+            <UsageLimits
+              scopeType="tenant"
+              limits={(limits.data ?? []).filter(isLimit)}
+              error={limits.isError ? limits.error.message : null}
+              onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
+              onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
+              onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
+            />
+            )}
+            <Card>
+              {transactions.isLoading ? (
+                <Skeleton height="h-32" width="w-full" />
+              ) : (
+              <TransactionHistory
+                bare
+                transactions={(transactions.data ?? []).filter(isTransaction)}
+                error={transactions.isError ? transactions.error.message : null}
+              />
+              )}
+            </Card>
+            <Card className="flex flex-wrap items-center justify-between gap-2">
+              <p className="text-sm text-text-secondary">Payment methods and subscription checkout are managed in the dashboard.</p>
+              <button
+                type="button"
+                className="text-sm font-medium text-accent hover:underline"
+                onClick={openDashboard}
+              >
+                Open dashboard →
+              </button>
+            </Card>
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}

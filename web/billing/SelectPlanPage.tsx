@@ -1,0 +1,89 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useNavigate } from "react-router";
+import { useAuthApi } from "../api";
+import { getDashboardUrl } from "../app/config";
+import { openExternalUrl } from "../native";
+import { Button } from "../ui/Button";
+import { Card } from "../ui/Card";
+import { SegmentedControl } from "../ui/SegmentedControl";
+import { LaunchOfferBanner } from "./LaunchOfferBanner";
+import { PlanCard } from "./PlanCard";
+import { BILLING_INTERVALS, SELECT_PLAN_TIERS, checkoutUrl, type BillingInterval } from "./plans";
+import { normalizeSubscriptionStatus } from "./subscriptionStatus";
+
+/** Plan choice with checkout in the system browser; lets the user in once the platform reports the plan active. */
+export function SelectPlanPage() {
+  const auth = useAuthApi();
+  const navigate = useNavigate();
+  const [interval, setBillingInterval] = useState<BillingInterval>("month");
+  const [waiting, setWaiting] = useState(false);
+  const [openError, setOpenError] = useState<string | null>(null);
+  const done = useRef(false);
+
+  const recheck = useCallback(async () => {
+    if (done.current) return;
+    const result = await auth.getSubscriptionStatus().catch(() => null);
+    // Failed rechecks stay silent: the user can press the button again or refocus the window.
+    if (!result?.ok || done.current) return;
+    if (normalizeSubscriptionStatus(result.data?.status) === "active") {
+      done.current = true;
+      navigate("/", { replace: true });
+    }
+  }, [auth, navigate]);
+
+  useEffect(() => {
+    if (!waiting) return;
+    const onFocus = () => void recheck();
+    window.addEventListener("focus", onFocus);
+    return () => window.removeEventListener("focus", onFocus);
+  }, [waiting, recheck]);
+
+  const subscribe = async (tier: string) => {
+    setOpenError(null);
+    setWaiting(true);
+    try {
+      await openExternalUrl(checkoutUrl(getDashboardUrl(), tier, interval));
+    } catch (cause) {
+      // Nothing opened, so there is nothing to wait for: back to the plans with the reason.
+      setWaiting(false);
+      setOpenError(`Couldn't open the browser for checkout: ${cause instanceof Error ? cause.message : String(cause)}`);
+      return;
+    }
+    await recheck();
+  };
+
+  return (
+    <main className="min-h-screen w-full overflow-y-auto bg-bg-primary px-6 py-10 text-text-primary">
+      {waiting ? (
+        <Card variant="raised" padding="p-8" className="mx-auto max-w-lg text-center">
+          <h1 className="text-xl font-semibold">Completing in your browser…</h1>
+          <p className="mt-2 text-sm text-text-secondary">
+            Finish checkout in the browser window that just opened. Zelm will unlock here as soon as your plan is active.
+          </p>
+          <Button variant="secondary" className="mt-6" onClick={() => void recheck()}>
+            I've completed checkout
+          </Button>
+        </Card>
+      ) : (
+        <div className="mx-auto max-w-6xl">
+          <h1 className="text-2xl font-semibold">Choose your plan</h1>
+          <p className="mt-1 text-sm text-text-secondary">Pick a plan to get started. Checkout completes securely in your browser.</p>
+          {openError && (
+            <p role="alert" className="mt-4 rounded-lg border border-red-500/40 px-4 py-3 text-sm text-red-500">
+              {openError}
+            </p>
+          )}
+          <div className="mt-6 flex flex-col gap-4">
+            <SegmentedControl aria-label="Billing interval" options={BILLING_INTERVALS} value={interval} onChange={setBillingInterval} />
+            <LaunchOfferBanner interval={interval} />
+            <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-4">
+              {SELECT_PLAN_TIERS.map((def) => (
+                <PlanCard key={def.tier} def={def} interval={interval} onSelect={() => void subscribe(def.tier)} />
+              ))}
+            </div>
+          </div>
+        </div>
+      )}
+    </main>
+  );
+}

@@ -1,0 +1,106 @@
+import { useRef, useState } from "react";
+import { Button } from "../ui/Button";
+import { Input } from "../ui/Input";
+import { cn } from "../ui/cn";
+import { centsToUsd, formatCents } from "./money";
+import { MIN_TOP_UP_CENTS, MIN_TOP_UP_MESSAGE, TOP_UP_PRESETS_USD, isBelowMinimum, topUpCents } from "./topUp";
+
+interface Props {
+  /** Resolves true when the credits were added; on false the form keeps the amount for another try. */
+  onTopUp: (amountUsd: number) => Promise<boolean>;
+  bare?: boolean;
+  disabled?: boolean;
+  disabledMessage?: string;
+}
+
+export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMessage }: Props) {
+  const [preset, setPreset] = useState<number | null>(null);
+  const [custom, setCustom] = useState("");
+  const [processing, setProcessing] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  // State updates land a render late; a second click in the same frame must still see the first.
+  const inFlight = useRef(false);
+
+  const cents = topUpCents(preset, custom);
+  const below = isBelowMinimum(cents);
+
+  const submit = async () => {
+    if (cents <= 0 || inFlight.current) return;
+    if (below) {
+      setError(MIN_TOP_UP_MESSAGE);
+      return;
+    }
+    setError(null);
+    inFlight.current = true;
+    setProcessing(true);
+    try {
+      if (await onTopUp(centsToUsd(cents))) {
+        setPreset(null);
+        setCustom("");
+      }
+    } finally {
+      inFlight.current = false;
+      setProcessing(false);
+    }
+  };
+
+  const body = (
+    // The browser's step check would refuse cents; the amount is rounded to whole cents instead.
+    <form
+      noValidate
+      aria-label="Add Credits"
+      onSubmit={(event) => {
+        event.preventDefault();
+        void submit();
+      }}
+      className="flex flex-col gap-3"
+    >
+      <h3 className="text-sm font-semibold text-text-primary">Add Credits</h3>
+      {disabled && disabledMessage && <p className="text-sm text-yellow-500">{disabledMessage}</p>}
+      <div className={cn("flex flex-wrap gap-2", disabled && "pointer-events-none opacity-50")} role="group" aria-label="Preset amounts">
+        {TOP_UP_PRESETS_USD.map((usd) => (
+          <button
+            key={usd}
+            type="button"
+            disabled={disabled}
+            aria-pressed={preset === usd}
+            onClick={() => {
+              setPreset(usd);
+              setCustom("");
+              setError(null);
+            }}
+            className={cn(
+              "rounded-full border px-3 py-1 text-sm",
+              preset === usd ? "border-accent bg-accent text-white" : "border-border bg-[var(--theme-glass-bg)] text-text-secondary",
+            )}
+          >
+            ${usd}
+          </button>
+        ))}
+      </div>
+      <Input
+        label="Custom amount"
+        type="number"
+        min={MIN_TOP_UP_CENTS / 100}
+        step={1}
+        placeholder={`Min ${formatCents(MIN_TOP_UP_CENTS)}`}
+        value={custom}
+        disabled={disabled}
+        onChange={(event) => {
+          setCustom(event.target.value);
+          setPreset(null);
+          setError(null);
+        }}
+      />
+      {(error ?? (below ? MIN_TOP_UP_MESSAGE : null)) && (
+        <p className="text-sm text-red-500" role="alert">
+          {error ?? MIN_TOP_UP_MESSAGE}
+        </p>
+      )}
+      <Button type="submit" loading={processing} disabled={disabled || cents <= 0 || below}>
+        Add Credits {cents > 0 ? `(${formatCents(cents)})` : ""}
+      </Button>
+    </form>
+  );
+  return bare ? body : <div className="glass-card p-5">{body}</div>;
+}

@@ -1,0 +1,141 @@
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { axeFindings, useWebUi } from "../e2e";
+import { appShown, signIn, useStandIn } from "./testing/e2eSession";
+
+const web = useWebUi();
+const standIn = useStandIn();
+
+async function openBilling(page: Page) {
+  await signIn(page, web.origin);
+  await appShown(page);
+  await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
+  await page.getByRole("heading", { name: "Credit Balance" }).waitFor();
+}
+const requests = (method: string, path: string) => standIn.platform.log.entries.filter((e) => e.method === method && e.path.startsWith(path));
+const topUpForm = (page: Page) => page.getByRole("form", { name: "Add Credits" });
+
+describe("billing page in a browser", () => {
+  it("shows the balance, plan, limits and ledger of the stand-in and passes axe", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      expect(await page.getByText("$42.16").first().isVisible()).toBe(true);
+      expect(await page.getByText("Normal", { exact: true }).isVisible()).toBe(true);
+      expect(await page.getByText("$50.00/day").isVisible()).toBe(true);
+      await page.getByRole("table", { name: "Transaction History" }).getByText("-$1.84").waitFor();
+      expect(await axeFindings(page)).toEqual([]);
+    });
+  });
+
+  it("a double-clicked top-up sends exactly one request, in whole cents", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      await topUpForm(page).getByLabel("Custom amount").fill("12.345");
+      const button = topUpForm(page).getByRole("button", { name: /Add Credits/ });
+      expect(await button.textContent()).toBe("Add Credits ($12.35)");
+      await button.dblclick();
+      await expect.poll(() => requests("POST", "/billing/balance/top-up").length).toBe(1);
+      await page.getByText("$54.51").first().waitFor();
+      expect(requests("POST", "/billing/balance/top-up").map((e) => e.body)).toEqual([{ amountUsd: 12.35 }]);
+    });
+  });
+
+  it("a failed top-up says so at the top and keeps the typed amount", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      standIn.platform.faults.add({ method: "POST", path: "/billing/balance/top-up", status: 502, message: "Card declined" });
+      await topUpForm(page).getByLabel("Custom amount").fill("30");
+      await topUpForm(page).getByRole("button", { name: /Add Credits/ }).click();
+      await page.getByText("Top-up failed: Card declined").waitFor();
+      expect(await topUpForm(page).getByLabel("Custom amount").inputValue()).toBe("30");
+      expect(await page.getByText("$42.16").first().isVisible()).toBe(true);
+    });
+  });
+
+  it("auto-recharge settings that could not be read can never be overwritten", async () => {
+    standIn.platform.faults.add({ method: "GET", path: "/billing/balance/auto-recharge", status: 500, message: "Settings store down", times: 2 });
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      await page.getByText("Couldn't load auto-recharge settings: Settings store down").waitFor();
+      const save = page.getByRole("button", { name: "Save", exact: true });
+      expect(await save.isDisabled()).toBe(true);
+      await save.click({ force: true });
+      expect(requests("PUT", "/billing/balance/auto-recharge")).toEqual([]);
+    });
+  });
+
+  it("auto-recharge refuses a zero amount while enabled but sends a zero threshold", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      await page.getByLabel("Top up by $").fill("0");
+      await page.getByRole("button", { name: "Save", exact: true }).click();
+      await page.getByText("Enter a top-up amount above $0").waitFor();
+      expect(requests("PUT", "/billing/balance/auto-recharge")).toEqual([]);
+
+      await page.getByLabel("Top up by $").fill("40");
+      await page.getByLabel("Recharge when below $").fill("");
+      await page.getByRole("button", { name: "Save", exact: true }).click();
+      await expect.poll(() => requests("PUT", "/billing/balance/auto-recharge").map((e) => e.body)).toEqual([
+        { enabled: true, thresholdUsd: 0, amountUsd: 40 },
+      ]);
+    });
+  });
+
+  it("failed balance, plan and ledger queries show errors, never zeros or an empty ledger", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+      // Faults match by path prefix, so the longer paths are queued before their parent.
+      for (const path of ["/billing/balance/auto-recharge", "/billing/balance/transactions", "/billing/balance", "/auth/subscription"]) {
+        standIn.platform.faults.add({ method: "GET", path, status: 500, message: "Unavailable", times: 2 });
+      }
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
+      await page.getByText("Couldn't load the balance").waitFor();
+      await page.getByText("Couldn't load transactions: Unavailable").waitFor();
+      await page.getByText("Couldn't load the plan: Unavailable").waitFor();
+      expect(await page.getByText("No transactions found").count()).toBe(0);
+      expect(await page.getByText("$0.00").count()).toBe(0);
+    });
+  });
+
+  it("usage limits round-trip add, edit and delete", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      await page.getByRole("button", { name: "Add Limit" }).click();
+      const dialog = page.getByRole("dialog");
+      await dialog.getByLabel("Weekly ($)").fill("75");
+      await dialog.getByRole("button", { name: "Add service filters (optional)" }).click();
+      await dialog.getByLabel("Provider").fill("anthropic");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await page.getByText("$75.00/wk").waitFor();
+      expect(requests("POST", "/billing/usage-limits").map((e) => e.body)).toEqual([
+        { scopeType: "tenant", provider: "anthropic", limitPerWeekUsd: 75 },
+      ]);
+
+      const row = page.getByRole("listitem").filter({ hasText: "$75.00/wk" });
+      await row.getByRole("button", { name: "Edit" }).click();
+      await dialog.getByLabel("Weekly ($)").fill("");
+      await dialog.getByLabel("Daily ($)").fill("9.5");
+      await dialog.getByRole("button", { name: "Update" }).click();
+      await page.getByText("$9.50/day").waitFor();
+      // The emptied weekly cap is not sent, so the platform keeps it.
+      expect(requests("PUT", "/billing/usage-limits/").map((e) => e.body)).toEqual([{ limitPerDayUsd: 9.5, provider: "anthropic" }]);
+
+      const edited = page.getByRole("listitem").filter({ hasText: "$9.50/day" });
+      await edited.getByRole("button", { name: "Delete" }).click();
+      await expect.poll(() => page.getByText("$9.50/day").count()).toBe(0);
+      expect(requests("DELETE", "/billing/usage-limits/")).toHaveLength(1);
+    });
+  });
+
+  it("without a payment method both forms are disabled with their messages", async () => {
+    standIn.platform.state.set("paymentMethods", []);
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      await page.getByText("No payment method on file").waitFor();
+      expect(await page.getByText("Add a payment card to top up your balance", { exact: true }).isVisible()).toBe(true);
+      expect(await page.getByText("Add a payment card to enable auto-recharge").isVisible()).toBe(true);
+      expect(await topUpForm(page).getByRole("button", { name: /Add Credits/ }).isDisabled()).toBe(true);
+    });
+  });
+});

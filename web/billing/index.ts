@@ -1,0 +1,18 @@
+export { normalizeSubscriptionStatus, type SubscriptionState } from "./subscriptionStatus";
+export { BILLING_INTERVALS, LAUNCH_OFFER, SELECT_PLAN_TIERS, checkoutUrl, planPrice, type BillingInterval, type PlanPrice, type SelectPlanTier } from "./plans";
+export { centsToUsd, formatCents, formatPlanUsd, formatSignedUsd, formatUsd, parseUsdCents } from "./money";
+export { LaunchOfferBanner } from "./LaunchOfferBanner";
+export { PlanCard } from "./PlanCard";
+export { SelectPlanPage } from "./SelectPlanPage";
+export { BalanceCard } from "./BalanceCard";
+export { Confetti } from "./Confetti";
+export { TopUpForm } from "./TopUpForm";
+export { AutoRechargeForm } from "./AutoRechargeForm";
+export { TransactionHistory } from "./TransactionHistory";
+export { UsageLimits } from "./UsageLimits";
+export { UsageLimitDialog, type ScopeOptions } from "./UsageLimitDialog";
+export { BillingPage } from "./BillingPage";
+export { USAGE_LIMIT_CAPS, capChips, limitFilterText, usageLimitPayload } from "./usageLimits";
+export { autoRechargeDraft, type AutoRechargeSettings } from "./autoRecharge";
+export { UsageChart, type ChartPoint } from "./UsageChart";
+export { UsagePage } from "./UsagePage";

@@ -1,0 +1,68 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { axeFindings, useWebUi } from "../e2e";
+import { appShown, signIn, useStandIn } from "./testing/e2eSession";
+
+const web = useWebUi();
+const standIn = useStandIn();
+beforeEach(() => {
+  standIn.platform.state.set("subscription", { status: "none", tier: null, discount: null });
+});
+
+async function openPlans(page: Page) {
+  await signIn(page, web.origin);
+  await page.getByRole("button", { name: "Choose a plan" }).click();
+  await page.getByRole("heading", { name: "Choose your plan" }).waitFor();
+}
+const prices = (page: Page) => page.getByTestId("plan-price").allTextContents();
+const openedUrls = (page: Page) => page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:opener|open_url").map((a) => String(a.url)));
+
+describe("plan selection in a browser", () => {
+  it("shows the launch prices monthly and ten months a year yearly", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openPlans(page);
+      expect(await prices(page)).toEqual(["$14.50/mo$29/mo", "$49.50/mo$99/mo", "$149.50/mo$299/mo", "$499.50/mo$999/mo"]);
+      expect(await page.getByText("Launch offer — 50% off your first 3 months").isVisible()).toBe(true);
+      expect(await axeFindings(page)).toEqual([]);
+      await page.getByRole("radio", { name: "Yearly" }).click();
+      expect(await prices(page)).toEqual([
+        "$290/yr2 months free",
+        "$990/yr2 months free",
+        "$2990/yr2 months free",
+        "$9990/yr2 months free",
+      ]);
+    });
+  });
+
+  it("checkout opens in the browser, and the completed plan lets the user in", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openPlans(page);
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
+      await page.getByRole("button", { name: "Subscribe to Normal" }).click();
+      await page.getByRole("heading", { name: "Completing in your browser…" }).waitFor();
+      expect(await openedUrls(page)).toEqual([expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/dashboard\/select-plan\?tier=individual_normal&interval=month$/)]);
+      expect(await axeFindings(page)).toEqual([]);
+
+      standIn.platform.state.set("subscription", { status: "active", tier: "individual_normal", discount: null });
+      await page.getByRole("button", { name: "I've completed checkout" }).click();
+      await appShown(page);
+      expect(await page.evaluate(() => location.pathname)).toBe("/");
+    });
+  });
+
+  it("a browser that cannot be opened returns to the plans with the error", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openPlans(page);
+      await page.evaluate(() =>
+        window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => {
+          throw new Error("no browser configured");
+        }),
+      );
+      await page.getByRole("button", { name: "Subscribe to Pro" }).click();
+      const alert = page.getByRole("alert");
+      await alert.waitFor();
+      expect(await alert.textContent()).toContain("no browser configured");
+      expect(await page.getByRole("heading", { name: "Choose your plan" }).isVisible()).toBe(true);
+    });
+  });
+});
