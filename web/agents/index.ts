@@ -25,3 +25,5 @@ export {
   type ManagedCounts,
   type PlatformDiscount,
 } from "./entitlement";
+export * from "./resources";
+export * from "./integrations";
