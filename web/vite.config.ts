@@ -8,7 +8,7 @@ import { authStandInPlugin } from "./buildPlugins";
 const settings = loadBuildSettings();
 
 // A test build swaps the hosted auth service's SDK for the in-memory stand-in
-// and adds the test-only pages: the primitives gallery and the agent workspace views.
+// and adds the test-only pages: the primitives gallery, the agent workspace views and the agent dialogs.
 const testBuild = process.env.ZELM_TEST_BUILD === "1";
 const page = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
@@ -25,7 +25,7 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     rollupOptions: {
       input: testBuild
-        ? { index: page("./index.html"), gallery: page("./e2e/gallery/index.html"), workspace: page("./e2e/workspace/index.html") }
+        ? { index: page("./index.html"), gallery: page("./e2e/gallery/index.html"), workspace: page("./e2e/workspace/index.html"), agent: page("./e2e/agent/index.html") }
         : { index: page("./index.html") },
       output: {
         // The one stylesheet carries the page's name like the main module.

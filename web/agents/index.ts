@@ -41,3 +41,5 @@ export {
   parseExpectedCredentials,
   CredentialField,
 } from "./connections";
+export * from "./resources";
+export * from "./integrations";

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { cn } from "./cn";
@@ -37,6 +37,8 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   const openerRef = useRef<HTMLElement | null>(null);
   const closeTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const everOpened = useRef(false);
+  // Dialogs open inside dialogs: each names itself by its own heading.
+  const titleId = useId();
 
   useEffect(() => {
     const frames: number[] = [];
@@ -123,7 +125,7 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
         ref={dialogRef}
         role="dialog"
         aria-modal="true"
-        aria-labelledby={title ? "modal-title" : undefined}
+        aria-labelledby={title ? titleId : undefined}
         tabIndex={-1}
         onClick={(event) => event.stopPropagation()}
         style={maxWidth !== undefined ? { maxWidth } : undefined}
@@ -138,7 +140,7 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
         <div className="flex items-start gap-3 border-b border-border px-6 py-4">
           <div className="min-w-0 flex-1">
             {title && (
-              <h2 id="modal-title" className="truncate text-lg font-semibold text-text-primary">
+              <h2 id={titleId} className="truncate text-lg font-semibold text-text-primary">
                 {title}
               </h2>
             )}

@@ -1,0 +1,192 @@
+import type { Page } from "playwright-core";
+import { afterAll, beforeAll, beforeEach, expect, inject, it } from "vitest";
+import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+import { artifactPath, axeFindings, useWebUi } from "../e2e";
+
+// The agent's resource and integration dialogs on their test page, against
+// the platform stand-in.
+
+const web = useWebUi();
+let platform: FakePlatform;
+
+beforeAll(async () => {
+  platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
+});
+afterAll(() => platform?.close());
+beforeEach(() => {
+  platform.state.reset();
+  platform.faults.clear();
+  platform.log.clear();
+});
+
+interface Install {
+  integrationId: string;
+  version: string;
+  config: Record<string, unknown>;
+  desiredStatus: string;
+  actualStatus: string;
+  errorMessage: null;
+  updatedAt: string;
+}
+
+function seedInstall(agentId: string, integrationId: string, actualStatus = "active") {
+  const installs = platform.state.get<Record<string, Install[]>>("integrationInstalls");
+  (installs[agentId] ??= []).push({
+    integrationId, version: "1.0.0", config: {}, desiredStatus: "active", actualStatus, errorMessage: null, updatedAt: new Date().toISOString(),
+  });
+}
+
+async function openDialog(page: Page, name: string, query = "") {
+  await page.goto(`${web.origin}/e2e/agent/index.html${query}`);
+  await page.getByRole("heading", { name: /^Agent / }).waitFor();
+  await page.getByRole("button", { name, exact: true }).click();
+  const dialog = page.getByRole("dialog", { name });
+  await dialog.waitFor();
+  return dialog;
+}
+
+const writes = () => platform.log.entries.filter((e) => e.method !== "GET" && !e.path.startsWith("/__control"));
+
+it("installs an integration through its schema form and posts the typed config", async () => {
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    await dialog.getByRole("listitem", { name: "Web Search" }).getByRole("button", { name: "Install Web Search" }).click();
+    const form = page.getByRole("dialog", { name: "Install Web Search" });
+    await form.getByText("Search the web and read pages.").waitFor();
+    expect(await form.getByLabel("Safe search").isChecked()).toBe(true);
+    await form.getByLabel("Safe search").uncheck();
+    await form.getByLabel("Region").selectOption("us");
+    await form.getByLabel("Results per query").fill("");
+    await form.getByRole("button", { name: "Install" }).click();
+    await form.waitFor({ state: "detached" });
+
+    const posts = writes().filter((e) => e.method === "POST" && e.path === "/integrations/agents/agt_juniper3q");
+    expect(posts.map((e) => e.body)).toEqual([
+      { integrationId: "web-search", version: "1.4.2", config: { safeSearch: false, region: "us" } },
+    ]);
+    await dialog.getByRole("listitem", { name: "Web Search" }).getByText(/Installing|Active/).first().waitFor();
+  });
+});
+
+it("keeps the install dialog open with the typed values and shows why the platform refused", async () => {
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    platform.faults.add({ fault: "status", status: 500, message: "Registry unavailable", method: "POST", path: "/integrations/agents/agt_juniper3q" });
+    await dialog.getByRole("button", { name: "Install Web Search" }).click();
+    const form = page.getByRole("dialog", { name: "Install Web Search" });
+    await form.getByLabel("Region").selectOption("us");
+    await form.getByRole("button", { name: "Install" }).click();
+    await expect.poll(() => form.getByRole("alert").textContent()).toContain("Registry unavailable");
+    expect(await form.getByLabel("Region").inputValue()).toBe("us");
+  });
+});
+
+it("removes an integration only through its confirmation, and shows an included one as locked", async () => {
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q&included=github");
+    const github = dialog.getByRole("listitem", { name: "GitHub" });
+    await github.getByText("🔒 Included").waitFor();
+    expect(await github.getByRole("button", { name: "Remove" }).count()).toBe(0);
+
+    await page.goto(`${web.origin}/e2e/agent/index.html?agent=agt_juniper3q`);
+    await page.getByRole("button", { name: "Integrations", exact: true }).click();
+    await page.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
+    const confirm = page.getByRole("dialog", { name: "Remove github?" });
+    await confirm.getByRole("button", { name: "Cancel" }).click();
+    expect(writes()).toEqual([]);
+    await page.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
+    await confirm.getByRole("button", { name: "Remove" }).click();
+    await confirm.waitFor({ state: "detached" });
+    expect(writes().map((e) => `${e.method} ${e.path}`)).toEqual(["DELETE /integrations/agents/agt_juniper3q/github"]);
+  });
+});
+
+it.each([
+  ["declines", false, []],
+  ["accepts", true, ["DELETE /org/roles/assignments"]],
+])("%s the revoke question about a member and sends a DELETE only when accepted", async (_, accept, expected) => {
+  await web.withPage({}, async (page) => {
+    const asked: string[] = [];
+    page.on("dialog", (prompt) => {
+      asked.push(prompt.message());
+      void (accept ? prompt.accept() : prompt.dismiss());
+    });
+    const dialog = await openDialog(page, "Access");
+    const tom = dialog.getByRole("listitem").filter({ hasText: "user_tom" });
+    await tom.getByRole("button", { name: "Remove Viewer" }).click();
+    await expect.poll(() => asked).toEqual(['Revoke "Viewer" from user_tom?']);
+    if (accept) await tom.waitFor({ state: "detached" });
+    expect(writes().map((e) => `${e.method} ${e.path.split("?")[0]}`)).toEqual(expected);
+  });
+});
+
+it("asks about everyone (public) for a public assignment", async () => {
+  await web.withPage({}, async (page) => {
+    const asked: string[] = [];
+    page.on("dialog", (prompt) => {
+      asked.push(prompt.message());
+      void prompt.dismiss();
+    });
+    const dialog = await openDialog(page, "Access", "?agent=agt_juniper3q");
+    await dialog.getByRole("button", { name: "Remove Viewer" }).click();
+    await expect.poll(() => asked).toEqual(['Revoke "Viewer" from everyone (public)?']);
+  });
+});
+
+it.each([
+  ["no sync integration", null, "File sync not active"],
+  ["sync still installing", "installing", "File sync not active"],
+  ["sync active", "active", "Files (4)"],
+])("files view with %s", async (_, syncStatus, expected) => {
+  if (syncStatus) seedInstall("agt_atlas7k2m", "sync", syncStatus);
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Files");
+    await dialog.getByText(expected).waitFor();
+  });
+});
+
+it("refuses to close the files dialog while a save is in flight", async () => {
+  seedInstall("agt_atlas7k2m", "sync");
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Files");
+    await dialog.getByText("SOUL.md").click();
+    await dialog.getByRole("button", { name: "Edit" }).click();
+    await dialog.getByLabel("Contents of SOUL.md").fill("# Soul\n\nRewritten.\n");
+    platform.faults.add({ fault: "delay", ms: 1_500, method: "PUT", path: "/sync/agents/agt_atlas7k2m/files" });
+    await dialog.getByRole("button", { name: "Save" }).click();
+    await page.keyboard.press("Escape");
+    await dialog.getByRole("button", { name: "Close" }).click();
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.getByRole("button", { name: "Edit" }).waitFor();
+    await dialog.getByRole("button", { name: "Close" }).click();
+    await dialog.waitFor({ state: "detached" });
+    expect(writes().filter((e) => e.method === "PUT").length).toBe(1);
+  });
+});
+
+it("shows memory only when the memory integration runs, and keeps the palace for a blank search", async () => {
+  await web.withPage({}, async (page) => {
+    const off = await openDialog(page, "Memory");
+    await off.getByText("Memory is not active for this agent.").waitFor();
+    expect(platform.log.entries.some((e) => e.path.startsWith("/memory/"))).toBe(false);
+  });
+  seedInstall("agt_atlas7k2m", "memory");
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Memory");
+    await dialog.getByLabel("Search memories").fill("   ");
+    await dialog.getByText("Memory Palace").waitFor();
+  });
+});
+
+it.each(["Integrations", "Access", "Secrets", "Memory", "Files"])("passes axe in the %s dialog (screenshot kept)", async (name) => {
+  seedInstall("agt_atlas7k2m", "sync");
+  seedInstall("agt_atlas7k2m", "memory");
+  await web.withPage({ viewport: { width: 1280, height: 1000 } }, async (page) => {
+    const dialog = await openDialog(page, name);
+    await dialog.locator("[role=status]").first().waitFor({ state: "detached" }).catch(() => undefined);
+    await page.waitForLoadState("networkidle");
+    await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+    expect(await axeFindings(page)).toEqual([]);
+    await page.screenshot({ path: artifactPath(`agent-dialog-${name.toLowerCase()}.png`) });
+  });
+});

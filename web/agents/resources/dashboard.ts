@@ -1,0 +1,4 @@
+/** The dashboard's origin, fixed into the bundle at build time. */
+export function dashboardUrl(): string {
+  return __ZELM_BUILD_SETTINGS__.dashboardUrl;
+}
