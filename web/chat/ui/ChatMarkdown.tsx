@@ -47,10 +47,15 @@ interface SettledProps {
   hardBreaks: boolean;
 }
 
-// A group of blocks that no later text changes: while a long reply streams,
-// React compares one group instead of each of its blocks.
+// A group of blocks that no later text changes, parsed as one text: setting
+// up the parser costs more than a short block's parse, and while a long reply
+// streams React compares one group instead of each of its blocks. A group
+// with a block too deeply nested keeps the others apart from it.
 const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBreaks }: SettledProps) {
-  return blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />);
+  if (blocks.some(exceedsMarkdownNesting)) {
+    return blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />);
+  }
+  return <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />;
 });
 
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;
