@@ -3,6 +3,7 @@
 
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 
+import { onlyLastMessageChanged } from "./messageChange";
 import { chatTransportRegistry } from "./registry";
 import { chatUiStore, useChatUiStore, type ChatUiState, type ConversationDescriptor } from "./store";
 import { chatSyncBus, type ChatSyncMessage } from "./syncBus";
@@ -18,10 +19,12 @@ export interface ConversationSyncMemory {
   /** Whether the last message was still streaming: its end is news to the announcements too. */
   lastStreaming: Map<string, boolean>;
   historyEpochs: Map<string, number>;
+  /** The list last cached, to tell a change of its last message from a change of the list. */
+  lastLists: Map<string, ChatMessage[]>;
 }
 
 export function createConversationSyncMemory(): ConversationSyncMemory {
-  return { lastIds: new Map(), lastContents: new Map(), lastStreaming: new Map(), historyEpochs: new Map() };
+  return { lastIds: new Map(), lastContents: new Map(), lastStreaming: new Map(), historyEpochs: new Map(), lastLists: new Map() };
 }
 
 function isDocumentVisible(): boolean {
@@ -55,7 +58,17 @@ export function syncConversationMessages(
   }
 
   chatUiStore.setCachedMessages(conversationId, messages);
-  if (broadcast) chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+  if (broadcast) {
+    // A delta posts only the message it changed: cloning the whole list for
+    // every delta would cost more the longer the conversation.
+    const previousList = memory.lastLists.get(conversationId);
+    if (last && previousList && onlyLastMessageChanged(previousList, messages)) {
+      chatSyncBus.post({ kind: "message-update", conversationId, message: last });
+    } else {
+      chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+    }
+  }
+  memory.lastLists.set(conversationId, messages);
   memory.lastIds.set(conversationId, last?.id);
   memory.lastContents.set(conversationId, last?.content);
   memory.lastStreaming.set(conversationId, streaming);

@@ -13,7 +13,9 @@ export type ChatSyncMessage =
   | { kind: "set-active"; conversationId: string | null }
   | { kind: "set-draft"; conversationId: string; draft: string }
   | { kind: "upsert-conversation"; descriptor: ConversationDescriptor }
-  | { kind: "messages-update"; conversationId: string; messages: ChatMessage[] };
+  | { kind: "messages-update"; conversationId: string; messages: ChatMessage[] }
+  /** Only the last message changed (a reply streaming): the rest of the list is as last posted. */
+  | { kind: "message-update"; conversationId: string; message: ChatMessage };
 
 export type ChatSyncListener = (message: ChatSyncMessage) => void;
 

@@ -13,7 +13,7 @@ import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
 import { usePopoutSync, type AgentConnection } from "./popoutSync";
 import { chatTransportRegistry } from "./registry";
 import { chatUiStore } from "./store";
-import { CHAT_SYNC_CHANNEL } from "./syncBus";
+import { CHAT_SYNC_CHANNEL, type ChatSyncMessage } from "./syncBus";
 import { installFakeWebSocket } from "./testing/fakeWebSocket";
 
 const CONVERSATION = "agent:ag_1";
@@ -96,6 +96,25 @@ describe("unread counts", () => {
     await vi.waitFor(() =>
       expect(heard).toContainEqual({ kind: "messages-update", conversationId: CONVERSATION, messages: expect.any(Array) }),
     );
+    listener.close();
+  });
+
+  it("a streaming reply goes on the bus as a new list once, then as the reply alone", async () => {
+    const heard: ChatSyncMessage[] = [];
+    const listener = new BroadcastChannel(CHAT_SYNC_CHANNEL);
+    listener.onmessage = (event) => heard.push(event.data);
+    const { transport, socket } = openWindow(stubNotifier("default"));
+    act(() => transport.sendMessage("hello"));
+    act(() => socket.streamReply("m1", "one two three", 3));
+    await vi.waitFor(() => expect(heard.at(-1)).toMatchObject({ kind: "message-update", message: { content: "one two three" } }));
+    expect(heard.map((m) => m.kind)).toEqual(["messages-update", "messages-update", "message-update", "message-update", "message-update"]);
+    const [, replyAppears, ...deltas] = heard;
+    expect(replyAppears).toMatchObject({ messages: [{ content: "hello" }, { id: "m1", content: "one t" }] });
+    expect(deltas.map((m) => m.kind === "message-update" && [m.conversationId, m.message.content, m.message.streaming === true])).toEqual([
+      [CONVERSATION, "one two th", true],
+      [CONVERSATION, "one two three", true],
+      [CONVERSATION, "one two three", false],
+    ]);
     listener.close();
   });
 

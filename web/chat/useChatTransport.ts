@@ -2,6 +2,8 @@
 
 import { useCallback, useMemo, useRef, useSyncExternalStore } from "react";
 
+import { coalescePerFrame } from "./frameCoalesce";
+import { isStreamingDelta } from "./messageChange";
 import { chatTransportKey, chatTransportRegistry, EMPTY_CHAT_SNAPSHOT } from "./registry";
 import type { ChatTransport } from "./transport";
 import type { ChatAttachment, ChatSession, ChatSessionSummary, ChatTransportOptions, ChatTransportSnapshot } from "./types";
@@ -80,8 +82,23 @@ export function useChatTransportInstance(options: ChatTransportOptions): ChatTra
 
 export function useChatTransport(options: ChatTransportOptions): ChatTransportState {
   const transport = useChatTransportInstance(options);
+  // Streaming deltas render at most once a frame however fast they arrive (the
+  // snapshot read then is the newest); any other change renders at once.
   const subscribe = useCallback(
-    (onChange: () => void) => (transport ? transport.subscribe(onChange) : noSubscription()),
+    (onChange: () => void) => {
+      if (!transport) return noSubscription();
+      const coalesced = coalescePerFrame(onChange);
+      let previous = transport.getSnapshot();
+      const unsubscribe = transport.subscribe((next) => {
+        const urgent = !isStreamingDelta(previous, next);
+        previous = next;
+        coalesced.notify(urgent);
+      });
+      return () => {
+        unsubscribe();
+        coalesced.cancel();
+      };
+    },
     [transport],
   );
   const getSnapshot = transport ? transport.getSnapshot : getEmptySnapshot;

@@ -1,39 +1,51 @@
-// Render cost of a streaming reply per delta.
-//   node chat/bench/run.mjs        (from web/)
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+// Streaming cost of the chat panel in Debian's Chromium.
+//   npm --prefix web run bench:chat
 import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
-import { JSDOM } from "jsdom";
+import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const out = mkdtempSync(join(tmpdir(), "zelm-chat-bench-"));
-const bundle = join(out, "streaming.mjs");
-
-await build({
+const bundled = await build({
   entryPoints: [join(here, "streaming.tsx")],
-  outfile: bundle,
+  write: false,
   bundle: true,
-  format: "esm",
-  platform: "node",
+  format: "iife",
+  platform: "browser",
+  target: "es2022",
   jsx: "automatic",
-  // Settings and styles mean nothing to a render in a headless DOM.
   define: { "process.env.NODE_ENV": '"production"', "import.meta.env": "{}", __ZELM_BUILD_SETTINGS__: "{}" },
-  resolveExtensions: [".tsx", ".ts", ".jsx", ".js", ".mjs", ".json"],
   loader: { ".css": "empty" },
   logLevel: "warning",
 });
 
-const dom = new JSDOM("<!doctype html><html><body></body></html>", { pretendToBeVisual: true });
-for (const name of ["window", "document", "navigator", "HTMLElement", "Node", "Element", "getComputedStyle", "requestAnimationFrame", "cancelAnimationFrame", "MutationObserver"]) {
-  Object.defineProperty(globalThis, name, { configurable: true, writable: true, value: dom.window[name] });
-}
-dom.window.matchMedia ??= () => ({ matches: true, addEventListener() {}, removeEventListener() {} });
-
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+});
+let results;
 try {
-  const { run } = await import(pathToFileURL(bundle).href);
-  run();
+  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+  // Nothing in the bench may leave the machine.
+  await page.route("**/*", (route) => route.abort());
+  await page.setContent("<!doctype html><html><body></body></html>");
+  await page.addScriptTag({ content: bundled.outputFiles[0].text });
+  results = await page.evaluate(() => globalThis.runBench());
 } finally {
-  rmSync(out, { recursive: true, force: true });
+  await browser.close();
 }
+
+const ms = (n) => `${n.toFixed(3)} ms`;
+const { perDelta, burst, codeBlock, sync } = results;
+for (const earlier of [10, 1000]) {
+  for (const bytes of [1_000, 10_000, 100_000]) {
+    console.log(`main thread per delta, reply of ${String(bytes / 1000).padStart(3)} KB, ${String(earlier).padStart(4)} earlier messages: ${ms(perDelta[`${earlier}/${bytes}`])}`);
+  }
+}
+const ratio = (a, b) => (perDelta[a] / perDelta[b]).toFixed(2);
+console.log(`100 KB vs 1 KB reply: ${ratio("10/100000", "10/1000")}x (10 earlier), ${ratio("1000/100000", "1000/1000")}x (1,000 earlier); target within 2x`);
+console.log(`1,000 vs 10 earlier messages: ${ratio("1000/1000", "10/1000")}x (1 KB), ${ratio("1000/100000", "10/100000")}x (100 KB); target within 1.5x`);
+console.log(`10,000 deltas sent at once: folded in ${ms(burst.folded)}, on screen ${ms(burst.shown)} after the last; target within 1000 ms`);
+console.log(`364 KB code block: folded in ${ms(codeBlock.folded)}, on screen ${ms(codeBlock.shown)} after it arrived; target within 1000 ms`);
+console.log(`window sync per delta: ${ms(sync[10])} (10 earlier), ${ms(sync[1000])} (1,000 earlier); ${(sync[1000] / sync[10]).toFixed(2)}x, target not growing`);

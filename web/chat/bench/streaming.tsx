@@ -1,16 +1,23 @@
-// Streams a reply into a chat panel and reports what each delta costs to
-// render. Run through run.mjs, which bundles this file and provides a DOM.
+// Streams replies into the chat panel in a real browser and reports what they
+// cost on the main thread. Run through run.mjs, which bundles this file into a
+// page of Debian's Chromium and prints what `runBench` returns.
 
 import { flushSync } from "react-dom";
-import { createRoot } from "react-dom/client";
+import { createRoot, type Root } from "react-dom/client";
 
+import { createConversationSyncMemory, syncConversationMessages } from "../popoutSync";
 import { createCursor, createInitialChatState, reduceChatEvent } from "../reducer";
-import type { ChatMessage, ChatTransportSnapshot } from "../types";
+import { chatTransportRegistry } from "../registry";
+import { chatSyncBus } from "../syncBus";
+import type { ChatMessage, ChatTransportOptions, ChatTransportSnapshot } from "../types";
+import { useChatTransport } from "../useChatTransport";
 import { ChatPanel } from "../ui/ChatPanel";
 import { createMarkdownComponents } from "../ui/markdownComponents";
 
-const DELTAS = 500;
-const WARMUP_DELTAS = 25;
+const DELTA_BYTES = 10;
+/** Deltas measured at the end of each reply, after the rest arrived unmeasured. */
+const MEASURED_DELTAS = 200;
+const components = createMarkdownComponents({ onNavigate: () => {} });
 
 function earlierMessages(count: number): ChatMessage[] {
   const start = Date.now() - count * 30_000;
@@ -25,99 +32,180 @@ function earlierMessages(count: number): ChatMessage[] {
   }));
 }
 
-function replyText(paragraphs: number): string {
-  const paragraph = (i: number) =>
-    `Paragraph ${i} explains the change in plain words, with *emphasis*, a [link](https://example.com/p${i}) and \`inline code\`; it runs long enough to wrap over a few lines.`;
-  const list = ["- first point", "- second point with **bold**", "- third point"].join("\n");
-  const code = ["```ts", "export function add(a: number, b: number): number {", "  return a + b;", "}", "```"].join("\n");
-  return [...Array.from({ length: paragraphs }, (_, i) => paragraph(i + 1)), list, code].join("\n\n");
+/** A Markdown reply of about `bytes` characters: paragraphs, lists and code, ending in `end`. */
+function replyOf(bytes: number, end = ""): string {
+  const parts: string[] = [];
+  let size = 0;
+  for (let i = 1; size < bytes; i++) {
+    const part =
+      i % 7 === 0
+        ? "- a point\n- another point with **bold**\n- a last point"
+        : i % 11 === 0
+          ? "```ts\nexport function add(a: number, b: number): number {\n  return a + b;\n}\n```"
+          : `Paragraph ${i} explains the change in plain words, with *emphasis*, a [link](https://example.com/p${i}) and \`inline code\`.`;
+    parts.push(part);
+    size += part.length + 2;
+  }
+  return `${parts.join("\n\n").slice(0, bytes - end.length)}${end}`;
 }
 
-function deltasOf(text: string, count: number): string[] {
-  const size = Math.ceil(text.length / count);
-  return Array.from({ length: count }, (_, i) => text.slice(i * size, (i + 1) * size)).filter((d) => d.length > 0);
+function deltasOf(text: string): string[] {
+  return Array.from({ length: Math.ceil(text.length / DELTA_BYTES) }, (_, i) => text.slice(i * DELTA_BYTES, (i + 1) * DELTA_BYTES));
 }
 
-/** Mean milliseconds of rendering one delta. */
-function measure(earlier: number, paragraphs: number): number {
+function mount(): { root: Root; container: HTMLElement; done: () => void } {
   const container = document.createElement("div");
+  container.style.height = "800px";
   document.body.appendChild(container);
   const root = createRoot(container);
-  const components = createMarkdownComponents({ onNavigate: () => {} });
-  const render = (snapshot: ChatTransportSnapshot) =>
-    flushSync(() =>
-      root.render(
-        <ChatPanel
-          title="Bench"
-          status={{ wsConnected: true, daemonConnected: true, error: null }}
-          messages={snapshot.messages}
-          isStreaming={snapshot.messages.some((m) => m.streaming === true)}
-          onSend={() => {}}
-          inputDisabled={false}
-          unreadCount={0}
-          markdownComponents={components}
-        />,
-      ),
-    );
+  return { root, container, done: () => (root.unmount(), container.remove()) };
+}
 
+function Panel({ messages }: { messages: ChatMessage[] }) {
+  return (
+    <ChatPanel
+      title="Bench"
+      status={{ wsConnected: true, daemonConnected: true, error: null }}
+      messages={messages}
+      isStreaming={messages.some((m) => m.streaming === true)}
+      onSend={() => {}}
+      inputDisabled={false}
+      unreadCount={0}
+      markdownComponents={components}
+    />
+  );
+}
+
+/** Mean main-thread milliseconds of folding in and rendering one delta near the end of a reply of `bytes`. */
+function perDelta(earlier: number, bytes: number): number {
+  const { root, done } = mount();
+  const render = (snapshot: ChatTransportSnapshot) => flushSync(() => root.render(<Panel messages={snapshot.messages} />));
   let snapshot: ChatTransportSnapshot = { ...createInitialChatState(), messages: earlierMessages(earlier) };
   const cursor = createCursor();
   render(snapshot);
-
-  let total = 0;
-  let measured = 0;
-  deltasOf(replyText(paragraphs), DELTAS).forEach((text, i) => {
-    snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text }, cursor);
-    const started = performance.now();
+  const deltas = deltasOf(replyOf(bytes));
+  const measuredFrom = Math.max(0, deltas.length - MEASURED_DELTAS);
+  // The unmeasured part arrives in a few larger steps, as a fast stream would show it.
+  const lead = deltas.slice(0, measuredFrom).join("");
+  for (let at = 0; at < lead.length; at += 4096) {
+    snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text: lead.slice(at, at + 4096) }, cursor);
     render(snapshot);
-    const spent = performance.now() - started;
-    if (i >= WARMUP_DELTAS) {
-      total += spent;
-      measured += 1;
-    }
-  });
-  root.unmount();
-  container.remove();
-  return total / measured;
+  }
+  const started = performance.now();
+  for (const text of deltas.slice(measuredFrom)) {
+    snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text }, cursor);
+    render(snapshot);
+  }
+  const spent = performance.now() - started;
+  done();
+  return spent / (deltas.length - measuredFrom);
 }
 
-/**
- * Mean milliseconds of posting a delta's whole message list on a broadcast
- * channel, as the window sync does for every change of the last message.
- */
-function measureSyncPost(earlier: number): number {
-  const channel = new BroadcastChannel("zelm-chat-bench");
+/** Stands in for the chat service's socket: opens at once, and frames are handed to the page by `receive`. */
+class BenchSocket {
+  static latest: BenchSocket | null = null;
+  readyState = 0;
+  onopen: (() => void) | null = null;
+  onmessage: ((event: { data: string }) => void) | null = null;
+  onclose: ((event: { code: number; reason: string }) => void) | null = null;
+  onerror: (() => void) | null = null;
+  constructor(readonly url: string) {
+    BenchSocket.latest = this;
+    queueMicrotask(() => {
+      this.readyState = 1;
+      this.onopen?.();
+      this.receive({ type: "session", sessionId: "ses_bench" });
+    });
+  }
+  send(): void {}
+  close(): void {
+    this.readyState = 3;
+  }
+  receive(...frames: object[]): void {
+    for (const frame of frames) this.onmessage?.({ data: JSON.stringify(frame) });
+  }
+}
+
+const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+
+async function untilShown(container: HTMLElement, marker: string): Promise<number> {
+  for (;;) {
+    const now = await nextFrame();
+    if (container.textContent?.includes(marker)) return now;
+  }
+}
+
+let benchAgent = 0;
+
+/** A panel on a live transport, as the chat screens have it; `frames` arrive at once, and the result is the time until `marker` shows. */
+async function live(frames: (messageId: string) => object[], marker: string): Promise<{ folded: number; shown: number }> {
+  const options: ChatTransportOptions = { chatServiceUrl: "http://127.0.0.1:1", apiKey: "bench", clientType: "desktop", agentId: `ag_bench_${benchAgent++}` };
+  function LivePanel() {
+    const chat = useChatTransport(options);
+    return <Panel messages={chat.messages} />;
+  }
+  const { root, container, done } = mount();
+  flushSync(() => root.render(<LivePanel />));
+  const transport = chatTransportRegistry.getOrCreate(options);
+  transport.open();
+  while (!BenchSocket.latest || transport.getSnapshot().sessionId === null) await nextFrame();
+  const socket = BenchSocket.latest;
+  const list = frames("reply");
+  const started = performance.now();
+  socket.receive(...list);
+  const lastSent = performance.now();
+  const shownAt = await untilShown(container, marker);
+  transport.close();
+  done();
+  return { folded: lastSent - started, shown: shownAt - lastSent };
+}
+
+/** Mean milliseconds the window sync spends on one delta of a reply. */
+function syncPerDelta(earlier: number): number {
+  const memory = createConversationSyncMemory();
   let snapshot: ChatTransportSnapshot = { ...createInitialChatState(), messages: earlierMessages(earlier) };
   const cursor = createCursor();
+  syncConversationMessages("agent:bench", snapshot, memory, true);
+  const deltas = deltasOf(replyOf(10_000)).slice(0, 500);
   let total = 0;
-  const deltas = deltasOf(replyText(1), DELTAS);
   for (const text of deltas) {
     snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text }, cursor);
     const started = performance.now();
-    channel.postMessage({ kind: "messages-update", conversationId: "agent:bench", messages: snapshot.messages });
+    syncConversationMessages("agent:bench", snapshot, memory, true);
     total += performance.now() - started;
   }
-  channel.close();
   return total / deltas.length;
 }
 
-export function run(): void {
-  // A first pass lets the engine compile the rendering path, so the first figure is not the slowest by accident.
-  measure(10, 1);
-  const results: Record<string, number> = {};
-  for (const earlier of [10, 1000]) {
-    for (const paragraphs of [1, 50]) {
-      const ms = measure(earlier, paragraphs);
-      results[`${earlier}/${paragraphs}`] = ms;
-      console.log(
-        `${String(earlier).padStart(5)} earlier messages, reply of ${String(paragraphs).padStart(2)} paragraph(s): ${ms.toFixed(3)} ms per delta`,
-      );
-    }
-  }
-  const ratio = (a: string, b: string) => (results[a] / results[b]).toFixed(2);
-  console.log(`1,000 vs 10 earlier messages: ${ratio("1000/1", "10/1")}x (1 paragraph), ${ratio("1000/50", "10/50")}x (50 paragraphs); target within 1.5x`);
-  for (const earlier of [10, 1000]) {
-    console.log(`window-sync post of the message list, ${earlier} earlier messages: ${measureSyncPost(earlier).toFixed(3)} ms per delta`);
-  }
-  console.log(`50 vs 1 paragraph: ${ratio("10/50", "10/1")}x (10 earlier), ${ratio("1000/50", "1000/1")}x (1,000 earlier); target within 2x`);
+export interface BenchResults {
+  perDelta: Record<string, number>;
+  burst: { folded: number; shown: number };
+  codeBlock: { folded: number; shown: number };
+  sync: Record<string, number>;
 }
+
+export async function runBench(): Promise<BenchResults> {
+  (globalThis as { WebSocket: unknown }).WebSocket = BenchSocket;
+  chatSyncBus.start();
+  // A first pass lets the engine compile the rendering path, so the first figure is not the slowest by accident.
+  perDelta(10, 10_000);
+  const perDeltaResults: Record<string, number> = {};
+  for (const earlier of [10, 1000]) {
+    for (const bytes of [1_000, 10_000, 100_000]) perDeltaResults[`${earlier}/${bytes}`] = perDelta(earlier, bytes);
+  }
+
+  const burstText = replyOf(100_000, "\n\nEND-OF-BURST");
+  const burst = await live((id) => deltasOf(burstText).map((text) => ({ type: "message", messageId: id, text })), "END-OF-BURST");
+
+  const line = "const value = compute(input, options); // keeps the line about fifty bytes\n";
+  const code = `\`\`\`ts\n${line.repeat(Math.ceil(364_000 / line.length))}// END-OF-CODE\n\`\`\``;
+  const codeBlock = await live((id) => [{ type: "message", messageId: id, text: code, final: true }, { type: "done", messageId: id }], "END-OF-CODE");
+
+  syncPerDelta(10);
+  const sync: Record<string, number> = {};
+  for (const earlier of [10, 1000]) sync[earlier] = syncPerDelta(earlier);
+  chatSyncBus.stop();
+  return { perDelta: perDeltaResults, burst, codeBlock, sync };
+}
+
+(globalThis as { runBench?: typeof runBench }).runBench = runBench;

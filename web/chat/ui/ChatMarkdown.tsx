@@ -1,9 +1,10 @@
-import { memo, useMemo } from "react";
+import { memo, useMemo, useRef } from "react";
 import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
 
+import { StillStreamingCode } from "./CodeBlock";
 import type { MarkdownComponents } from "./markdownComponents";
-import { splitMarkdownBlocks } from "./markdownBlocks";
+import { createBlockSplitter } from "./markdownBlocks";
 import { exceedsMarkdownNesting } from "./markdownNesting";
 import { rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
 
@@ -40,6 +41,23 @@ const MarkdownBlock = memo(function MarkdownBlock({ source, components, hardBrea
   );
 });
 
+interface SettledProps {
+  blocks: readonly string[];
+  components?: MarkdownComponents;
+  hardBreaks: boolean;
+}
+
+// A group of blocks that no later text changes, parsed as one text: setting
+// up the parser costs more than a short block's parse, and while a long reply
+// streams React compares one group instead of each of its blocks. A group
+// with a block too deeply nested keeps the others apart from it.
+const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBreaks }: SettledProps) {
+  if (blocks.some(exceedsMarkdownNesting)) {
+    return blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />);
+  }
+  return <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />;
+});
+
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;
 
 export interface ChatMarkdownProps {
@@ -52,19 +70,28 @@ export interface ChatMarkdownProps {
 
 /** A message's Markdown (GitHub flavour, no raw HTML), with the caret after the last character while it streams. */
 export const ChatMarkdown = memo(function ChatMarkdown({ content, components, streaming = false, hardBreaks = false }: ChatMarkdownProps) {
-  const blocks = useMemo(() => splitMarkdownBlocks(content), [content]);
+  const splitter = useRef<ReturnType<typeof createBlockSplitter> | null>(null);
+  splitter.current ??= createBlockSplitter();
+  const split = splitter.current;
+  const { settled, open } = useMemo(() => split(content), [split, content]);
+  const empty = settled.length === 0 && open.length === 0;
   return (
     <div className="chat-markdown">
-      {blocks.map((block, i) => (
-        <MarkdownBlock
-          key={i}
-          source={block}
-          components={components}
-          hardBreaks={hardBreaks}
-          caret={streaming && i === blocks.length - 1}
-        />
+      {settled.map((blocks, i) => (
+        <SettledBlocks key={`s${i}`} blocks={blocks} components={components} hardBreaks={hardBreaks} />
       ))}
-      {streaming && blocks.length === 0 && <Caret />}
+      <StillStreamingCode value={streaming}>
+        {open.map((block, i) => (
+          <MarkdownBlock
+            key={`o${i}`}
+            source={block}
+            components={components}
+            hardBreaks={hardBreaks}
+            caret={streaming && i === open.length - 1}
+          />
+        ))}
+      </StillStreamingCode>
+      {streaming && empty && <Caret />}
     </div>
   );
 });

@@ -1,4 +1,4 @@
-import { memo, useMemo, type CSSProperties, type ReactNode } from "react";
+import { createContext, memo, useContext, useMemo, type CSSProperties, type ReactNode } from "react";
 import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
 import oneDark from "react-syntax-highlighter/dist/esm/styles/prism/one-dark";
 import { Check, Copy } from "lucide-react";
@@ -13,6 +13,13 @@ type CopyState = "idle" | "copied" | "error";
 // its token colours are chosen for it and fade on a light surface.
 const CODE_STYLE: CSSProperties = { margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em", borderRadius: 0 };
 const THEME: Record<string, CSSProperties> = oneDark;
+
+// Highlighting costs far more than the text it colours: a block that is still
+// growing is shown plain until its reply moves past it, and a very long one
+// stays plain, since tokenising it would hold the window for seconds.
+const StreamingCode = createContext(false);
+export const StillStreamingCode = StreamingCode.Provider;
+export const MAX_HIGHLIGHTED_CHARS = 20_000;
 
 export interface CodeBlockProps {
   children?: ReactNode;
@@ -45,7 +52,9 @@ function CodeBlockImpl({ children, className }: CodeBlockProps) {
     </button>
   );
 
-  const body = language ? (
+  const streaming = useContext(StreamingCode);
+  const highlighted = language !== undefined && !streaming && code.length <= MAX_HIGHLIGHTED_CHARS;
+  const body = highlighted ? (
     <SyntaxHighlighter language={language} style={THEME} customStyle={CODE_STYLE} PreTag="div" wrapLongLines={false}>
       {code}
     </SyntaxHighlighter>
