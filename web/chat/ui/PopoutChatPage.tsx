@@ -23,7 +23,7 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
     <div className="flex h-screen flex-col bg-bg-primary text-text-primary">
       <TitleBar title={agent?.name ?? "Chat"} />
       <main className="flex min-h-0 flex-1 flex-col">
-        <h1 className="sr-only">{agent?.name ?? "Chat"}</h1>
+        <h1 className="sr-only">{agent?.name ? `Chat with ${agent.name}` : "Chat"}</h1>
         {notFound ? (
           <AgentNotFound />
         ) : (
