@@ -11,8 +11,9 @@ export { HomePage, AgentsPage, CreateAgentPage } from "../../agents";
 export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
 export const ConnectionsPage = page("Connections");
-export const SettingsPage = page("Settings");
-export const AccountPage = page("Account");
+export { SettingsPage } from "../settings/SettingsPage";
+export { AccountPage } from "../account/AccountPage";
+export { OnboardingRoute } from "../onboarding/OnboardingRoute";
 export const BillingPage = page("Billing");
 export const UsagePage = page("Usage");
 
@@ -22,16 +23,6 @@ export { KnowledgePage } from "../../workspace/knowledge";
 /** Lets every scope in until the subscription check takes its place. */
 export function SubscriptionGate({ children }: { children: ReactNode }) {
   return <>{children}</>;
-}
-
-export function OnboardingRoute() {
-  return (
-    <RequireAuth>
-      <ZelmApiProvider>
-        <PlaceholderPage title="Onboarding" />
-      </ZelmApiProvider>
-    </RequireAuth>
-  );
 }
 
 export function SelectPlanRoute() {
@@ -44,5 +35,4 @@ export function SelectPlanRoute() {
   );
 }
 
-/** Page-view reporting; silent until analytics is wired in. */
-export function usePageView(_pathname: string): void {}
+export { usePageView } from "../analytics";
