@@ -29,9 +29,24 @@ function seedAssignments() {
   ];
 }
 
+/** The user a bearer names: the `sub` claim of an unsigned JWT, or null for any other token. */
+export function tokenSubject(token) {
+  const payload = typeof token === "string" ? token.split(".")[1] : undefined;
+  if (!payload) return null;
+  try {
+    const claims = JSON.parse(Buffer.from(payload, "base64url").toString("utf8"));
+    return typeof claims?.sub === "string" ? claims.sub : null;
+  } catch {
+    return null;
+  }
+}
+
 export function register(router, state) {
   state.define("tokens", () => []);
+  // Every user has finished onboarding unless named in onboardingByUser; the
+  // demo newcomer has not, so the first-run flow can be seen and tested.
   state.define("onboarding", () => ({ completed: true }));
+  state.define("onboardingByUser", () => ({ user_noor: { completed: false } }));
   state.define("permissions", () => ["agents:read", "agents:write", "agents:lifecycle", "billing:read", "billing:write", "org:admin"]);
   state.define("subscription", () => ({ status: "active", tier: "individual_normal", discount: null }));
   state.define("roles", seedRoles);
@@ -46,9 +61,16 @@ export function register(router, state) {
     return ok({ ...record, token }, 201);
   });
 
-  router.get("/auth/onboarding/status", () => ok(state.get("onboarding")));
-  router.post("/auth/onboarding/complete", ({ body }) => {
-    state.set("onboarding", { completed: true, ...(body ?? {}), completedAt: nowIso() });
+  router.get("/auth/onboarding/status", ({ token }) => {
+    const user = tokenSubject(token);
+    const own = user ? state.get("onboardingByUser")[user] : undefined;
+    return ok(own ?? state.get("onboarding"));
+  });
+  router.post("/auth/onboarding/complete", ({ body, token }) => {
+    const record = { ...(body ?? {}), completed: true, completedAt: nowIso() };
+    const user = tokenSubject(token);
+    if (user && user in state.get("onboardingByUser")) state.set("onboardingByUser", { ...state.get("onboardingByUser"), [user]: record });
+    else state.set("onboarding", record);
     return ok({ completed: true });
   });
 

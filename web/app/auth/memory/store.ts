@@ -47,6 +47,8 @@ export const DEFAULT_SEED: AuthSeed = {
   users: [
     { id: "user_ada", email: "ada@example.test", password: "password", firstName: "Ada", lastName: "Lovelace" },
     { id: "user_grace", email: "grace@example.test", password: "password", firstName: "Grace", lastName: "Hopper" },
+    // The platform stand-in reports this user's onboarding as not finished.
+    { id: "user_noor", email: "noor@example.test", password: "password", firstName: "Noor", lastName: "Haddad" },
   ],
   organizations: [
     {
