@@ -1,19 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, useWebUi } from "../../e2e";
-import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+import { artifactPath, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort") });
-});
-afterAll(() => platform?.close());
-beforeEach(() => {
-  platform.state.reset();
-  platform.log.clear();
-  platform.faults.clear();
-});
+usePlatformStandIn();
 
 async function signIn(page: Page, email = "ada@example.test") {
   await page.goto(web.origin + "/sign-in");
@@ -64,6 +54,13 @@ describe("Settings", () => {
       await toggle.click();
       await page.getByRole("alert").filter({ hasText: "the login items service refused" }).waitFor();
       expect(await toggle.getAttribute("aria-checked")).toBe("false");
+
+      // This fake host has no notification plugin, so asking for permission is refused.
+      const notifications = page.getByRole("switch", { name: "Notifications" });
+      await notifications.click();
+      await notifications.click();
+      await page.getByRole("alert").filter({ hasText: "Notifications are not allowed for Zelm." }).waitFor();
+      expect(await notifications.getAttribute("aria-checked")).toBe("true");
       expect(await axeFindings(page)).toEqual([]);
       await page.screenshot({ path: artifactPath("settings-autostart-failed.png"), fullPage: true });
     });
