@@ -83,7 +83,7 @@ describe("onboarding gate", () => {
     fresh.stubPlatform({ onboarding: false });
     const first = fresh.renderRoutes("/billing");
     await waitFor(() => expect(location()).toBe("/onboarding"));
-    expect(await heading("Onboarding")).toBeInTheDocument();
+    expect(await heading("Welcome to Zelm, Ada")).toBeInTheDocument();
     first.unmount();
 
     fresh.renderRoutes("/");

@@ -27,6 +27,16 @@ export interface PageOptions {
   /** Installs the fake host's IPC global into every document of the page. */
   fakeHost?: boolean;
   viewport?: { width: number; height: number };
+  /**
+   * The analytics choice the page starts with, unless one is stored already;
+   * "unknown" leaves storage alone so the consent banner shows. Default
+   * "denied", so the banner never covers what a test clicks.
+   */
+  analyticsConsent?: "granted" | "denied" | "unknown";
+}
+
+function consentInitScript(choice: "granted" | "denied"): string {
+  return `try { if (localStorage.getItem("zelm-analytics-consent") === null) localStorage.setItem("zelm-analytics-consent", ${JSON.stringify(choice)}); } catch {}`;
 }
 
 export interface TestBrowser {
@@ -66,6 +76,8 @@ export async function launchBrowser(): Promise<TestBrowser> {
       });
       await context.route("**/*", (route) => (isLoopback(route.request().url()) ? route.continue() : route.abort()));
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
+      const consent = options.analyticsConsent ?? "denied";
+      if (consent !== "unknown") await context.addInitScript({ content: consentInitScript(consent) });
       return context.newPage();
     },
     close: () => browser.close(),

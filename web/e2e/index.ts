@@ -10,3 +10,4 @@ export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./bu
 export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
 export { platformControl, type PlatformControl } from "./platformControl";
+export { usePlatformStandIn } from "./platform";

@@ -29,21 +29,36 @@ function seedAssignments() {
   ];
 }
 
-/** The active organisation named by a stand-in session token (an unsigned JWT); null otherwise. */
-export function tokenOrgId(token) {
-  const payload = String(token ?? "").split(".")[1];
+/** The claims of a stand-in session token (an unsigned JWT); null for any other token. */
+function tokenClaims(token) {
+  const payload = typeof token === "string" ? token.split(".")[1] : undefined;
   if (!payload) return null;
   try {
     const claims = JSON.parse(Buffer.from(payload, "base64url").toString("utf8"));
-    return typeof claims.org_id === "string" && claims.org_id ? claims.org_id : null;
+    return claims && typeof claims === "object" ? claims : null;
   } catch {
     return null;
   }
 }
 
+/** The active organisation a bearer names; null otherwise. */
+export function tokenOrgId(token) {
+  const orgId = tokenClaims(token)?.org_id;
+  return typeof orgId === "string" && orgId ? orgId : null;
+}
+
+/** The user a bearer names: the `sub` claim; null otherwise. */
+export function tokenSubject(token) {
+  const sub = tokenClaims(token)?.sub;
+  return typeof sub === "string" ? sub : null;
+}
+
 export function register(router, state) {
   state.define("tokens", () => []);
+  // Every user has finished onboarding unless named in onboardingByUser; the
+  // demo newcomer has not, so the first-run flow can be seen and tested.
   state.define("onboarding", () => ({ completed: true }));
+  state.define("onboardingByUser", () => ({ user_noor: { completed: false } }));
   state.define("permissions", () => ["agents:read", "agents:write", "agents:lifecycle", "billing:read", "billing:write", "org:admin"]);
   // "subscription" answers the personal workspace and every organisation
   // without an entry of its own in "orgSubscriptions".
@@ -61,9 +76,16 @@ export function register(router, state) {
     return ok({ ...record, token }, 201);
   });
 
-  router.get("/auth/onboarding/status", () => ok(state.get("onboarding")));
-  router.post("/auth/onboarding/complete", ({ body }) => {
-    state.set("onboarding", { completed: true, ...(body ?? {}), completedAt: nowIso() });
+  router.get("/auth/onboarding/status", ({ token }) => {
+    const user = tokenSubject(token);
+    const own = user ? state.get("onboardingByUser")[user] : undefined;
+    return ok(own ?? state.get("onboarding"));
+  });
+  router.post("/auth/onboarding/complete", ({ body, token }) => {
+    const record = { ...(body ?? {}), completed: true, completedAt: nowIso() };
+    const user = tokenSubject(token);
+    if (user && user in state.get("onboardingByUser")) state.set("onboardingByUser", { ...state.get("onboardingByUser"), [user]: record });
+    else state.set("onboarding", record);
     return ok({ completed: true });
   });
 

@@ -4,10 +4,15 @@ import { startFakePlatform } from "../index.js";
 
 let platform;
 const jwt = (claims) => `${Buffer.from('{"alg":"none"}').toString("base64url")}.${Buffer.from(JSON.stringify(claims)).toString("base64url")}.`;
-const subscriptionStatus = async (token) => {
-  const res = await fetch(platform.url + "/auth/subscription", { headers: { Authorization: `Bearer ${token}` } });
-  return (await res.json()).data.status;
+const api = async (method, path, bearer, body) => {
+  const res = await fetch(platform.url + path, {
+    method,
+    headers: { Authorization: `Bearer ${bearer}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return (await res.json()).data;
 };
+const subscriptionStatus = async (token) => (await api("GET", "/auth/subscription", token)).status;
 
 before(async () => (platform = await startFakePlatform()));
 after(() => platform.close());
@@ -31,4 +36,15 @@ test("a test can flip one organisation's status without touching the others", as
   });
   assert.equal(await subscriptionStatus(jwt({ org_id: "org_initech" })), "active");
   assert.equal(await subscriptionStatus(jwt({})), "active");
+});
+
+test("onboarding is kept per user: the newcomer's completion leaves everyone else alone", async () => {
+  for (const [bearer, completed] of [[jwt({ sub: "user_noor" }), false], [jwt({ sub: "user_ada" }), true], ["opaque-token", true], ["a.!!!.", true]]) {
+    assert.equal((await api("GET", "/auth/onboarding/status", bearer)).completed, completed, bearer);
+  }
+  await api("POST", "/auth/onboarding/complete", jwt({ sub: "user_noor" }), { skippedReferral: true, skippedAgent: true, completed: false });
+  const after = await api("GET", "/auth/onboarding/status", jwt({ sub: "user_noor" }));
+  assert.equal(after.completed, true);
+  assert.equal(after.skippedAgent, true);
+  assert.equal((await api("GET", "/auth/onboarding/status", jwt({ sub: "user_ada" }))).skippedAgent, undefined);
 });

@@ -11,5 +11,6 @@ export {
   useOrganizationList,
   useSessionList,
   useUser,
+  UserProfile,
 } from "./sdk";
 export type * from "./types";

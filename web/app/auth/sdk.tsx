@@ -9,6 +9,7 @@ import {
   useOrganizationList as useClerkOrganizationList,
   useSessionList as useClerkSessionList,
   useUser as useClerkUser,
+  UserProfile as ClerkUserProfile,
 } from "@clerk/clerk-react";
 import { dark } from "@clerk/themes";
 import { useCallback, useMemo } from "react";
@@ -146,4 +147,8 @@ export function useOrganizationList(): OrganizationListState {
 
 export function SignIn({ routing = "hash", signUpUrl }: { routing?: "hash" | "path"; signUpUrl?: string }) {
   return routing === "hash" ? <ClerkSignIn routing="hash" signUpUrl={signUpUrl} /> : <ClerkSignIn signUpUrl={signUpUrl} />;
+}
+
+export function UserProfile({ routing = "hash" }: { routing?: "hash" | "path" }) {
+  return routing === "hash" ? <ClerkUserProfile routing="hash" /> : <ClerkUserProfile />;
 }

@@ -119,4 +119,6 @@ export interface AuthSdk {
   useOrganization: () => OrganizationState;
   useOrganizationList: () => OrganizationListState;
   SignIn: ComponentType<{ routing?: "hash" | "path"; signUpUrl?: string }>;
+  /** The auth service's own form for the signed-in user's profile. */
+  UserProfile: ComponentType<{ routing?: "hash" | "path" }>;
 }

@@ -10,25 +10,15 @@ const page = (title: string) => () => <PlaceholderPage title={title} />;
 export { HomePage, AgentsPage, CreateAgentPage, ConnectionsPage } from "../../agents";
 export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
-export const SettingsPage = page("Settings");
-export const AccountPage = page("Account");
-export { BillingPage } from "../../billing";
-export { UsagePage } from "../../billing";
+export { SettingsPage } from "../settings/SettingsPage";
+export { AccountPage } from "../account/AccountPage";
+export { OnboardingRoute } from "../onboarding/OnboardingRoute";
+export { BillingPage, UsagePage } from "../../billing";
 
 export { PopoutChatPage } from "../../chat/ui";
 export { KnowledgePage } from "../../workspace/knowledge";
 
 export { SubscriptionGate } from "../guards/SubscriptionGate";
-
-export function OnboardingRoute() {
-  return (
-    <RequireAuth>
-      <ZelmApiProvider>
-        <PlaceholderPage title="Onboarding" />
-      </ZelmApiProvider>
-    </RequireAuth>
-  );
-}
 
 export function SelectPlanRoute() {
   return (
@@ -40,5 +30,4 @@ export function SelectPlanRoute() {
   );
 }
 
-/** Page-view reporting; silent until analytics is wired in. */
-export function usePageView(_pathname: string): void {}
+export { usePageView } from "../analytics";

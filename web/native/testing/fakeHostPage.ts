@@ -29,6 +29,7 @@ function isLoopback(url: string): boolean {
 }
 
 const requests = new Map<number, Pending>();
+let autostart = false;
 let nextRid = 1;
 
 window.__ZELM_FAKE_HOST__ = installFakeIpc({
@@ -45,6 +46,15 @@ window.__ZELM_FAKE_HOST__ = installFakeIpc({
       return null;
     },
     toggle_popout_chat: () => null,
+    "plugin:autostart|is_enabled": () => autostart,
+    "plugin:autostart|enable": () => {
+      autostart = true;
+      return null;
+    },
+    "plugin:autostart|disable": () => {
+      autostart = false;
+      return null;
+    },
     "plugin:http|fetch": (args) => {
       const config = args.clientConfig as { method: string; url: string; headers: [string, string][]; data: string | null };
       if (!isLoopback(config.url)) throw `url not allowed on the configured scope: ${config.url}`;

@@ -70,7 +70,8 @@ export function useAuth(): AuthState {
 export function useUser(): { isLoaded: boolean; user: AuthUser | null } {
   const store = useStandInState();
   const userId = store.activeSession()?.userId ?? null;
-  const user = useMemo(() => (userId ? store.user(userId) : null), [store, userId]);
+  const profiles = store.getSnapshot().profiles;
+  const user = useMemo(() => (userId ? store.user(userId) : null), [store, userId, profiles]);
   return { isLoaded: true, user };
 }
 
@@ -167,6 +168,55 @@ export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }
         Continue
       </button>
       <DemoAccounts />
+    </form>
+  );
+}
+
+/** The stand-in's profile form: the signed-in user's name and e-mail address. */
+export function UserProfile(_props: { routing?: "hash" | "path" }) {
+  const store = useStandInState();
+  const { user } = useUser();
+  const [saved, setSaved] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  if (!user) return null;
+  const onSubmit = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    const form = new FormData(event.currentTarget);
+    setSaved(false);
+    store.updateName(user.id, String(form.get("firstName") ?? ""), String(form.get("lastName") ?? "")).then(
+      () => {
+        setError(null);
+        setSaved(true);
+      },
+      (e: unknown) => setError(e instanceof Error ? e.message : String(e)),
+    );
+  };
+  return (
+    <form onSubmit={onSubmit} aria-label="Profile details" className="glass-card flex flex-col gap-3 p-6">
+      <p className="text-sm text-text-secondary">
+        Email address: <span className="font-medium text-text-primary">{user.primaryEmailAddress ?? "none"}</span>
+      </p>
+      <label className="flex flex-col gap-1 text-sm text-text-secondary">
+        First name
+        <input name="firstName" defaultValue={user.firstName ?? ""} className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
+      </label>
+      <label className="flex flex-col gap-1 text-sm text-text-secondary">
+        Last name
+        <input name="lastName" defaultValue={user.lastName ?? ""} className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
+      </label>
+      {error && (
+        <p role="alert" className="text-xs text-red-500">
+          {error}
+        </p>
+      )}
+      {saved && (
+        <p role="status" className="text-xs text-text-secondary">
+          Profile saved
+        </p>
+      )}
+      <button type="submit" className="self-start rounded-lg bg-accent px-4 py-2 text-sm font-medium text-white">
+        Save
+      </button>
     </form>
   );
 }

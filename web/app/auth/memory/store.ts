@@ -37,6 +37,8 @@ export interface StandInSession {
 export interface StandInState {
   sessions: StandInSession[];
   activeSessionId: string | null;
+  /** Names changed through the profile form, by user id. */
+  profiles?: Record<string, { firstName: string | null; lastName: string | null }>;
 }
 
 export const STANDIN_STORAGE_KEY = "zelm-auth-standin";
@@ -45,6 +47,8 @@ export const DEFAULT_SEED: AuthSeed = {
   users: [
     { id: "user_ada", email: "ada@example.test", password: "password", firstName: "Ada", lastName: "Lovelace" },
     { id: "user_grace", email: "grace@example.test", password: "password", firstName: "Grace", lastName: "Hopper" },
+    // The platform stand-in reports this user's onboarding as not finished.
+    { id: "user_noor", email: "noor@example.test", password: "password", firstName: "Noor", lastName: "Haddad" },
   ],
   organizations: [
     {
@@ -131,8 +135,9 @@ export class AuthStandIn {
   user(userId: string): AuthUser | null {
     const u = this.seed.users.find((x) => x.id === userId);
     if (!u) return null;
-    const first = u.firstName ?? null;
-    const last = u.lastName ?? null;
+    const edited = this.state.profiles?.[u.id];
+    const first = edited ? edited.firstName : (u.firstName ?? null);
+    const last = edited ? edited.lastName : (u.lastName ?? null);
     return {
       id: u.id,
       firstName: first,
@@ -186,7 +191,7 @@ export class AuthStandIn {
       status: "active",
       activeOrgId: null,
     };
-    this.commit({ sessions: [...this.state.sessions, session], activeSessionId: session.id });
+    this.commit({ ...this.state, sessions: [...this.state.sessions, session], activeSessionId: session.id });
     return session;
   }
 
@@ -202,17 +207,25 @@ export class AuthStandIn {
       }
       sessions = sessions.map((s) => (s.id === target.id ? { ...s, activeOrgId: orgId } : s));
     }
-    this.commit({ sessions, activeSessionId: sessionId });
+    this.commit({ ...this.state, sessions, activeSessionId: sessionId });
   }
 
   async signOut(options?: { sessionId?: string }): Promise<void> {
     if (!options?.sessionId) {
-      this.commit({ sessions: [], activeSessionId: null });
+      this.commit({ ...this.state, sessions: [], activeSessionId: null });
       return;
     }
     const sessions = this.state.sessions.filter((s) => s.id !== options.sessionId);
     const activeSessionId = this.state.activeSessionId === options.sessionId ? null : this.state.activeSessionId;
-    this.commit({ sessions, activeSessionId });
+    this.commit({ ...this.state, sessions, activeSessionId });
+  }
+
+  /** The profile form's save: blank names are stored as none. */
+  async updateName(userId: string, firstName: string, lastName: string): Promise<void> {
+    if (!this.seed.users.some((u) => u.id === userId)) throw new Error("User not found");
+    const clean = (v: string) => (v.trim() === "" ? null : v.trim());
+    const profiles = { ...this.state.profiles, [userId]: { firstName: clean(firstName), lastName: clean(lastName) } };
+    this.commit({ ...this.state, profiles });
   }
 
   async getToken(options?: { template?: string }): Promise<string | null> {
