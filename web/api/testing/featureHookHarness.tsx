@@ -39,18 +39,22 @@ interface RenderOptions {
  * `liveInvalidation` is set those invalidations never settle, so a hook that
  * waited for them would stall.
  */
-export function renderFeatureHook<T>(hook: () => T, { api, orgId = "org_1", liveInvalidation = false }: RenderOptions) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
-  const invalidate = vi.spyOn(client, "invalidateQueries");
-  if (!liveInvalidation) invalidate.mockImplementation(() => new Promise<void>(() => undefined));
-  const wrapper = ({ children }: { children: ReactNode }) => (
+/** The query client and the features context a feature hook reads. */
+export function featuresWrapper(client: QueryClient, api: ApiGroups, orgId: string | null) {
+  return ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={client}>
       <ZelmFeaturesProvider api={api} orgId={orgId}>
         {children}
       </ZelmFeaturesProvider>
     </QueryClientProvider>
   );
-  const rendered = renderHook(hook, { wrapper });
+}
+
+export function renderFeatureHook<T>(hook: () => T, { api, orgId = "org_1", liveInvalidation = false }: RenderOptions) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false }, mutations: { retry: false } } });
+  const invalidate = vi.spyOn(client, "invalidateQueries");
+  if (!liveInvalidation) invalidate.mockImplementation(() => new Promise<void>(() => undefined));
+  const rendered = renderHook(hook, { wrapper: featuresWrapper(client, api, orgId) });
   const invalidated = (): QueryKey[] => invalidate.mock.calls.map(([filters]) => filters?.queryKey as QueryKey);
   return { ...rendered, client, invalidated };
 }

@@ -1,10 +1,9 @@
-import { QueryClient, QueryClientProvider, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
+import { QueryClient, type QueryKey, type UseMutationResult } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
-import type { ReactNode } from "react";
 import { expect, vi } from "vitest";
 import type { ApiGroups } from "../ApiGroups";
-import { ZelmFeaturesProvider } from "../features/FeaturesContext";
 import type { ApiResult } from "../result";
+import { featuresWrapper } from "./featureHookHarness";
 
 export const ORG = "org_test";
 
@@ -24,13 +23,7 @@ export function featureHarness(api: ApiGroups, options: { orgId?: string | null;
     defaultOptions: { queries: { retry: options.retry ?? false, retryDelay: 0, gcTime: Infinity } },
   });
   const orgId = options.orgId === undefined ? ORG : options.orgId;
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <QueryClientProvider client={client}>
-      <ZelmFeaturesProvider api={api} orgId={orgId}>
-        {children}
-      </ZelmFeaturesProvider>
-    </QueryClientProvider>
-  );
+  const wrapper = featuresWrapper(client, api, orgId);
   const render = <T,>(hook: () => T) => renderHook(hook, { wrapper });
   return { client, wrapper, render };
 }
