@@ -7,8 +7,7 @@ import { PlaceholderPage } from "./PlaceholderPage";
 
 const page = (title: string) => () => <PlaceholderPage title={title} />;
 
-export { HomePage, AgentsPage, CreateAgentPage } from "../../agents";
-export const AgentDetailPage = page("Agent");
+export { HomePage, AgentsPage, CreateAgentPage, AgentDetailPage } from "../../agents";
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
 export const ConnectionsPage = page("Connections");
 export const SettingsPage = page("Settings");
