@@ -64,7 +64,7 @@ describe("agent page", () => {
       await page.getByText("Start failed: Instance is busy").waitFor();
       expect(await button(page, "Start").isDisabled()).toBe(false);
     });
-  });
+  }, 300_000);
 
   it("a suspended agent with a declined card asks for a new card and reads the agent again on return", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {

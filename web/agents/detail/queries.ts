@@ -23,6 +23,9 @@ export function useAgentRecord(agentId: string) {
       return agent && typeof agent === "object" && typeof agent.agentId === "string" ? agent : null;
     },
     enabled: agentId !== "",
+    // The status moves on the platform's side; a page opened from the
+    // persisted cache reads it again at once.
+    staleTime: 0,
     retry: false,
   });
 }
