@@ -20,7 +20,7 @@ export function AgentStatTile({ label, value, valueColor, sub }: AgentStatTilePr
   return (
     <div className="min-w-0 rounded-lg border border-border px-2 py-2">
       <p className="text-[10px] font-semibold tracking-wide text-text-muted uppercase">{label}</p>
-      <p className={cn("truncate text-sm font-medium", COLORS[valueColor])} title={value}>
+      <p className={cn("truncate text-xs font-medium", COLORS[valueColor])} title={value}>
         {value}
       </p>
       {sub && <p className="truncate text-[11px] text-text-muted">{sub}</p>}
