@@ -43,3 +43,13 @@ export {
 } from "./connections";
 export * from "./resources";
 export * from "./integrations";
+export { AgentDetailPage } from "./detail/AgentDetailPage";
+export { AgentInfoDrawer, type AgentInfoDrawerProps } from "./detail/AgentInfoDrawer";
+export { AgentResourceViewsProvider, type AgentResourceViews } from "./detail/resourceViews";
+export { ProfilePictureDialog, type ProfilePictureDialogProps } from "./detail/ProfilePictureDialog";
+export { useAgentViewMode } from "./detail/useAgentViewMode";
+export { agentInfoPanelSetting } from "./detail/settings";
+export { useCanManageAgent } from "./detail/queries";
+export { isCardDeclineReason } from "./detail/rules";
+export { ConsoleLauncher, type ConsoleLauncherProps } from "./console/ConsoleLauncher";
+export { consoleHostLabel, consoleWindowLabel } from "./console/consoleLabels";

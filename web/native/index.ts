@@ -12,3 +12,4 @@ export {
 } from "./bridge";
 export { buildOAuthStartUrl, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow, type OAuthStartOptions } from "./oauth";
 export { handleDeepLinkUrl, initDeepLinks, isSafeRouteId, routeDeepLink } from "./deepLinks";
+export { createWebviewWindow, showAndFocusWindow, windowExists, type WebviewWindowOptions } from "./plugins/windows";

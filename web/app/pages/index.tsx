@@ -1,14 +1,36 @@
-// The screens of the route table. Most are simple stand-ins until their
-// subsystem provides the real page; swapping one is a change of one line here.
+// The screens of the route table, each from the subsystem that owns it.
 import { ZelmApiProvider } from "../../api";
 import { SelectPlanPage } from "../../billing";
 import { RequireAuth } from "../guards/RequireAuth";
-import { PlaceholderPage } from "./PlaceholderPage";
+import {
+  AgentAccessTab,
+  AgentDetailPage as AgentDetailView,
+  AgentFilesTab,
+  AgentIntegrationsTab,
+  AgentMemoryTab,
+  AgentResourceViewsProvider,
+  AgentSecretsTab,
+  type AgentResourceViews,
+} from "../../agents";
 
-const page = (title: string) => () => <PlaceholderPage title={title} />;
+// The agent page's info panel opens these views in its dialogs.
+const agentResourceViews: AgentResourceViews = {
+  integrations: AgentIntegrationsTab,
+  files: AgentFilesTab,
+  secrets: AgentSecretsTab,
+  memory: AgentMemoryTab,
+  access: AgentAccessTab,
+};
+
+export function AgentDetailPage() {
+  return (
+    <AgentResourceViewsProvider views={agentResourceViews}>
+      <AgentDetailView />
+    </AgentResourceViewsProvider>
+  );
+}
 
 export { HomePage, AgentsPage, CreateAgentPage, ConnectionsPage } from "../../agents";
-export const AgentDetailPage = page("Agent");
 export { TeamsPage, TeamDetailPage, ProjectsPage, ProjectDetailPage } from "../../workspace";
 export { SettingsPage } from "../settings/SettingsPage";
 export { AccountPage } from "../account/AccountPage";

@@ -30,10 +30,17 @@ function isLoopback(url: string): boolean {
 
 const requests = new Map<number, Pending>();
 let autostart = false;
+const ownLabel = new URLSearchParams(location.search).get("fakeWindow") ?? "main";
+// Windows the page made through the host, by label; nothing is drawn.
+const windows = new Map<string, { url: string }>([[ownLabel, { url: location.href }]]);
+const knownWindow = (label: unknown) => {
+  if (typeof label !== "string" || !windows.has(label)) throw `window not found: ${String(label)}`;
+  return null;
+};
 let nextRid = 1;
 
 window.__ZELM_FAKE_HOST__ = installFakeIpc({
-  label: new URLSearchParams(location.search).get("fakeWindow") ?? "main",
+  label: ownLabel,
   handlers: {
     "plugin:clerk|initialize": (args) => ({
       publishableKey: args.publishableKey,
@@ -53,6 +60,16 @@ window.__ZELM_FAKE_HOST__ = installFakeIpc({
     },
     "plugin:autostart|disable": () => {
       autostart = false;
+      return null;
+    },
+    "plugin:window|get_all_windows": () => [...windows.keys()],
+    "plugin:window|show": (args) => knownWindow(args.label),
+    "plugin:window|set_focus": (args) => knownWindow(args.label),
+    "plugin:webview|create_webview_window": (args) => {
+      const options = args.options as { label?: unknown; url?: unknown };
+      if (typeof options?.label !== "string" || options.label === "") throw "invalid args for command create_webview_window: options.label must be a non-empty string";
+      if (windows.has(options.label)) throw `a window with label \`${options.label}\` already exists`;
+      windows.set(options.label, { url: String(options.url) });
       return null;
     },
     "plugin:http|fetch": (args) => {

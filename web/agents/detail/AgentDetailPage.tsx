@@ -1,0 +1,133 @@
+import { useState, type ReactNode } from "react";
+import { Navigate, useParams } from "react-router";
+import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
+import { useOnlineAgents } from "../../chat";
+import { AgentChatView } from "../../chat/ui";
+import { togglePopoutChat } from "../../native";
+import { Avatar, Button, IconButton, Skeleton } from "../../ui";
+import { ConsoleLauncher } from "../console/ConsoleLauncher";
+import { errorText, ErrorNotice } from "../ErrorNotice";
+import { PresenceBadge } from "../PresenceBadge";
+import { RenderGuard } from "../RenderGuard";
+import { AgentInfoDrawer } from "./AgentInfoDrawer";
+import { ChatConsoleToggle } from "./ChatConsoleToggle";
+import { openAgentDashboard } from "./LifecycleActions";
+import { useAgentRecord, useSetAgentRecord } from "./queries";
+import { agentInfoPanelSetting } from "./settings";
+import { useAgentViewMode } from "./useAgentViewMode";
+
+export function AgentDetailPage() {
+  const { id } = useParams();
+  if (!id) return <Navigate to="/agents" replace />;
+  // Keyed by agent: the stored view choice is read again and the console launcher starts afresh.
+  return <AgentPage key={id} agentId={id} />;
+}
+
+function CenteredState({ children }: { children: ReactNode }) {
+  return (
+    <div className="flex h-full flex-col items-center justify-center gap-3 p-8 text-center">
+      <h1 className="sr-only">Agent</h1>
+      {children}
+    </div>
+  );
+}
+
+function AgentPage({ agentId }: { agentId: string }) {
+  const record = useAgentRecord(agentId);
+  const setRecord = useSetAgentRecord(agentId);
+  const { onlineSet } = useOnlineAgents();
+  const agent = record.data ?? null;
+  const managed = agent?.hostingType === "managed";
+  const { view, setView } = useAgentViewMode(agentId, managed);
+  const [panelShown, setPanelShown] = useState(agentInfoPanelSetting.read);
+  const [popoutError, setPopoutError] = useState<string | null>(null);
+
+  const togglePanel = () => {
+    const next = !panelShown;
+    setPanelShown(next);
+    agentInfoPanelSetting.write(next);
+  };
+
+  if (record.isPending) {
+    return (
+      <CenteredState>
+        <div role="status" aria-label="Loading agent" className="flex w-full max-w-md flex-col gap-3">
+          <Skeleton height="h-8" />
+          <Skeleton height="h-4" width="w-2/3" />
+          <Skeleton height="h-4" width="w-1/2" />
+          <span className="sr-only">Loading…</span>
+        </div>
+      </CenteredState>
+    );
+  }
+  if (record.isError) {
+    return (
+      <CenteredState>
+        <ErrorNotice>{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorNotice>
+        <Button variant="secondary" onClick={() => void record.refetch()}>
+          Try again
+        </Button>
+      </CenteredState>
+    );
+  }
+  if (!agent) {
+    return (
+      <CenteredState>
+        <p className="text-sm text-text-secondary">Agent not found.</p>
+      </CenteredState>
+    );
+  }
+
+  const online = onlineSet.has(agentId);
+  const popOut = () => {
+    setPopoutError(null);
+    togglePopoutChat(agentId).catch((error: unknown) => setPopoutError(`Couldn't pop out the chat: ${errorText(error, String(error))}`));
+  };
+
+  return (
+    <div className="flex h-full min-h-0">
+      {panelShown && (
+        <aside aria-label="Agent info" className="w-72 shrink-0 overflow-y-auto border-r border-border">
+          <RenderGuard fallback={<ErrorNotice className="m-4">This agent's details could not be shown.</ErrorNotice>}>
+            <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
+          </RenderGuard>
+        </aside>
+      )}
+      <div className="flex min-w-0 flex-1 flex-col">
+        <header className="flex flex-wrap items-center justify-between gap-2 border-b border-border px-4 py-2">
+          <div className="flex min-w-0 items-center gap-2">
+            <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="sm" online={online} />
+            <h1 className="truncate text-base font-semibold text-text-primary">{agent.name}</h1>
+            <PresenceBadge online={online} showLabel />
+          </div>
+          <div className="flex items-center gap-1">
+            {managed && <ChatConsoleToggle view={view} onViewChange={setView} />}
+            <IconButton
+              size="sm"
+              aria-label={panelShown ? "Hide agent info" : "Show agent info"}
+              aria-pressed={panelShown}
+              variant={panelShown ? "outline" : "ghost"}
+              onClick={togglePanel}
+            >
+              <Info size={16} aria-hidden="true" />
+            </IconButton>
+            <IconButton size="sm" aria-label="Pop out chat" onClick={popOut}>
+              <PanelTopOpen size={16} aria-hidden="true" />
+            </IconButton>
+            <IconButton size="sm" aria-label="Configure in dashboard" onClick={() => openAgentDashboard(agentId)}>
+              <ExternalLink size={16} aria-hidden="true" />
+            </IconButton>
+          </div>
+        </header>
+        {popoutError && <ErrorNotice className="m-2">{popoutError}</ErrorNotice>}
+        <div className="flex min-h-0 flex-1 flex-col">
+          {view === "console" ? (
+            <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
+          ) : (
+            <AgentChatView agentId={agentId} agentName={agent.name} />
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,38 @@
+import { useNavigate } from "react-router";
+import { useDeleteAgent, type Agent } from "../../api";
+import { Button, Modal } from "../../ui";
+import { errorText, ErrorNotice } from "../ErrorNotice";
+
+export function DeleteAgentDialog({ open, agent, onClose }: { open: boolean; agent: Agent; onClose: () => void }) {
+  const navigate = useNavigate();
+  const remove = useDeleteAgent({ onSuccess: () => navigate("/agents") });
+  const close = () => {
+    if (remove.isPending) return;
+    remove.reset();
+    onClose();
+  };
+  return (
+    <Modal
+      open={open}
+      onClose={close}
+      title="Delete agent?"
+      footer={
+        <>
+          <Button variant="secondary" onClick={close} disabled={remove.isPending}>
+            Cancel
+          </Button>
+          <Button variant="danger" loading={remove.isPending} onClick={() => remove.mutate(agent.agentId)}>
+            Delete agent
+          </Button>
+        </>
+      }
+    >
+      <div className="flex flex-col gap-3 text-sm text-text-secondary">
+        <p>
+          This permanently deletes <strong className="text-text-primary">{agent.name}</strong> and its resources. This cannot be undone.
+        </p>
+        {remove.isError && <ErrorNotice>{errorText(remove.error, "Couldn't delete the agent")}</ErrorNotice>}
+      </div>
+    </Modal>
+  );
+}

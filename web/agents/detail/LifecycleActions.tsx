@@ -1,0 +1,51 @@
+import { useMutation } from "@tanstack/react-query";
+import { ExternalLink } from "lucide-react";
+import { unwrap, useFeaturesApi, type Agent } from "../../api";
+import { getDashboardUrl } from "../../app/config";
+import { openExternalUrl } from "../../native";
+import { Button } from "../../ui";
+import { errorText, ErrorNotice } from "../ErrorNotice";
+import { LIFECYCLE_LABELS, lifecycleActions, type LifecycleAction } from "./rules";
+
+export function openAgentDashboard(agentId: string): void {
+  void openExternalUrl(`${getDashboardUrl()}/agents/${agentId}`).catch(() => undefined);
+}
+
+export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAgentUpdate: (agent: Agent) => void }) {
+  const api = useFeaturesApi();
+  // One mutation for the three buttons: at most one action runs per panel.
+  const action = useMutation({
+    mutationFn: async (which: LifecycleAction) => {
+      const call = { start: api.agents.startAgent, stop: api.agents.stopAgent, reboot: api.agents.rebootAgent }[which];
+      return unwrap(await call.call(api.agents, agent.agentId));
+    },
+    onSuccess: (updated) => onAgentUpdate(updated),
+  });
+  const running = action.isPending ? action.variables : null;
+
+  return (
+    <div className="flex flex-col gap-2">
+      <div className="flex flex-wrap gap-2">
+        {lifecycleActions(agent).map((which) => (
+          <Button
+            key={which}
+            size="sm"
+            variant="secondary"
+            disabled={action.isPending}
+            loading={running === which}
+            onClick={() => action.mutate(which)}
+          >
+            {LIFECYCLE_LABELS[which]}
+          </Button>
+        ))}
+        <Button size="sm" variant="secondary" onClick={() => openAgentDashboard(agent.agentId)}>
+          <ExternalLink size={14} aria-hidden="true" />
+          Dashboard
+        </Button>
+      </div>
+      {action.isError && (
+        <ErrorNotice>{`${LIFECYCLE_LABELS[action.variables]} failed: ${errorText(action.error, "Request failed")}`}</ErrorNotice>
+      )}
+    </div>
+  );
+}
