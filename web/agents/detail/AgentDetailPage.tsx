@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { Navigate, useParams } from "react-router";
 import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
-import { useOnlineAgents } from "../../chat";
+import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
 import { Avatar, Button, IconButton, Skeleton } from "../../ui";
@@ -101,6 +101,7 @@ function AgentPage({ agentId }: { agentId: string }) {
             <PresenceBadge online={online} showLabel />
           </div>
           <div className="flex items-center gap-1">
+            <CallButton agent={agent} online={online} />
             {managed && <ChatConsoleToggle view={view} onViewChange={setView} />}
             <IconButton
               size="sm"
