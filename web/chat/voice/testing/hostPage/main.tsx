@@ -1,9 +1,11 @@
 // A voice call inside the desktop host, reported line by line on the console
 // ("E2E <name> <detail>", "E2E DONE" last) for the host's end-to-end test:
 // the docked call against the platform stand-in, a frame of the app asking
-// for the microphone, then a page of another origin asking for it.
+// for the microphone, then a page of another origin, in a window of its own,
+// asking for it.
 import { createRoot } from "react-dom/client";
 
+import { createWebviewWindow } from "../../../../native/plugins/windows";
 import { VoiceCallPanel } from "../../VoiceCallPanel";
 
 const params = new URLSearchParams(location.search);
@@ -45,8 +47,14 @@ async function run() {
   await new Promise((r) => setTimeout(r, 3000));
   log(`frame-microphone ${await frameAsksForMicrophone()}`);
   log("app-checks-done");
-  if (otherPage) location.href = otherPage;
-  else log("DONE");
+  // The app's own windows never leave its origin, so the foreign page gets a
+  // window of its own, as an agent console does.
+  if (!otherPage) log("DONE");
+  else {
+    await createWebviewWindow({ label: "console-other", url: otherPage, title: "Other", width: 400, height: 300, minWidth: 200, minHeight: 200 }).catch(
+      (error: unknown) => log(`other-window ${String(error)}`),
+    );
+  }
 }
 
 createRoot(document.getElementById("root")!).render(
