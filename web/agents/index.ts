@@ -15,6 +15,7 @@ export { useManagedAgentInclusion, useManagedAgentSlots, useAddonDiscount } from
 export { useModelCatalogue } from "./queries";
 export {
   activeAddonDiscount,
+  INSTANCE_SIZE_ORDER,
   countFreeManagedSlots,
   discountedPrice,
   discountLabel,

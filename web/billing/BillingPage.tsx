@@ -20,6 +20,7 @@ import { Skeleton } from "../ui/Skeleton";
 import { AutoRechargeForm } from "./AutoRechargeForm";
 import { BalanceCard } from "./BalanceCard";
 import { openDashboardBilling } from "./dashboard";
+import { ManagedAgentsSection } from "./ManagedAgentsCard";
 import { actionFailureText } from "./failureText";
 import { AllowanceCard, CurrentPlanCard } from "./PlanSummaryCards";
 import { TopUpForm } from "./TopUpForm";
@@ -138,6 +139,7 @@ export function BillingPage() {
               <CurrentPlanCard onOpenError={onOpenError} />
             </div>
             <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
+            <ManagedAgentsSection />
             {paymentMethods.isError && (
               <Card>
                 <p role="alert" className="text-sm text-red-500">

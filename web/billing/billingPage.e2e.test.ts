@@ -23,6 +23,11 @@ describe("billing page in a browser", () => {
       expect(await page.getByText("Normal", { exact: true }).isVisible()).toBe(true);
       expect(await page.getByText("$50.00/day").isVisible()).toBe(true);
       await page.getByRole("table", { name: "Transaction History" }).getByText("-$1.84").waitFor();
+      // Two small managed agents (Atlas and Harbor) against one included.
+      await page.getByRole("heading", { name: "Managed Agents" }).waitFor();
+      await page.getByText("Small — 2 of 1 used").waitFor();
+      expect(await page.getByText("+1 extra × $29/mo = $29/mo").isVisible()).toBe(true);
+      expect(await page.getByText("+1 extra × $119/mo = $119/mo").isVisible()).toBe(true);
       expect(await axeFindings(page)).toEqual([]);
     });
   });

@@ -16,3 +16,4 @@ export { USAGE_LIMIT_CAPS, capChips, limitFilterText, usageLimitPayload } from "
 export { autoRechargeDraft, type AutoRechargeSettings } from "./autoRecharge";
 export { UsageChart, type ChartPoint } from "./UsageChart";
 export { UsagePage } from "./UsagePage";
+export { ManagedAgentsCard, ManagedAgentsSection, type ManagedAgentsCardProps } from "./ManagedAgentsCard";
