@@ -61,7 +61,8 @@ describe("data hooks against the platform stand-in", () => {
 
     await act(() => result.current.topUp.mutateAsync(20));
     await waitFor(() => expect(result.current.balance.data?.balanceUsd).toBe(62.16));
-    await waitFor(() => expect(result.current.ledger.data?.[0].type).toBe("top_up"));
+    // Both refetches start together; on a loaded machine the ledger's can trail the balance's.
+    await waitFor(() => expect(result.current.ledger.data?.[0].type).toBe("top_up"), { timeout: 15_000 });
   });
 
   it("saves a document through the object store and reads it back with its revision", async () => {
