@@ -152,7 +152,8 @@ it("refuses to close the files dialog while a save is in flight", async () => {
     await dialog.getByText("SOUL.md").click();
     await dialog.getByRole("button", { name: "Edit" }).click();
     await dialog.getByLabel("Contents of SOUL.md").fill("# Soul\n\nRewritten.\n");
-    platform.faults.add({ fault: "delay", ms: 1_500, method: "PUT", path: "/sync/agents/agt_atlas7k2m/files" });
+    // Long enough that the close attempts below land while the save is still held, even on a loaded machine.
+    platform.faults.add({ fault: "delay", ms: 6_000, method: "PUT", path: "/sync/agents/agt_atlas7k2m/files" });
     await dialog.getByRole("button", { name: "Save" }).click();
     await page.keyboard.press("Escape");
     await dialog.getByRole("button", { name: "Close" }).click();

@@ -159,7 +159,7 @@ describe("moving", () => {
       await card(page, "GitHub").getByRole("button", { name: "Move" }).click();
       const scopes = dialog(page).getByRole("list", { name: "Scopes" }).getByRole("button");
       await scopes.first().waitFor();
-      expect((await scopes.allTextContents()).map((t) => t.split("agent:")[0])).toEqual(["Atlas", "Juniper", "Ledger"]);
+      expect((await scopes.allTextContents()).map((t) => t.split("agent:")[0])).toEqual(["Atlas", "Harbor", "Juniper", "Ledger", "Orbit", "Quill", "Vega"]);
       expect(await axeFindings(page)).toEqual([]);
 
       await scopes.filter({ hasText: "Juniper" }).click();
