@@ -40,7 +40,10 @@ describe("plan selection in a browser", () => {
       await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
       await page.getByRole("button", { name: "Subscribe to Normal" }).click();
       await page.getByRole("heading", { name: "Completing in your browser…" }).waitFor();
-      expect(await openedUrls(page)).toEqual([expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/dashboard\/select-plan\?tier=individual_normal&interval=month$/)]);
+      // The waiting screen shows as the opener is asked, not after it answered.
+      await expect
+        .poll(() => openedUrls(page))
+        .toEqual([expect.stringMatching(/^http:\/\/127\.0\.0\.1:\d+\/dashboard\/select-plan\?tier=individual_normal&interval=month$/)]);
       expect(await axeFindings(page)).toEqual([]);
 
       standIn.platform.state.set("subscription", { status: "active", tier: "individual_normal", discount: null });

@@ -9,7 +9,7 @@ describe("shared files in a browser", () => {
   it("an upload PUTs the bytes to the presigned URL and lists the file; delete asks and removes it", async () => {
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_growth?tab=files");
+      await page.goto(web.origin + "/teams/team_finance?tab=files");
       await page.getByText("No files yet").waitFor();
 
       await page.locator("input[type=file]").setInputFiles({ name: "brief.txt", mimeType: "text/plain", buffer: Buffer.from("Spring brief") });
@@ -17,12 +17,12 @@ describe("shared files in a browser", () => {
       await row.getByText("brief.txt").waitFor();
       expect(await row.textContent()).toContain("12 B");
 
-      const asked = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams/team_growth/files");
+      const asked = standIn.platform.log.entries.find((e) => e.method === "POST" && e.path === "/org/teams/team_finance/files");
       expect(asked?.body).toEqual({ fileName: "brief.txt", contentType: "text/plain" });
       const put = standIn.platform.log.entries.find((e) => e.method === "PUT" && e.path.startsWith("/__objects/"));
       expect(put?.headers["content-type"]).toBe("text/plain");
       expect(put?.headers.authorization).toBeUndefined();
-      expect(standIn.platform.objects.keys().some((key) => key.includes("team:team_growth/brief.txt"))).toBe(true);
+      expect(standIn.platform.objects.keys().some((key) => key.includes("team:team_finance/brief.txt"))).toBe(true);
 
       page.once("dialog", (prompt) => {
         expect(prompt.message()).toBe("Delete brief.txt? This cannot be undone.");
