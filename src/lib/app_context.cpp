@@ -39,6 +39,7 @@ AppContext core_context(const policy::AppContext& config) {
     out.media_capture = [](const MediaCaptureRequest& request) {
         return policy::media_capture_allowed(policy::app_media_capture_grants(), request);
     };
+    out.host_certificates = config.security.host_certificates;
     out.assets = [&config](std::string_view path) -> std::optional<Asset> {
         auto response = config.serve_asset(path);
         if (!response) return std::nullopt;

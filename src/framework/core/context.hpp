@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host_certificate.hpp"
 #include "json.hpp"
 #include "media_capture.hpp"
 #include "permission.hpp"
@@ -53,6 +54,7 @@ struct AppContext {
     Json plugin_config = Json::object();  // keyed by plugin name
     PermissionCheck permissions;
     MediaCaptureCheck media_capture;  // unset: every capture is refused
+    std::vector<HostCertificate> host_certificates;
     AssetResolver assets;
 };
 

@@ -55,6 +55,7 @@ public:
         register_asset_scheme(context_.get(), &options_.assets);
         set_default_icons();
         ask_where_downloads_go(context_.get());
+        trust_host_certificates(context_.get());
         return {};
     }
 
@@ -411,11 +412,26 @@ private:
 
     static int scale_of(const NativeWindow& w) { return std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(w.window))); }
 
+    void trust_host_certificates(WebKitWebContext* context) const {
+        for (const auto& trusted : options_.host_certificates) {
+            GError* error = nullptr;
+            GObjectPtr<GTlsCertificate> certificate(g_tls_certificate_new_from_pem(trusted.pem.c_str(), -1, &error));
+            if (!certificate) {
+                std::fprintf(stderr, "zelm: a certificate for %s does not parse: %s\n", trusted.host.c_str(),
+                             error ? error->message : "unknown error");
+                g_clear_error(&error);
+                continue;
+            }
+            webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(), trusted.host.c_str());
+        }
+    }
+
     WebKitWebContext* ephemeral_context() {
         if (!ephemeral_) {
             ephemeral_ = GObjectPtr<WebKitWebContext>(webkit_web_context_new_ephemeral());
             register_asset_scheme(ephemeral_.get(), &options_.assets);
             ask_where_downloads_go(ephemeral_.get());
+            trust_host_certificates(ephemeral_.get());
         }
         return ephemeral_.get();
     }
@@ -705,6 +721,7 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
     options.media_capture = context.media_capture;
     const char* mock = std::getenv("ZELM_WEBVIEW_MOCK_CAPTURE");
     options.mock_capture_devices = mock && std::string_view(mock) == "1";
+    options.host_certificates = context.host_certificates;
     return options;
 }
 

@@ -23,12 +23,15 @@ struct GtkBackendOptions {
     MediaCaptureCheck media_capture;
     // The engine's generated capture devices in place of real ones (for tests).
     bool mock_capture_devices = false;
+    // Certificates accepted for one host each beyond the system's trust store.
+    std::vector<HostCertificate> host_certificates;
 };
 
 // Options for this build: developer tools as the build setting says, website
 // data under the app's per-user directories, and the console on standard
 // output when ZELM_WEBVIEW_CONSOLE is "stdout", the context's capture check,
-// and the engine's mock capture devices when ZELM_WEBVIEW_MOCK_CAPTURE is "1".
+// the engine's mock capture devices when ZELM_WEBVIEW_MOCK_CAPTURE is "1",
+// and the context's host certificates.
 GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths);
 
 // Opens the display and starts the web engine's context. Fails with a

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/host_certificate.hpp"
 #include "framework/policy/acl.hpp"
 #include "framework/policy/assets.hpp"
 
@@ -71,6 +72,7 @@ struct SecurityConfig {
     std::string pattern = "brownfield";
     std::vector<std::string> capabilities;  // empty: every capability applies
     bool with_global_ipc_object = false;
+    std::vector<HostCertificate> host_certificates;
 };
 
 struct BuildConfig {
