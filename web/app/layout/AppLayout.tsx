@@ -1,6 +1,6 @@
 import { Outlet } from "react-router";
 import { AppSidebar } from "./AppSidebar";
-import { TitleBar } from "./TitleBar";
+import { TitleBar } from "../../ui/TitleBar";
 
 export function AppLayout() {
   return (

@@ -5,4 +5,4 @@ export { isNavItemActive, SIDEBAR_NAV_ITEMS, type SidebarNavItem } from "./navIt
 export { OrgAvatar } from "./OrgAvatar";
 export { OrgSwitcher } from "./OrgSwitcher";
 export { ProtectedLayout } from "./ProtectedLayout";
-export { TitleBar } from "./TitleBar";
+export { TitleBar } from "../../ui/TitleBar";

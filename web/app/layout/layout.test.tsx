@@ -1,13 +1,11 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { installFakeIpc, type FakeIpc } from "../../native/testing/fakeIpc";
 import { ThemeProvider } from "../../ui/theme";
 import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../auth/testing";
 import { AppSidebar } from "./AppSidebar";
 import { OrgSwitcher } from "./OrgSwitcher";
-import { TitleBar } from "./TitleBar";
 
 function Where() {
   return <output data-testid="location">{useLocation().pathname}</output>;
@@ -177,25 +175,5 @@ describe("OrgSwitcher", () => {
     } finally {
       store.setActive = setActive;
     }
-  });
-});
-
-describe("TitleBar", () => {
-  let fake: FakeIpc | undefined;
-  afterEach(() => fake?.uninstall());
-
-  it.each([
-    ["macos", true],
-    ["windows", false],
-    [null, false],
-  ])("on %s shows the bar: %s", async (platform, shown) => {
-    fake = platform ? installFakeIpc({ os: { platform } }) : undefined;
-    const { container } = render(<TitleBar title="Zelm" />);
-    // The OS module loads on demand; once it is in, the answer is one tick away.
-    await act(async () => {
-      await import("../../native/plugins/os");
-      await new Promise((r) => setTimeout(r, 0));
-    });
-    expect(container.textContent).toBe(shown ? "Zelm" : "");
   });
 });

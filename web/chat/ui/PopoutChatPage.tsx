@@ -1,7 +1,7 @@
 import { Navigate, useParams } from "react-router";
 
 import { useAgentsApi, useApiQuery } from "../../api";
-import { TitleBar } from "../../app/layout/TitleBar";
+import { TitleBar } from "../../ui/TitleBar";
 import { AgentChatView } from "./AgentChatView";
 import { AgentNotFound } from "./ChatStates";
 

@@ -8,7 +8,7 @@ export function TitleBar({ title }: { title: string }) {
   const [platform, setPlatform] = useState<string | null>(null);
   useEffect(() => {
     let live = true;
-    import("../../native/plugins/os")
+    import("../native/plugins/os")
       .then((os) => {
         const name = os.platform();
         if (live) setPlatform(name);
