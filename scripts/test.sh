@@ -20,7 +20,7 @@ stage "host tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeo
 if [ -f web/package.json ]; then
   stage "web type check" npm --prefix web run --silent typecheck
   stage "web unit tests" npm --prefix web run --silent test
-  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" npm --prefix web run --silent test:e2e
+  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" npm --prefix web run --silent test:e2e:all
 fi
 if [ -f tools/fake-platform/package.json ]; then
   stage "platform stand-in tests" npm --prefix tools/fake-platform run --silent test

@@ -88,12 +88,15 @@ describe("billing page in a browser", () => {
 
   it("failed balance, plan and ledger queries show errors, never zeros or an empty ledger", async () => {
     await web.withPage({}, async (page) => {
+      // Faults match by path prefix, so the longer paths are queued before their parent.
+      const fail = (path: string, times: number) => standIn.platform.faults.add({ method: "GET", path, status: 500, message: "Unavailable", times });
+      fail("/billing/balance/auto-recharge", 2);
+      fail("/billing/balance/transactions", 2);
+      // Home asks for the balance too, so it fails from the start and for good.
+      fail("/billing/balance", 100);
       await signIn(page, web.origin);
       await appShown(page);
-      // Faults match by path prefix, so the longer paths are queued before their parent.
-      for (const path of ["/billing/balance/auto-recharge", "/billing/balance/transactions", "/billing/balance", "/auth/subscription"]) {
-        standIn.platform.faults.add({ method: "GET", path, status: 500, message: "Unavailable", times: 2 });
-      }
+      fail("/auth/subscription", 2);
       await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
       await page.getByText("Couldn't load the balance").waitFor();
       await page.getByText("Couldn't load transactions: Unavailable").waitFor();
