@@ -157,7 +157,7 @@ it("refuses to close the files dialog while a save is in flight", async () => {
     await dialog.getByRole("button", { name: "Save" }).click();
     await page.keyboard.press("Escape");
     await dialog.getByRole("button", { name: "Close" }).click();
-    expect(await dialog.isVisible()).toBe(true);
+    await dialog.waitFor();
     await dialog.getByRole("button", { name: "Edit" }).waitFor();
     await dialog.getByRole("button", { name: "Close" }).click();
     await dialog.waitFor({ state: "detached" });

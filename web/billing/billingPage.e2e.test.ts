@@ -19,15 +19,15 @@ describe("billing page in a browser", () => {
   it("shows the balance, plan, limits and ledger of the stand-in and passes axe", async () => {
     await web.withPage({}, async (page) => {
       await openBilling(page);
-      expect(await page.getByText("$42.16").first().isVisible()).toBe(true);
-      expect(await page.getByText("Normal", { exact: true }).isVisible()).toBe(true);
-      expect(await page.getByText("$50.00/day").isVisible()).toBe(true);
+      await page.getByText("$42.16").first().waitFor();
+      await page.getByText("Normal", { exact: true }).waitFor();
+      await page.getByText("$50.00/day").waitFor();
       await page.getByRole("table", { name: "Transaction History" }).getByText("-$1.84").waitFor();
       // Two small managed agents (Atlas and Harbor) against one included.
       await page.getByRole("heading", { name: "Managed Agents" }).waitFor();
       await page.getByText("Small — 2 of 1 used").waitFor();
-      expect(await page.getByText("+1 extra × $29/mo = $29/mo").isVisible()).toBe(true);
-      expect(await page.getByText("+1 extra × $119/mo = $119/mo").isVisible()).toBe(true);
+      await page.getByText("+1 extra × $29/mo = $29/mo").waitFor();
+      await page.getByText("+1 extra × $119/mo = $119/mo").waitFor();
       expect(await axeFindings(page)).toEqual([]);
     });
   });
@@ -53,7 +53,7 @@ describe("billing page in a browser", () => {
       await topUpForm(page).getByRole("button", { name: /Add Credits/ }).click();
       await page.getByText("Top-up failed: Card declined").waitFor();
       expect(await topUpForm(page).getByLabel("Custom amount").inputValue()).toBe("30");
-      expect(await page.getByText("$42.16").first().isVisible()).toBe(true);
+      await page.getByText("$42.16").first().waitFor();
     });
   });
 
@@ -141,8 +141,8 @@ describe("billing page in a browser", () => {
     await web.withPage({}, async (page) => {
       await openBilling(page);
       await page.getByText("No payment method on file").waitFor();
-      expect(await page.getByText("Add a payment card to top up your balance", { exact: true }).isVisible()).toBe(true);
-      expect(await page.getByText("Add a payment card to enable auto-recharge").isVisible()).toBe(true);
+      await page.getByText("Add a payment card to top up your balance", { exact: true }).waitFor();
+      await page.getByText("Add a payment card to enable auto-recharge").waitFor();
       expect(await topUpForm(page).getByRole("button", { name: /Add Credits/ }).isDisabled()).toBe(true);
     });
   });

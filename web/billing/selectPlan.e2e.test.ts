@@ -22,7 +22,7 @@ describe("plan selection in a browser", () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await openPlans(page);
       expect(await prices(page)).toEqual(["$14.50/mo$29/mo", "$49.50/mo$99/mo", "$149.50/mo$299/mo", "$499.50/mo$999/mo"]);
-      expect(await page.getByText("Launch offer — 50% off your first 3 months").isVisible()).toBe(true);
+      await page.getByText("Launch offer — 50% off your first 3 months").waitFor();
       expect(await axeFindings(page)).toEqual([]);
       await page.getByRole("radio", { name: "Yearly" }).click();
       expect(await prices(page)).toEqual([
@@ -65,7 +65,7 @@ describe("plan selection in a browser", () => {
       const alert = page.getByRole("alert");
       await alert.waitFor();
       expect(await alert.textContent()).toContain("no browser configured");
-      expect(await page.getByRole("heading", { name: "Choose your plan" }).isVisible()).toBe(true);
+      await page.getByRole("heading", { name: "Choose your plan" }).waitFor();
     });
   });
 });

@@ -29,7 +29,7 @@ describe("usage page in a browser", () => {
       expect(await page.getByTestId("usage-bar").nth(3).getAttribute("title")).toBe("03-09: $0.0000");
       expect(await page.getByTestId("usage-bar").nth(3).evaluate((el) => el.getBoundingClientRect().height)).toBe(2);
       // 1 to 10 without the idle day of one product, and 0.5 of the other.
-      expect(await page.getByText("$51.5000").first().isVisible()).toBe(true);
+      await page.getByText("$51.5000").first().waitFor();
       expect(await page.getByRole("progressbar").count()).toBe(2);
       expect(await axeFindings(page)).toEqual([]);
     });

@@ -218,7 +218,7 @@ describe("memory", () => {
       platform.faults.add({ fault: "delay", ms: 1_500, path: "/memory/agents/agt_atlas7k2m/search" });
       await search.fill("report");
       await page.getByRole("status", { name: "Loading search results" }).waitFor();
-      expect(await page.getByText("short briefs").isVisible()).toBe(true);
+      await page.getByText("short briefs").waitFor();
       await page.getByText("the 14th").first().waitFor();
       await page.getByRole("status", { name: "Loading search results" }).waitFor({ state: "detached" });
 

@@ -14,7 +14,7 @@ describe("subscription gate in a browser", () => {
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
       await required(page);
-      expect(await page.getByText("Select an organisation or start a plan to continue.").isVisible()).toBe(true);
+      await page.getByText("Select an organisation or start a plan to continue.").waitFor();
       expect(await axeFindings(page)).toEqual([]);
 
       standIn.platform.state.set("subscription", { status: "trialing", tier: "individual_lite", discount: null });
@@ -30,7 +30,7 @@ describe("subscription gate in a browser", () => {
       await page.getByRole("button", { name: /Switch organisation/ }).click();
       await page.getByRole("menuitemradio", { name: /Initech/ }).click();
       await required(page);
-      expect(await page.getByText("Initech doesn't have an active plan yet.").isVisible()).toBe(true);
+      await page.getByText("Initech doesn't have an active plan yet.").waitFor();
 
       await page.getByRole("button", { name: /Switch organisation/ }).click();
       await page.getByRole("menuitemradio", { name: /Acme/ }).click();

@@ -55,7 +55,7 @@ describe("knowledge documents", () => {
     await web.withPage({}, async (page) => {
       await openKnowledge(page);
       await createDoc(page, "notes", "# Team notes\n\nShip **on Tuesday**.\n");
-      await docView(page).getByRole("heading", { name: "Team notes" }).waitFor();
+      await docView(page).getByRole("heading", { name: "Team notes", exact: true }).waitFor();
       expect(await docView(page).locator("strong").textContent()).toBe("on Tuesday");
 
       const log = await requestLog();
@@ -136,7 +136,7 @@ describe("knowledge documents", () => {
       await expect.poll(() => page.getByTestId("revision").count()).toBe(2);
       await page.keyboard.press("Escape");
       await treeItem(page, "onboarding.md").click();
-      await docView(page).getByRole("heading", { name: "Onboarding" }).waitFor();
+      await docView(page).getByRole("heading", { name: "Onboarding", exact: true }).waitFor();
       const revisionCalls = async () =>
         (await requestLog()).filter((e) => e.path === "/org/files/revisions").map((e) => new URLSearchParams(e.query).get("filePath"));
       expect(await revisionCalls()).toEqual(["policies/expenses.md"]);
@@ -269,7 +269,7 @@ describe("accessibility", () => {
     await web.withPage({}, async (page) => {
       await openKnowledge(page);
       await treeItem(page, "expenses.md").click();
-      await docView(page).getByRole("heading", { name: "Expenses" }).waitFor();
+      await docView(page).getByRole("heading", { name: "Expenses", exact: true }).waitFor();
       await page.screenshot({ path: artifactPath("knowledge-docs.png"), fullPage: true });
       expect(await axeViolations(page)).toEqual([]);
 

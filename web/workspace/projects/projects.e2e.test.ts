@@ -75,7 +75,7 @@ describe("Projects pages in a browser", () => {
       expect(await dialog.textContent()).toContain("Are you sure you want to delete FY25 audit? This cannot be undone.");
       await dialog.getByRole("button", { name: "Delete", exact: true }).click();
       await dialog.getByText("Audit projects are kept for seven years").waitFor();
-      expect(await dialog.isVisible()).toBe(true);
+      await dialog.waitFor();
       expect(await page.evaluate(() => location.pathname)).toBe("/projects/proj_audit");
     });
   });
