@@ -29,7 +29,7 @@ wait_for 300 saw "E2E console done" || fail "the console page did not load and r
 wait_for 100 visible "$console_title" || fail "no console window is shown"
 
 # The main window in front again, then the second press.
-xdotool windowactivate --sync "$main" 2>/dev/null
+timeout 10 xdotool windowactivate --sync "$main" 2>/dev/null
 wait_for 50 bash -c '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Zelm (dev)" ]' ||
   fail "the main window did not come to the front"
 press
