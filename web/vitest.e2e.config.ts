@@ -11,5 +11,7 @@ export default defineConfig({
     pool: "forks",
     fileParallelism: false,
     maxWorkers: 1,
+    // A loaded machine may take seconds to show what a test waits for.
+    expect: { poll: { timeout: 15_000 } },
   },
 });

@@ -199,7 +199,7 @@ describe("agent creation wizard in a browser", () => {
       await page.getByLabel("Agent name").fill("Nimbus");
       await button(page, "Continue").click();
       await page.getByText("Couldn't load plans: Plans are down").waitFor();
-      expect(await page.getByRole("button", { name: /^Small/ }).getByText("—", { exact: true }).count()).toBe(1);
+      await expect.poll(() => page.getByRole("button", { name: /^Small/ }).getByText("—", { exact: true }).count()).toBe(1);
       await button(page, "Continue").click();
       await page.getByText("Couldn't load models: Catalogue is down").waitFor();
       await page.getByRole("button", { name: /^Skip — configure later/ }).waitFor();

@@ -30,7 +30,7 @@ describe("usage page in a browser", () => {
       expect(await page.getByTestId("usage-bar").nth(3).evaluate((el) => el.getBoundingClientRect().height)).toBe(2);
       // 1 to 10 without the idle day of one product, and 0.5 of the other.
       await page.getByText("$51.5000").first().waitFor();
-      expect(await page.getByRole("progressbar").count()).toBe(2);
+      await expect.poll(() => page.getByRole("progressbar").count()).toBe(2);
       expect(await axeFindings(page)).toEqual([]);
     });
   });

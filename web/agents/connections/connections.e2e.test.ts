@@ -81,7 +81,7 @@ describe("OAuth connections", () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await openConnections(page);
       const google = card(page, "Google Workspace");
-      expect(await google.getByText("Token expired").count()).toBe(1);
+      await expect.poll(() => google.getByText("Token expired").count()).toBe(1);
 
       await google.getByRole("button", { name: "Reconnect" }).click();
       const first = await openedUrl(page, 1);
@@ -106,7 +106,7 @@ describe("OAuth connections", () => {
         await card(page, name).getByRole("button", { name: "Move" }).waitFor();
         expect(await card(page, name).getByRole("button", { name: "Reconnect" }).count(), name).toBe(0);
       }
-      expect(await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).count()).toBe(1);
+      await expect.poll(() => card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).count()).toBe(1);
       expect(await card(page, "GitHub").getByRole("button", { name: "Edit" }).count()).toBe(0);
     });
   });
@@ -129,7 +129,7 @@ describe("disconnecting", () => {
         "Disconnect Mobile number? This cancels the associated subscription (Mobile number — $4.50/month) and cannot be undone.",
       );
       expect(await requests("DELETE", "/connect/connections/con_mobile01")).toEqual([]);
-      expect(await card(page, "Mobile number").count()).toBe(1);
+      await expect.poll(() => card(page, "Mobile number").count()).toBe(1);
 
       answer = true;
       await card(page, "GitHub").getByRole("button", { name: "Disconnect" }).click();
@@ -189,7 +189,7 @@ describe("list states", () => {
       await card(page, "GitHub").waitFor();
       await page.getByLabel("Status").selectOption("expired");
       await card(page, "GitHub").waitFor({ state: "detached" });
-      expect(await page.getByRole("article").count()).toBe(1);
+      await expect.poll(() => page.getByRole("article").count()).toBe(1);
       await page.getByLabel("Search accounts").fill("nobody");
       await page.getByText("No connections match your filters.").waitFor();
     });

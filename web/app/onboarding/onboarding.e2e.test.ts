@@ -28,7 +28,7 @@ describe("onboarding of a new user", () => {
     await web.withPage({}, async (page) => {
       await signInNewcomer(page);
       expect(path(page)).toBe("/onboarding");
-      expect(await page.getByRole("progressbar", { name: "Onboarding step 1 of 4" }).count()).toBe(1);
+      await expect.poll(() => page.getByRole("progressbar", { name: "Onboarding step 1 of 4" }).count()).toBe(1);
       expect(await axeFindings(page)).toEqual([]);
       await toReferral(page);
       await button(page, "Skip").click();

@@ -65,7 +65,7 @@ describe("popout chat page", () => {
 
       await serviceSends({ type: "message", messageId: "r1", text: "Hello " }, { type: "message", messageId: "r1", text: "there" });
       await expect.poll(() => bubbles(page, "assistant").last().textContent()).toBe("Hello there");
-      expect(await page.getByTestId("streaming-caret").count()).toBe(1);
+      await expect.poll(() => page.getByTestId("streaming-caret").count()).toBe(1);
       expect(await thinking.count()).toBe(0);
 
       await serviceSends({ type: "message", messageId: "r1", text: "Hello there!", final: true }, { type: "done", messageId: "r1" }, { type: "status", state: "idle" });
@@ -84,10 +84,10 @@ describe("popout chat page", () => {
         { type: "suggestions", suggestions: [{ label: "Tell me more", action: { type: "reply", text: "Tell me more about Pro" } }] },
       );
       await page.getByRole("table").waitFor();
-      expect(await page.getByRole("cell", { name: "$20" }).count()).toBe(1);
+      await expect.poll(() => page.getByRole("cell", { name: "$20" }).count()).toBe(1);
       const code = page.getByTestId("code-block");
       expect(await code.locator("span.token").count()).toBeGreaterThan(2);
-      expect(await code.getByText("ts", { exact: true }).count()).toBe(1);
+      await expect.poll(() => code.getByText("ts", { exact: true }).count()).toBe(1);
 
       await page.getByRole("button", { name: "Tell me more" }).click();
       await expect.poll(async () => (await sentMessages()).map((f) => f?.text)).toEqual(["Tell me more about Pro"]);
@@ -259,7 +259,7 @@ describe("a conversation that is kept", () => {
       await composer(page).press("Enter");
       await expect.poll(async () => (await sentMessages()).map((f) => f?.text)).toEqual(["a careful draft\nwith two lines"]);
       // The user's own line break stays a line break in his bubble.
-      expect(await bubbles(page, "user").last().locator("br").count()).toBe(1);
+      await expect.poll(() => bubbles(page, "user").last().locator("br").count()).toBe(1);
     });
   });
 
@@ -290,7 +290,7 @@ describe("the connection state told truthfully", () => {
       expect(await banner(page).textContent()).toContain("Disconnected — Authentication failed");
       expect(await headerStatus(page).textContent()).toContain("Authentication failed");
       for (const place of [banner(page), headerStatus(page), body]) {
-        expect(await place.getByRole("button", { name: "Reconnect" }).count()).toBe(1);
+        await expect.poll(() => place.getByRole("button", { name: "Reconnect" }).count()).toBe(1);
       }
       expect(await axeViolations(page)).toEqual([]);
 

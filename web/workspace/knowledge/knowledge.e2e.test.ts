@@ -240,7 +240,7 @@ describe("profile", () => {
         { label: "Intranet", url: "intranet/home" },
       ]);
       expect(await page.getByRole("link", { name: "Intranet" }).count()).toBe(0);
-      expect(await page.getByText("Intranet").count()).toBe(1);
+      await expect.poll(() => page.getByText("Intranet").count()).toBe(1);
     });
   });
 });

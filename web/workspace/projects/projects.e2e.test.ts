@@ -26,7 +26,7 @@ describe("Projects pages in a browser", () => {
       // Press kit is in progress: one click makes it done.
       await page.getByRole("button", { name: "Toggle status" }).first().click();
       await page.getByText("33% complete").waitFor();
-      expect(await page.getByText("3 goals").count()).toBe(1);
+      await expect.poll(() => page.getByText("3 goals").count()).toBe(1);
       const patch = standIn.platform.log.entries.find((e) => e.method === "PATCH" && e.path === "/org/projects/proj_launch/goals/goal_press");
       expect(patch?.body).toEqual({ status: "done" });
 
