@@ -47,3 +47,4 @@ export { MemoryFactRow } from "./memory/MemoryFactRow";
 export { MemoryItem, type MemoryItemProps } from "./memory/MemoryItem";
 export { formatMemoryAge } from "./memory/memoryFormat";
 export { useMemorySearchView } from "./memory/useMemorySearchView";
+export { MemoryBrowser, type MemoryBrowserProps } from "./memory/MemoryBrowser";

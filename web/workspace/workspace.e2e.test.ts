@@ -178,7 +178,7 @@ describe("secrets", () => {
 
       // A memory search is persisted: once it shows in storage, the cache
       // has been written after the save.
-      await page.getByLabel("Search memory").fill("Maya");
+      await page.getByLabel("Search memories").fill("Maya");
       await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain("short briefs");
       const stored = await page.evaluate(() => Object.keys(localStorage).map((k) => `${k}=${localStorage.getItem(k)}`).join("\n"));
       for (const value of ["rotated-s3cret", "6543", "db.internal.zelm.example", "atlas-bot"]) {
@@ -212,7 +212,7 @@ describe("memory", () => {
   it("keeps earlier results on screen while a new search loads, and shows a failed search's error", async () => {
     await web.withPage({}, async (page) => {
       await openPage(page);
-      const search = page.getByLabel("Search memory");
+      const search = page.getByLabel("Search memories");
       await search.fill("Maya");
       await page.getByText("short briefs").waitFor();
       platform.faults.add({ fault: "delay", ms: 1_500, path: "/memory/agents/agt_atlas7k2m/search" });
