@@ -46,7 +46,7 @@ async function openPage(page: Page) {
 async function editSecret(page: Page, name: string) {
   await page.getByRole("listitem").filter({ hasText: name }).getByRole("button", { name: "Edit" }).click();
   const dialog = page.getByRole("dialog", { name: `Edit ${name}` });
-  await dialog.getByRole("group").first().waitFor();
+  await expect.poll(() => dialog.getByLabel("Name").inputValue()).toBe(name);
   return dialog;
 }
 

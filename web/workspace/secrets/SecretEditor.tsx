@@ -59,11 +59,17 @@ export function SecretEditor(props: SecretEditorProps) {
     setFilled(true);
   }, [mode, filled, aggregate, nextId]);
 
+  const waitingForSecret = mode === "edit" && !filled;
   useEffect(() => {
-    // The dialog takes focus as it opens; the name field takes it from there.
-    const timer = setTimeout(() => nameRef.current?.focus(), MODAL_TRANSITION_MS);
+    if (waitingForSecret) return;
+    // The dialog takes focus as it opens; the name field takes it from there,
+    // unless the user is already in another field of the form.
+    const timer = setTimeout(() => {
+      const name = nameRef.current;
+      if (name && !name.form?.contains(document.activeElement)) name.focus();
+    }, MODAL_TRANSITION_MS);
     return () => clearTimeout(timer);
-  }, []);
+  }, [waitingForSecret]);
 
   const update = (change: Partial<SecretForm>) => setForm((current) => ({ ...current, ...change }));
   const updateRow = (id: string, change: Partial<FieldRow>) =>
@@ -105,7 +111,6 @@ export function SecretEditor(props: SecretEditorProps) {
     }
   }
 
-  const waitingForSecret = mode === "edit" && !filled;
   const title = mode === "create" ? "New secret" : `Edit ${existing?.secretName || "secret"}`;
   return (
     <Modal
@@ -133,74 +138,77 @@ export function SecretEditor(props: SecretEditorProps) {
             </button>
           </div>
         )}
-        <Input ref={nameRef} label="Name" placeholder="github-prod" value={form.secretName} onChange={(e) => update({ secretName: e.target.value })} />
-        <Input label="Description" placeholder="Optional" value={form.description} onChange={(e) => update({ description: e.target.value })} />
-        <label className="flex flex-col gap-1.5 text-sm text-text-secondary">
-          Category
-          <select
-            className="rounded-lg border border-border bg-[var(--theme-glass-bg)] px-3 py-2 text-sm text-text-primary focus:border-accent focus:outline-none"
-            value={form.category}
-            onChange={(e) => update({ category: e.target.value })}
-          >
-            {SECRET_CATEGORIES.map((category) => (
-              <option key={category} value={category}>
-                {category}
-              </option>
-            ))}
-          </select>
-        </label>
-        <div className="flex flex-col gap-1.5">
-          <span className="text-sm text-text-secondary">Tags</span>
-          <div className="flex flex-wrap items-center gap-1.5">
-            {form.tags.map((tag) => (
-              <span key={tag} className="inline-flex items-center gap-1 rounded-md bg-[var(--theme-glass-bg)] px-1.5 py-0.5 text-xs text-text-secondary">
-                #{tag}
-                <button type="button" aria-label={`Remove tag ${tag}`} onClick={() => update({ tags: form.tags.filter((t) => t !== tag) })}>
-                  ×
-                </button>
-              </span>
-            ))}
-            <input
-              className="min-w-24 flex-1 rounded-md border border-border bg-transparent px-2 py-1 text-xs text-text-primary placeholder:text-text-muted focus:border-accent focus:outline-none"
-              aria-label="Add tag"
-              placeholder="+ tag"
-              value={tagInput}
-              onChange={(e) => setTagInput(e.target.value)}
-              onKeyDown={onTagKey}
-            />
-          </div>
-        </div>
-        <section className="flex flex-col gap-2" aria-labelledby="secret-fields-heading">
-          <div className="flex items-center justify-between">
-            <h3 id="secret-fields-heading" className="text-sm font-semibold text-text-primary">
-              Fields
-            </h3>
-            <button type="button" className="text-xs text-text-primary underline underline-offset-2 hover:text-accent" onClick={() => update({ rows: [...form.rows, blankRow(nextId())] })}>
-              + Add field
-            </button>
-          </div>
-          {waitingForSecret && aggregateError && !aggregateLoading ? (
-            <ErrorLine error={aggregateError} />
-          ) : waitingForSecret ? (
-            <p role="status" className="text-sm text-text-secondary">
-              Loading fields…
-            </p>
-          ) : (
-            form.rows.map((row) => (
-              <SecretField
-                key={row.id}
-                field={row}
-                isExisting={mode === "edit" && isStoredEncrypted(aggregate, row.key)}
-                onChange={(change) => updateRow(row.id, change)}
-                onRemove={() => update({ rows: form.rows.filter((r) => r.id !== row.id) })}
+        {/* Until the stored secret is in, typing would be lost when it fills the form. */}
+        <fieldset disabled={waitingForSecret} className="m-0 flex min-w-0 flex-col gap-4 border-0 p-0">
+          <Input ref={nameRef} label="Name" placeholder="github-prod" value={form.secretName} onChange={(e) => update({ secretName: e.target.value })} />
+          <Input label="Description" placeholder="Optional" value={form.description} onChange={(e) => update({ description: e.target.value })} />
+          <label className="flex flex-col gap-1.5 text-sm text-text-secondary">
+            Category
+            <select
+              className="rounded-lg border border-border bg-[var(--theme-glass-bg)] px-3 py-2 text-sm text-text-primary focus:border-accent focus:outline-none"
+              value={form.category}
+              onChange={(e) => update({ category: e.target.value })}
+            >
+              {SECRET_CATEGORIES.map((category) => (
+                <option key={category} value={category}>
+                  {category}
+                </option>
+              ))}
+            </select>
+          </label>
+          <div className="flex flex-col gap-1.5">
+            <span className="text-sm text-text-secondary">Tags</span>
+            <div className="flex flex-wrap items-center gap-1.5">
+              {form.tags.map((tag) => (
+                <span key={tag} className="inline-flex items-center gap-1 rounded-md bg-[var(--theme-glass-bg)] px-1.5 py-0.5 text-xs text-text-secondary">
+                  #{tag}
+                  <button type="button" aria-label={`Remove tag ${tag}`} onClick={() => update({ tags: form.tags.filter((t) => t !== tag) })}>
+                    ×
+                  </button>
+                </span>
+              ))}
+              <input
+                className="min-w-24 flex-1 rounded-md border border-border bg-transparent px-2 py-1 text-xs text-text-primary placeholder:text-text-muted focus:border-accent focus:outline-none"
+                aria-label="Add tag"
+                placeholder="+ tag"
+                value={tagInput}
+                onChange={(e) => setTagInput(e.target.value)}
+                onKeyDown={onTagKey}
               />
-            ))
-          )}
-          <p className="text-xs text-text-secondary">
-            Plaintext fields are visible to anyone with read access. Encrypted fields can only be read by an agent. To change an existing
-            encrypted field, type a new value — leaving the placeholder keeps the current envelope intact.
-          </p>
-        </section>
+            </div>
+          </div>
+          <section className="flex flex-col gap-2" aria-labelledby="secret-fields-heading">
+            <div className="flex items-center justify-between">
+              <h3 id="secret-fields-heading" className="text-sm font-semibold text-text-primary">
+                Fields
+              </h3>
+              <button type="button" className="text-xs text-text-primary underline underline-offset-2 hover:text-accent" onClick={() => update({ rows: [...form.rows, blankRow(nextId())] })}>
+                + Add field
+              </button>
+            </div>
+            {waitingForSecret && aggregateError && !aggregateLoading ? (
+              <ErrorLine error={aggregateError} />
+            ) : waitingForSecret ? (
+              <p role="status" className="text-sm text-text-secondary">
+                Loading fields…
+              </p>
+            ) : (
+              form.rows.map((row) => (
+                <SecretField
+                  key={row.id}
+                  field={row}
+                  isExisting={mode === "edit" && isStoredEncrypted(aggregate, row.key)}
+                  onChange={(change) => updateRow(row.id, change)}
+                  onRemove={() => update({ rows: form.rows.filter((r) => r.id !== row.id) })}
+                />
+              ))
+            )}
+            <p className="text-xs text-text-secondary">
+              Plaintext fields are visible to anyone with read access. Encrypted fields can only be read by an agent. To change an existing
+              encrypted field, type a new value — leaving the placeholder keeps the current envelope intact.
+            </p>
+          </section>
+        </fieldset>
         {mode === "edit" && historySlot}
       </form>
     </Modal>
