@@ -49,6 +49,8 @@ function replyOf(bytes: number, end = ""): string {
   return `${parts.join("\n\n").slice(0, bytes - end.length)}${end}`;
 }
 
+const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+
 function deltasOf(text: string): string[] {
   return Array.from({ length: Math.ceil(text.length / DELTA_BYTES) }, (_, i) => text.slice(i * DELTA_BYTES, (i + 1) * DELTA_BYTES));
 }
@@ -76,9 +78,19 @@ function Panel({ messages }: { messages: ChatMessage[] }) {
   );
 }
 
-/** Mean main-thread milliseconds of folding in and rendering one delta near the end of a reply of `bytes`. */
-function perDelta(earlier: number, bytes: number): number {
-  const { root, done } = mount();
+/** Style and layout brought up to date, as the next frame would: most of a delta's cost can be there. */
+function layOut(container: HTMLElement): void {
+  void container.offsetHeight;
+}
+
+/**
+ * Mean main-thread milliseconds of folding in, rendering and laying out one
+ * delta near the end of a reply of `bytes`. Each delta gets a frame of its
+ * own, as the chat panel renders at most once a frame; the frame's wait is
+ * not counted.
+ */
+async function perDelta(earlier: number, bytes: number): Promise<number> {
+  const { root, container, done } = mount();
   const render = (snapshot: ChatTransportSnapshot) => flushSync(() => root.render(<Panel messages={snapshot.messages} />));
   let snapshot: ChatTransportSnapshot = { ...createInitialChatState(), messages: earlierMessages(earlier) };
   const cursor = createCursor();
@@ -90,13 +102,18 @@ function perDelta(earlier: number, bytes: number): number {
   for (let at = 0; at < lead.length; at += 4096) {
     snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text: lead.slice(at, at + 4096) }, cursor);
     render(snapshot);
+    await nextFrame();
   }
-  const started = performance.now();
+  await nextFrame();
+  let spent = 0;
   for (const text of deltas.slice(measuredFrom)) {
+    const started = performance.now();
     snapshot = reduceChatEvent(snapshot, { type: "message", messageId: "reply", text }, cursor);
     render(snapshot);
+    layOut(container);
+    spent += performance.now() - started;
+    await nextFrame();
   }
-  const spent = performance.now() - started;
   done();
   return spent / (deltas.length - measuredFrom);
 }
@@ -126,12 +143,25 @@ class BenchSocket {
   }
 }
 
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+/** The element whose own text holds `marker`, if the panel shows it and it is laid out (not skipped as off screen). */
+function shownWith(container: HTMLElement, marker: string): Element | null {
+  if (!container.textContent?.includes(marker)) return null;
+  const walker = document.createTreeWalker(container, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const element = node.parentElement;
+    if (node.nodeValue?.includes(marker) && element?.checkVisibility({ contentVisibilityAuto: true })) return element;
+  }
+  return null;
+}
 
 async function untilShown(container: HTMLElement, marker: string): Promise<number> {
   for (;;) {
-    const now = await nextFrame();
-    if (container.textContent?.includes(marker)) return now;
+    await nextFrame();
+    // Read after layout, so the time includes laying the text out.
+    if (shownWith(container, marker)) {
+      layOut(container);
+      return performance.now();
+    }
   }
 }
 
@@ -188,10 +218,10 @@ export async function runBench(): Promise<BenchResults> {
   (globalThis as { WebSocket: unknown }).WebSocket = BenchSocket;
   chatSyncBus.start();
   // A first pass lets the engine compile the rendering path, so the first figure is not the slowest by accident.
-  perDelta(10, 10_000);
+  await perDelta(10, 10_000);
   const perDeltaResults: Record<string, number> = {};
   for (const earlier of [10, 1000]) {
-    for (const bytes of [1_000, 10_000, 100_000]) perDeltaResults[`${earlier}/${bytes}`] = perDelta(earlier, bytes);
+    for (const bytes of [1_000, 10_000, 100_000]) perDeltaResults[`${earlier}/${bytes}`] = await perDelta(earlier, bytes);
   }
 
   const burstText = replyOf(100_000, "\n\nEND-OF-BURST");

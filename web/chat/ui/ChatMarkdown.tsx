@@ -4,7 +4,7 @@ import remarkGfm from "remark-gfm";
 
 import { StillStreamingCode } from "./CodeBlock";
 import type { MarkdownComponents } from "./markdownComponents";
-import { createBlockSplitter } from "./markdownBlocks";
+import { createBlockSplitter, SETTLED_CHUNK_SIZE } from "./markdownBlocks";
 import { exceedsMarkdownNesting } from "./markdownNesting";
 import { rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
 
@@ -52,10 +52,16 @@ interface SettledProps {
 // streams React compares one group instead of each of its blocks. A group
 // with a block too deeply nested keeps the others apart from it.
 const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBreaks }: SettledProps) {
-  if (blocks.some(exceedsMarkdownNesting)) {
-    return blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />);
-  }
-  return <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />;
+  const rendered = blocks.some(exceedsMarkdownNesting) ? (
+    blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />)
+  ) : (
+    <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />
+  );
+  // Boxed, and once full marked so the browser may skip the box while it is
+  // off screen: a delta then lays out the end of a long reply, not all of it.
+  // The newest blocks are never skipped, so they never wait a frame to show.
+  const full = blocks.length >= SETTLED_CHUNK_SIZE;
+  return <div className={full ? "chat-markdown-settled chat-markdown-skippable" : "chat-markdown-settled"}>{rendered}</div>;
 });
 
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;

@@ -5,6 +5,7 @@ import { Check, Copy } from "lucide-react";
 
 import { cn } from "../../ui";
 import { collapsedJsonSummary, flattenText } from "./codeText";
+import { createTokenRenderer } from "./codeTokens";
 import { copyText, useTimedValue } from "./useTimedValue";
 
 type CopyState = "idle" | "copied" | "error";
@@ -13,6 +14,7 @@ type CopyState = "idle" | "copied" | "error";
 // its token colours are chosen for it and fade on a light surface.
 const CODE_STYLE: CSSProperties = { margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em", borderRadius: 0 };
 const THEME: Record<string, CSSProperties> = oneDark;
+const renderTokens = createTokenRenderer(THEME);
 
 // Highlighting costs far more than the text it colours: a block that is still
 // growing is shown plain until its reply moves past it, and a very long one
@@ -55,7 +57,15 @@ function CodeBlockImpl({ children, className }: CodeBlockProps) {
   const streaming = useContext(StreamingCode);
   const highlighted = language !== undefined && !streaming && code.length <= MAX_HIGHLIGHTED_CHARS;
   const body = highlighted ? (
-    <SyntaxHighlighter language={language} style={THEME} customStyle={CODE_STYLE} PreTag="div" wrapLongLines={false}>
+    <SyntaxHighlighter
+      language={language}
+      style={THEME}
+      customStyle={CODE_STYLE}
+      PreTag="div"
+      wrapLines={false}
+      wrapLongLines={false}
+      renderer={renderTokens}
+    >
       {code}
     </SyntaxHighlighter>
   ) : (

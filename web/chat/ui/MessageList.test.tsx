@@ -154,6 +154,24 @@ describe("MessageList follow-bottom", () => {
   });
 });
 
+describe("a long conversation while it changes", () => {
+  it("keeps the element of every row when messages arrive, a reply grows and activity lands between rows", () => {
+    // Alternating speakers: a row per message, enough rows for several groups.
+    const base = Array.from({ length: 60 }, (_, i) => message(`m${i}`, i % 2 === 0 ? "user" : "assistant", `message ${i}`));
+    const { rerender } = render(<MessageList messages={base} isStreaming={false} />);
+    const elementOf = (text: string) => screen.getByText(text).closest("[data-testid=chat-message]");
+    const before = base.map((m) => elementOf(m.content));
+
+    const tool: ActivityEntry = { kind: "tool", id: "tool-1", toolCallId: "1", name: "bash", status: "done", ts: base[30].timestamp + 1 };
+    const grown = [...base.slice(0, -1), { ...base[59], content: "message 59 and more" }, message("m60", "user", "message 60")];
+    rerender(<MessageList messages={grown} isStreaming={false} activity={[tool]} />);
+
+    expect(screen.getByText("Bash")).toBeInTheDocument();
+    expect(elementOf("message 59 and more")).toBe(before[59]);
+    base.slice(0, 59).forEach((m, i) => expect(elementOf(m.content), m.content).toBe(before[i]));
+  });
+});
+
 describe("bubbles that survive what they are given", () => {
   it("a message whose rendering throws falls back to its text; the others render as usual", () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});

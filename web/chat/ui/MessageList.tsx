@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import { ArrowDown } from "lucide-react";
 
 import { cn } from "../../ui";
@@ -9,7 +9,8 @@ import { ActivityLine, ChatEmptyState, DaySeparator, SuggestionChips, ThinkingIn
 import type { MarkdownComponents } from "./markdownComponents";
 import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
-import { filterMessages, localDayKey, type TimelineItem } from "./timeline";
+import { groupRows } from "./rowGroups";
+import { filterMessages, localDayKey, timelineItemKey, type TimelineItem } from "./timeline";
 import { useTimeline } from "./useTimeline";
 
 /** Closer to the bottom than this counts as being at the bottom. */
@@ -84,11 +85,63 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdow
   );
 });
 
-function itemKey(item: TimelineItem): string {
-  if (item.type === "messages") return `m:${item.messages[0].id}`;
-  if (item.type === "activity") return `a:${item.entry.id}`;
-  return `t:${item.entry.sessionId}`;
+/** A group's guessed height per row until it has been laid out once; afterwards the browser keeps its real one. */
+const GUESSED_ROW_PX = 80;
+
+interface GroupProps {
+  items: TimelineItem[];
+  /** Day of the row before the group, null for the first group. */
+  dayBefore: number | null;
+  toolBefore: boolean;
+  toolAfter: boolean;
+  /** Any group but the last: the browser may skip laying it out while it is off screen. */
+  settled: boolean;
+  expansion: Record<string, boolean>;
+  allExpanded: boolean;
+  onToggleEntry: (id: string) => void;
+  markdownComponents?: MarkdownComponents;
+  onResendMessage?: (messageId: string) => void;
 }
+
+// While a reply streams only the last group renders: the others are compared
+// by their rows' identity, which the timeline keeps for rows that did not change.
+function sameGroup(a: GroupProps, b: GroupProps): boolean {
+  for (const key of Object.keys(a) as (keyof GroupProps)[]) {
+    if (key !== "items" && a[key] !== b[key]) return false;
+  }
+  return a.items.length === b.items.length && a.items.every((item, i) => item === b.items[i]);
+}
+
+const TimelineGroup = memo(function TimelineGroup({ items, dayBefore, toolBefore, toolAfter, settled, expansion, allExpanded, ...rowProps }: GroupProps) {
+  // The last group records its real height too, so it keeps it when it
+  // settles and is skipped at once: the view would jump otherwise.
+  const style: CSSProperties = {
+    contentVisibility: settled ? "auto" : undefined,
+    containIntrinsicSize: `auto ${items.length * GUESSED_ROW_PX}px`,
+  };
+  return (
+    <div className="flex shrink-0 flex-col" style={style}>
+      {items.map((item, i) => {
+        const previous = items[i - 1];
+        const day = localDayKey(item.ts);
+        const previousDay = previous ? localDayKey(previous.ts) : dayBefore;
+        const entryId = item.type === "activity" ? item.entry.id : null;
+        return (
+          <TimelineRow
+            key={timelineItemKey(item)}
+            item={item}
+            separator={previousDay !== day}
+            spaced={i > 0 || dayBefore !== null}
+            chainedWithPrevious={isTool(item) && (previous ? isTool(previous) : toolBefore)}
+            chainedWithNext={isTool(item) && (i + 1 < items.length ? isTool(items[i + 1]) : toolAfter)}
+            expanded={entryId !== null ? (expansion[entryId] ?? allExpanded) : false}
+            {...rowProps}
+          />
+        );
+      })}
+    </div>
+  );
+}, sameGroup);
 
 function isNearBottom(el: HTMLElement): boolean {
   return el.scrollHeight - el.scrollTop - el.clientHeight < FOLLOW_THRESHOLD_PX;
@@ -118,6 +171,12 @@ export function MessageList({
   const shownActivity = query ? NONE : activity;
   const shownTakeovers = query ? NONE : takeovers;
   const timeline = useTimeline(shownMessages, shownActivity, shownTakeovers);
+  const groupStarts = useRef<ReadonlySet<string>>(new Set());
+  const groups = useMemo(() => {
+    const grouped = groupRows(timeline, timelineItemKey, groupStarts.current);
+    groupStarts.current = grouped.starts;
+    return grouped.groups;
+  }, [timeline]);
 
   const [expansion, setExpansion] = useState<Record<string, boolean>>({});
   useEffect(() => setExpansion({}), [expandAllVersion, conversationKey]);
@@ -152,14 +211,20 @@ export function MessageList({
   }, [messages.length]);
 
   const lastContent = messages[messages.length - 1]?.content;
+  const followedCount = useRef(-1);
   useEffect(() => {
     if (following.current) {
       autoScrolling.current = true;
-      anchor.current?.scrollIntoView?.({ behavior: "smooth", block: "end" });
+      // A new message glides into view. More of the same reply jumps: a
+      // smooth scroll started again on every frame of a fast stream falls
+      // further behind than it moves.
+      const newMessage = messages.length !== followedCount.current;
+      anchor.current?.scrollIntoView?.(newMessage ? { behavior: "smooth", block: "end" } : { block: "end" });
       seenCount.current = messages.length;
     } else if (messages.length > 0) {
       setNewCount(Math.max(0, messages.length - seenCount.current));
     }
+    followedCount.current = messages.length;
   }, [messages.length, lastContent, isStreaming]);
 
   const scrollToBottom = () => {
@@ -190,19 +255,19 @@ export function MessageList({
       className={cn("relative flex min-h-0 flex-1 flex-col overflow-y-auto px-4 py-3", className)}
       data-testid="message-list"
     >
-      {timeline.map((item, i) => {
-        const previous = timeline[i - 1];
-        const separator = !previous || localDayKey(previous.ts) !== localDayKey(item.ts);
-        const entryId = item.type === "activity" ? item.entry.id : null;
+      {groups.map((items, g) => {
+        const before = groups[g - 1]?.[groups[g - 1].length - 1];
+        const after = groups[g + 1]?.[0];
         return (
-          <TimelineRow
-            key={itemKey(item)}
-            item={item}
-            separator={separator}
-            spaced={i > 0}
-            chainedWithPrevious={isTool(item) && isTool(previous)}
-            chainedWithNext={isTool(item) && isTool(timeline[i + 1])}
-            expanded={entryId !== null ? (expansion[entryId] ?? allExpanded) : false}
+          <TimelineGroup
+            key={timelineItemKey(items[0])}
+            items={items}
+            dayBefore={before ? localDayKey(before.ts) : null}
+            toolBefore={isTool(before)}
+            toolAfter={isTool(after)}
+            settled={g < groups.length - 1}
+            expansion={expansion}
+            allExpanded={allExpanded}
             onToggleEntry={onToggleEntry}
             markdownComponents={markdownComponents}
             onResendMessage={onResendMessage}

@@ -9,6 +9,7 @@ export const AWKWARD_REPLIES: Record<string, string> = {
   "table rows": "| a | b |\n|---|---|\n| 1 | [x](https://example.com) |\n| 2 | `y` |\n\nBelow the table.",
   "reference definition at the end": "Read [the docs][d].\n\nMore text.\n\n[d]: https://example.com/docs",
   "headings and a quote": "# Title\n\n> quoted\n> still quoted\n\n## Second\n\ntext",
+  "more blocks than a settled group holds": Array.from({ length: 20 }, (_, i) => (i === 15 ? "```\nat the group's end\n```" : `Block ${i}.`)).join("\n\n"),
 };
 
 /** Every split of the text into prefixes, one character further each time. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
-import { buildTimeline, dayLabel } from "./timeline";
+import { buildTimeline, dayLabel, keepUnchangedItems } from "./timeline";
 import { extendTimeline } from "./useTimeline";
 
 const T0 = Date.UTC(2026, 5, 1, 12, 0, 0);
@@ -68,6 +68,20 @@ describe("extendTimeline", () => {
     expect(extendTimeline({ messages: before, items }, [grow(before[0], "!"), before[1]])).toBeNull();
     const unordered = [msg("user", 50), msg("assistant", 10)];
     expect(extendTimeline({ messages: unordered, items: buildTimeline(unordered) }, [...unordered, msg("user", 60)])).toBeNull();
+  });
+});
+
+describe("keepUnchangedItems", () => {
+  it("hands back the earlier item for what did not change and the new one for what did", () => {
+    const [q, a, later, extra] = [msg("user", 0), msg("assistant", 10), msg("user", 300), msg("assistant", 400)];
+    const tool: ActivityEntry = { kind: "tool", id: "tool-1", toolCallId: "1", name: "bash", status: "running", ts: T0 + 20_000 };
+    const before = buildTimeline([q, a, later], [tool]);
+    const grownReply = { ...a, content: "more" };
+    const finished = { ...tool, status: "done" as const };
+    const rebuilt = buildTimeline([q, grownReply, later, extra], [finished]);
+    const after = keepUnchangedItems(before, rebuilt);
+    expect(after).toEqual(rebuilt);
+    expect(after.map((item, i) => item === before[i])).toEqual([true, false, false, true, false]);
   });
 });
 

@@ -48,6 +48,40 @@ export function buildTimeline(
   return items;
 }
 
+/** A key of the item that stays the same while it stays in the timeline. */
+export function timelineItemKey(item: TimelineItem): string {
+  if (item.type === "messages") return `m:${item.messages[0].id}`;
+  if (item.type === "activity") return `a:${item.entry.id}`;
+  return `t:${item.entry.sessionId}`;
+}
+
+function sameItem(a: TimelineItem, b: TimelineItem): boolean {
+  if (a.type === "messages") {
+    return (
+      b.type === "messages" &&
+      a.ts === b.ts &&
+      a.role === b.role &&
+      a.messages.length === b.messages.length &&
+      a.messages.every((message, i) => message === b.messages[i])
+    );
+  }
+  return a.type === b.type && a.ts === b.ts && a.entry === (b as typeof a).entry;
+}
+
+/**
+ * `next` with each item that equals one of `previous` (same key, same
+ * messages or entry) replaced by that one: rows of items that did not change
+ * then skip rendering.
+ */
+export function keepUnchangedItems(previous: readonly TimelineItem[], next: TimelineItem[]): TimelineItem[] {
+  if (previous.length === 0) return next;
+  const byKey = new Map(previous.map((item) => [timelineItemKey(item), item]));
+  return next.map((item) => {
+    const before = byKey.get(timelineItemKey(item));
+    return before && sameItem(before, item) ? before : item;
+  });
+}
+
 function isSorted(list: Keyed[]): boolean {
   for (let i = 1; i < list.length; i++) if (list[i].ts < list[i - 1].ts) return false;
   return true;

@@ -1,11 +1,16 @@
 import { useMemo, useRef } from "react";
 
 import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
-import { buildTimeline, GROUP_WINDOW_MS, type TimelineItem } from "./timeline";
+import { buildTimeline, GROUP_WINDOW_MS, keepUnchangedItems, type TimelineItem } from "./timeline";
 
 interface Built {
   messages: readonly ChatMessage[];
   items: TimelineItem[];
+}
+
+interface Previous extends Built {
+  /** Built from messages alone, so the cheap extension applies. */
+  plain: boolean;
 }
 
 /**
@@ -44,18 +49,22 @@ export function extendTimeline(previous: Built, messages: readonly ChatMessage[]
   return items;
 }
 
-/** `buildTimeline`, extended in place of rebuilt while only the end of the conversation moves. */
+/**
+ * `buildTimeline`, extended in place of rebuilt while only the end of the
+ * conversation moves; when rebuilt, items that did not change keep their identity.
+ */
 export function useTimeline(
   messages: readonly ChatMessage[],
   activity: readonly ActivityEntry[] | undefined,
   takeovers: readonly BrowserTakeover[] | undefined,
 ): TimelineItem[] {
-  const previous = useRef<Built | null>(null);
+  const previous = useRef<Previous | null>(null);
   return useMemo(() => {
+    const before = previous.current;
     const plain = (activity?.length ?? 0) === 0 && (takeovers?.length ?? 0) === 0;
-    const extended = plain && previous.current ? extendTimeline(previous.current, messages) : null;
-    const items = extended ?? buildTimeline(messages, activity, takeovers);
-    previous.current = plain ? { messages, items } : null;
+    const extended = plain && before?.plain ? extendTimeline(before, messages) : null;
+    const items = extended ?? keepUnchangedItems(before?.items ?? [], buildTimeline(messages, activity, takeovers));
+    previous.current = { messages, items, plain };
     return items;
   }, [messages, activity, takeovers]);
 }
