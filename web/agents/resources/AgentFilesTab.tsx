@@ -4,6 +4,7 @@ import { useAgentFile, useAgentFileVersions, useAgentFiles, useAgentIntegrations
 import { Card, Skeleton } from "../../ui";
 import { FileTree, FileViewer, type FileEntry } from "../../workspace";
 import { isIntegrationActive, pathSegments } from "./rules";
+import { useSavingCounter } from "./useSavingCounter";
 
 export interface AgentFilesTabProps {
   agentId: string;
@@ -86,9 +87,9 @@ export function AgentFileBrowser({ agentId, onSavingChange }: AgentFilesTabProps
     return () => clearTimeout(timer);
   }, [path]);
 
-  useEffect(() => onSavingChange(update.isPending), [update.isPending, onSavingChange]);
-  // A dialog closed by its parent must not stay locked by a save it never sees end.
-  useEffect(() => () => onSavingChange(false), [onSavingChange]);
+  // Counted from the moment Save is pressed, so the dialog is locked before a
+  // key press can close it.
+  const counted = useSavingCounter(onSavingChange);
 
   if (files.isError) {
     return (
@@ -123,7 +124,7 @@ export function AgentFileBrowser({ agentId, onSavingChange }: AgentFilesTabProps
               content={content.data}
               loading={content.isLoading}
               error={content.isError ? "Unable to load file content" : null}
-              onSave={(text) => update.mutateAsync({ path: selected.filePath, content: text })}
+              onSave={(text) => counted(() => update.mutateAsync({ path: selected.filePath, content: text }))}
               versions={versions.data}
               onLoadVersions={() => setVersionsAsked(true)}
               versionsLoading={versions.isFetching}

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import {
   useCreateSecret,
   useRemoveSecretField,
@@ -10,6 +10,7 @@ import {
 } from "../../api";
 import type { SecretSummary } from "../../api/groups";
 import { platformFilter, SecretEditor, SecretHistory, SecretsList, type SecretListFilter } from "../../workspace";
+import { useSavingCounter } from "./useSavingCounter";
 
 const SCOPE = "agent";
 const HISTORY_LIMIT = 20;
@@ -19,25 +20,6 @@ type EditorMode = { mode: "create" } | { mode: "edit"; secret: SecretSummary };
 export interface AgentSecretsTabProps {
   agentId: string;
   onSavingChange: (saving: boolean) => void;
-}
-
-/**
- * Counts the changes in flight; several may run at once, and the dialog stays
- * shut to dismissal until the last has settled.
- */
-function useSavingCounter(onSavingChange: (saving: boolean) => void) {
-  const count = useRef(0);
-  const report = useRef(onSavingChange);
-  report.current = onSavingChange;
-  useEffect(() => () => report.current(false), []);
-  return useCallback(<T,>(run: () => Promise<T>): Promise<T> => {
-    count.current += 1;
-    report.current(true);
-    return run().finally(() => {
-      count.current -= 1;
-      report.current(count.current > 0);
-    });
-  }, []);
 }
 
 export interface AgentSecretEditorPanelProps {
