@@ -10,6 +10,6 @@ export {
   showCurrentWindow,
   togglePopoutChat,
 } from "./bridge";
-export { buildOAuthStartUrl, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow, type OAuthStartOptions } from "./oauth";
+export { buildOAuthStartUrl, OAUTH_CANCELLED, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow, type OAuthStartOptions } from "./oauth";
 export { handleDeepLinkUrl, initDeepLinks, isSafeRouteId, routeDeepLink } from "./deepLinks";
 export { createWebviewWindow, showAndFocusWindow, windowExists, type WebviewWindowOptions } from "./plugins/windows";

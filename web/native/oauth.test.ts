@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { getApiUrl } from "../config";
 import { installFakeIpc, type FakeIpc } from "./testing/fakeIpc";
-import { buildOAuthStartUrl, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow } from "./oauth";
+import { buildOAuthStartUrl, OAUTH_CANCELLED, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow } from "./oauth";
 
 let fake: FakeIpc;
 beforeEach(() => {
@@ -28,8 +28,8 @@ describe("buildOAuthStartUrl", () => {
 });
 
 /** Starts a flow and answers the nonce that the opened URL carries. */
-async function startFlow(startUrl = "https://api.dev.zelm.ai/connect/oauth/start?provider=g&nonce=old") {
-  const promise = startOAuthConnectFlow(startUrl);
+async function startFlow(startUrl = "https://api.dev.zelm.ai/connect/oauth/start?provider=g&nonce=old", signal?: AbortSignal) {
+  const promise = startOAuthConnectFlow(startUrl, { signal });
   promise.catch(() => undefined);
   await vi.waitFor(() => expect(fake.callsOf("plugin:opener|open_url").length).toBeGreaterThan(0));
   const opened = new URL(String(fake.callsOf("plugin:opener|open_url").at(-1)!.url));
@@ -74,6 +74,14 @@ describe("OAuth connect flow", () => {
     vi.advanceTimersByTime(1);
     await expect(promise).rejects.toThrow(new Error("timeout"));
     expect(OAUTH_ROUND_TRIP_MS).toBe(300_000);
+    expect(resolveOAuthCallback({ nonce, status: "connected" })).toBe(false);
+  });
+
+  it("rejects as cancelled when the wait is called off, and then drops the late callback for its nonce", async () => {
+    const abort = new AbortController();
+    const { promise, nonce } = await startFlow(undefined, abort.signal);
+    abort.abort();
+    await expect(promise).rejects.toThrow(new Error(OAUTH_CANCELLED));
     expect(resolveOAuthCallback({ nonce, status: "connected" })).toBe(false);
   });
 

@@ -29,19 +29,40 @@ export function buildOAuthStartUrl(provider: string, scope: string, options: OAu
   return `${getApiUrl()}/connect/oauth/start?${query.toString()}`;
 }
 
-/** Resolves with the callback's parameters, or rejects with its error, "oauth_failed" or "timeout". */
-export function startOAuthConnectFlow(startUrl: string): Promise<Record<string, string>> {
+/** The rejection of a wait the user called off. */
+export const OAUTH_CANCELLED = "cancelled";
+
+/**
+ * Resolves with the callback's parameters, or rejects with its error,
+ * "oauth_failed", "timeout" or, once `signal` aborts, "cancelled"; a callback
+ * that arrives after that finds no flow and is ignored.
+ */
+export function startOAuthConnectFlow(startUrl: string, { signal }: { signal?: AbortSignal } = {}): Promise<Record<string, string>> {
   const nonce = crypto.randomUUID();
   const url = new URL(startUrl);
   url.searchParams.set("returnMode", "native");
   url.searchParams.set("nonce", nonce);
 
   return new Promise((resolve, reject) => {
+    if (signal?.aborted) {
+      reject(new Error(OAUTH_CANCELLED));
+      return;
+    }
     const timer = setTimeout(() => {
       pending.delete(nonce);
       reject(new Error("timeout"));
     }, OAUTH_ROUND_TRIP_MS);
     pending.set(nonce, { resolve, reject, timer });
+    signal?.addEventListener(
+      "abort",
+      () => {
+        if (!pending.has(nonce)) return;
+        clearTimeout(timer);
+        pending.delete(nonce);
+        reject(new Error(OAUTH_CANCELLED));
+      },
+      { once: true },
+    );
 
     openExternalUrl(url.toString()).catch((error: unknown) => {
       clearTimeout(timer);

@@ -27,6 +27,47 @@ const SIZES: Record<ModalSize, string> = {
   full: "max-w-[calc(100vw-32px)]",
 };
 
+/** The open dialogs, innermost last: only that one takes back a focus that fell out. */
+const openDialogs: HTMLElement[] = [];
+
+/**
+ * An action may disable or remove the control that has the focus (a button
+ * going busy, a form replaced by its result); the browser then drops the
+ * focus to the page body, where Escape and Tab no longer reach the dialog.
+ * The innermost open dialog takes such a focus back onto itself.
+ */
+function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, active: boolean) {
+  useEffect(() => {
+    const dialog = dialogRef.current;
+    if (!active || !dialog) return;
+    openDialogs.push(dialog);
+    const timers = new Set<ReturnType<typeof setTimeout>>();
+    const reclaim = () => {
+      if (openDialogs.at(-1) !== dialog) return;
+      const focused = document.activeElement;
+      if (focused === null || focused === document.body) dialog.focus({ preventScroll: true });
+    };
+    // The browser may move the focus only when it next updates the page, so look again after that.
+    const reclaimSoon = () => {
+      reclaim();
+      const timer = setTimeout(() => {
+        timers.delete(timer);
+        reclaim();
+      }, 0);
+      timers.add(timer);
+    };
+    const observer = new MutationObserver(reclaimSoon);
+    observer.observe(dialog, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
+    dialog.addEventListener("focusout", reclaimSoon);
+    return () => {
+      observer.disconnect();
+      dialog.removeEventListener("focusout", reclaimSoon);
+      timers.forEach(clearTimeout);
+      openDialogs.splice(openDialogs.indexOf(dialog), 1);
+    };
+  }, [dialogRef, active]);
+}
+
 const FOCUSABLE =
   'a[href], button:not([disabled]), textarea, input, select, [tabindex]:not([tabindex="-1"])';
 
@@ -75,6 +116,8 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   useEffect(() => {
     if (entered) dialogRef.current?.focus();
   }, [entered]);
+
+  useFocusKeptInside(dialogRef, mounted && open);
 
   useEffect(() => {
     if (!mounted) return;

@@ -1,6 +1,6 @@
-import { useState } from "react";
-import { buildOAuthStartUrl, startOAuthConnectFlow } from "../../native";
-import { Modal } from "../../ui";
+import { useEffect, useRef, useState } from "react";
+import { buildOAuthStartUrl, OAUTH_CANCELLED, startOAuthConnectFlow } from "../../native";
+import { Button, Modal } from "../../ui";
 import { CustomConnectionDialog } from "./CustomConnectionDialog";
 import { errorText, Notice } from "./Notice";
 import { ProviderLogo } from "./ProviderLogo";
@@ -27,30 +27,49 @@ export function AddConnectionDialog({ open, onClose, scope, tenantId, onConnecte
   const [error, setError] = useState<string | null>(null);
   const [customOpen, setCustomOpen] = useState(false);
 
+  // The wait for the browser's round trip; set synchronously, so a second
+  // press in the same frame finds it.
+  const wait = useRef<AbortController | null>(null);
+  useEffect(() => () => wait.current?.abort(), []);
+
+  /** Closing while the browser is out calls the wait off; its late callback is then ignored. */
   const close = () => {
-    if (connecting !== null || customOpen) return;
+    if (customOpen) return;
+    wait.current?.abort();
+    wait.current = null;
+    setConnecting(null);
     setSearch("");
     setError(null);
     onClose();
   };
+  const cancelWait = () => {
+    wait.current?.abort();
+    wait.current = null;
+    setConnecting(null);
+  };
 
   const connect = async (provider: string) => {
-    if (connecting !== null) return;
+    if (wait.current) return;
     if (provider === CUSTOM_PROVIDER) {
       setCustomOpen(true);
       return;
     }
+    const own = new AbortController();
+    wait.current = own;
     setError(null);
     setConnecting(provider);
     try {
-      const result = await startOAuthConnectFlow(buildOAuthStartUrl(provider, scope, { tenantId }));
+      const result = await startOAuthConnectFlow(buildOAuthStartUrl(provider, scope, { tenantId }), { signal: own.signal });
+      wait.current = null;
       setConnecting(null);
       onConnected(result.provider || provider);
       setSearch("");
       onClose();
     } catch (failure) {
-      setConnecting(null);
       const message = errorText(failure, "Unknown error");
+      if (message === OAUTH_CANCELLED) return;
+      wait.current = null;
+      setConnecting(null);
       setError(
         message === "timeout"
           ? "The connection timed out. Finish the flow in your browser and try again."
@@ -75,6 +94,16 @@ export function AddConnectionDialog({ open, onClose, scope, tenantId, onConnecte
             onChange={(e) => setSearch(e.target.value)}
             className="min-h-[40px] w-full rounded-lg border border-border bg-[var(--theme-glass-bg)] px-3 py-2 text-sm text-text-primary focus:border-accent focus:outline-none"
           />
+          {connecting !== null && (
+            <div className="flex items-center justify-between gap-3 rounded-xl border border-border p-3" role="status">
+              <span className="text-sm text-text-secondary">
+                Waiting for {providerDisplayName(connecting)} in your browser…
+              </span>
+              <Button size="sm" variant="secondary" onClick={cancelWait}>
+                Cancel
+              </Button>
+            </div>
+          )}
           {error !== null && (
             <Notice tone="error" title="Connection failed">
               {error}

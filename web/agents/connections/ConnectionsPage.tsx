@@ -1,8 +1,8 @@
-import { useMemo, useRef, useState } from "react";
+import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { connectionsKeys, useActiveOrgId, useConnections, useDeleteConnection } from "../../api";
 import { buildOAuthStartUrl, startOAuthConnectFlow } from "../../native";
-import { Button, PageHeader } from "../../ui";
+import { Button, PageHeader, useOnePress } from "../../ui";
 import { AddConnectionDialog } from "./AddConnectionDialog";
 import {
   disconnectConfirmation,
@@ -33,46 +33,40 @@ export function ConnectionsPage() {
   const [editing, setEditing] = useState<ConnectionRecord | null>(null);
   const [adding, setAdding] = useState(false);
   const [pageError, setPageError] = useState<string | null>(null);
-  // Refs, not state, guard the one-at-a-time rule: two clicks in one frame see the same state.
-  const reconnectRunning = useRef(false);
-  const disconnectRunning = useRef(false);
+  // A reconnect and a disconnect may run side by side, but each only once at a time.
+  const pressReconnect = useOnePress();
+  const pressDisconnect = useOnePress();
 
   const all = useMemo(() => toConnectionRecords(query.data), [query.data]);
   const shown = useMemo(() => filterConnections(all, filters), [all, filters]);
   const refreshList = () => void queryClient.invalidateQueries({ queryKey: connectionsKeys.list(orgId) });
 
-  const reconnect = async (connection: ConnectionRecord) => {
-    if (reconnectRunning.current) return;
-    reconnectRunning.current = true;
-    setPageError(null);
-    setReconnecting(connection.provider);
-    try {
-      await startOAuthConnectFlow(buildOAuthStartUrl(connection.provider, connection.scope, { tenantId: orgId ?? undefined }));
-      refreshList();
-    } catch (error) {
-      const message = errorText(error, "Unknown error");
-      // The browser may still be open on the consent page; a lapsed wait is no failure to report.
-      if (message !== "timeout") setPageError(`Reconnect failed: ${message}.`);
-    } finally {
-      reconnectRunning.current = false;
-      setReconnecting(null);
-    }
-  };
-
-  const disconnect = (connection: ConnectionRecord) => {
-    if (disconnectRunning.current) return;
-    if (!window.confirm(disconnectConfirmation(connection))) return;
-    disconnectRunning.current = true;
-    setPageError(null);
-    setDisconnecting(connection.connectionId);
-    deleteConnection.mutate(connection.connectionId, {
-      onError: (error) => setPageError(errorText(error, "Disconnect failed")),
-      onSettled: () => {
-        disconnectRunning.current = false;
-        setDisconnecting(null);
-      },
+  const reconnect = (connection: ConnectionRecord) =>
+    pressReconnect(async () => {
+      setPageError(null);
+      setReconnecting(connection.provider);
+      try {
+        await startOAuthConnectFlow(buildOAuthStartUrl(connection.provider, connection.scope, { tenantId: orgId ?? undefined }));
+        refreshList();
+      } catch (error) {
+        const message = errorText(error, "Unknown error");
+        // The browser may still be open on the consent page; a lapsed wait is no failure to report.
+        if (message !== "timeout") setPageError(`Reconnect failed: ${message}.`);
+      } finally {
+        setReconnecting(null);
+      }
     });
-  };
+
+  const disconnect = (connection: ConnectionRecord) =>
+    pressDisconnect(() => {
+      if (!window.confirm(disconnectConfirmation(connection))) return;
+      setPageError(null);
+      setDisconnecting(connection.connectionId);
+      return deleteConnection.mutateAsync(connection.connectionId, {
+        onError: (error) => setPageError(errorText(error, "Disconnect failed")),
+        onSettled: () => setDisconnecting(null),
+      });
+    });
 
   return (
     <div className="flex flex-col gap-6 p-8">
@@ -96,7 +90,7 @@ export function ConnectionsPage() {
         isError={query.isError}
         error={query.error}
         scopeHeading="Tenant root"
-        onReconnect={(c) => void reconnect(c)}
+        onReconnect={reconnect}
         onDisconnect={disconnect}
         onMove={setMoving}
         onEdit={setEditing}

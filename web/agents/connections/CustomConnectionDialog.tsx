@@ -1,7 +1,7 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useCreateCustomConnection, usePreviewCustomConnection } from "../../api";
 import { openExternalUrl } from "../../native";
-import { Button, Input, LoadingState, Modal } from "../../ui";
+import { Button, Input, LoadingState, Modal, useOnePress } from "../../ui";
 import { CredentialFieldset } from "./CredentialField";
 import {
   EMPTY_POINTER,
@@ -43,6 +43,7 @@ function SummaryRow({ label, value }: { label: string; value: string }) {
 export function CustomConnectionDialog({ open, onClose, scope, onCreated }: CustomConnectionDialogProps) {
   const preview = usePreviewCustomConnection();
   const create = useCreateCustomConnection();
+  const press = useOnePress();
   const formId = useId();
 
   const [step, setStep] = useState<"pointer" | "review">("pointer");
@@ -90,23 +91,25 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
       setPreviewError("Both repo URL and manifest path are required.");
       return;
     }
-    preview.mutate(
-      { scope, ...normalised },
-      {
-        onSuccess: (data) => {
-          const parsed = toManifestPreview(data);
-          if (!parsed) {
-            setPreviewError("The platform sent no manifest preview.");
-            return;
-          }
-          setResult(parsed);
-          setPointer(normalised);
-          setValues(startingNewValues(parseExpectedCredentials(parsed.manifest)));
-          setName(manifestSummary(parsed.manifest).name ?? "");
-          setStep("review");
+    press(() =>
+      preview.mutateAsync(
+        { scope, ...normalised },
+        {
+          onSuccess: (data) => {
+            const parsed = toManifestPreview(data);
+            if (!parsed) {
+              setPreviewError("The platform sent no manifest preview.");
+              return;
+            }
+            setResult(parsed);
+            setPointer(normalised);
+            setValues(startingNewValues(parseExpectedCredentials(parsed.manifest)));
+            setName(manifestSummary(parsed.manifest).name ?? "");
+            setStep("review");
+          },
+          onError: (failure) => setPreviewError(errorText(failure, String(failure))),
         },
-        onError: (failure) => setPreviewError(errorText(failure, String(failure))),
-      },
+      ),
     );
   };
 
@@ -119,23 +122,25 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
       setCreateError(failure);
       return;
     }
-    create.mutate(
-      {
-        scope,
-        customName: name.trim(),
-        userLabel: label.trim() || undefined,
-        manifestRepo: result.manifestRepo,
-        manifestPath: result.manifestPath,
-        manifestRef: result.manifestRef,
-        credentials: newCredentialsPayload(fields, values),
-      },
-      {
-        onSuccess: (connection) => {
-          reset();
-          onCreated(connection);
+    press(() =>
+      create.mutateAsync(
+        {
+          scope,
+          customName: name.trim(),
+          userLabel: label.trim() || undefined,
+          manifestRepo: result.manifestRepo,
+          manifestPath: result.manifestPath,
+          manifestRef: result.manifestRef,
+          credentials: newCredentialsPayload(fields, values),
         },
-        onError: (failure) => setCreateError(errorText(failure, "Create failed")),
-      },
+        {
+          onSuccess: (connection) => {
+            reset();
+            onCreated(connection);
+          },
+          onError: (failure) => setCreateError(errorText(failure, "Create failed")),
+        },
+      ),
     );
   };
 

@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useConnectionManifestSpecs, useEditConnectionCredentials, useRefreshCustomConnection } from "../../api";
-import { Button, LoadingState, Modal, Skeleton } from "../../ui";
+import { Button, LoadingState, Modal, Skeleton, useOnePress } from "../../ui";
 import { connectionTitle, toConnectionRecord, type ConnectionDialogProps } from "./connection";
 import { CredentialFieldset } from "./CredentialField";
 import {
@@ -29,6 +29,7 @@ export function EditConnectionDialog({ open, onClose, connection }: ConnectionDi
   const [changed, setChanged] = useState<Record<string, CredentialValue>>({});
   const [revealed, setRevealed] = useState<Record<string, boolean>>({});
   const [localError, setLocalError] = useState<string | null>(null);
+  const press = useOnePress();
 
   if (!connection) return null;
   const id = connection.connectionId;
@@ -71,7 +72,7 @@ export function EditConnectionDialog({ open, onClose, connection }: ConnectionDi
     refresh.reset();
     setChanged({});
     setRevealed({});
-    refresh.mutate(id);
+    press(() => refresh.mutateAsync(id));
   };
 
   const save = (event: FormEvent) => {
@@ -81,7 +82,8 @@ export function EditConnectionDialog({ open, onClose, connection }: ConnectionDi
     const failure = testEditedCredentials(fields, values);
     setLocalError(failure);
     if (failure) return;
-    edit.mutate({ connectionId: id, input: { credentials: editedCredentialsPayload(fields, values) } }, { onSuccess: clearInputs });
+    const input = { credentials: editedCredentialsPayload(fields, values) };
+    press(() => edit.mutateAsync({ connectionId: id, input }, { onSuccess: clearInputs }));
   };
 
   if (connection.provider !== "custom") {

@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
 import { useAgents, usePatchConnection } from "../../api";
-import { Button, cn, Modal, Skeleton } from "../../ui";
+import { Button, cn, Modal, Skeleton, useOnePress } from "../../ui";
 import type { ConnectionDialogProps } from "./connection";
 import { errorText, Notice } from "./Notice";
 import { scopeChoices } from "./scopes";
@@ -10,6 +10,7 @@ export function MoveConnectionDialog({ open, onClose, connection }: ConnectionDi
   const patch = usePatchConnection();
   const [chosen, setChosen] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const press = useOnePress();
   const choices = useMemo(() => scopeChoices(agents.data, connection?.scope ?? ""), [agents.data, connection?.scope]);
 
   if (!connection) return null;
@@ -25,15 +26,18 @@ export function MoveConnectionDialog({ open, onClose, connection }: ConnectionDi
   const move = () => {
     if (chosen === null || moving) return;
     setError(null);
-    patch.mutate(
-      { connectionId: connection.connectionId, input: { scope: chosen } },
-      {
-        onSuccess: () => {
-          setChosen(null);
-          onClose();
+    const input = { scope: chosen };
+    press(() =>
+      patch.mutateAsync(
+        { connectionId: connection.connectionId, input },
+        {
+          onSuccess: () => {
+            setChosen(null);
+            onClose();
+          },
+          onError: (failure) => setError(errorText(failure, "Move failed")),
         },
-        onError: (failure) => setError(errorText(failure, "Move failed")),
-      },
+      ),
     );
   };
 

@@ -54,6 +54,35 @@ describe("OAuth connections", () => {
     });
   });
 
+  it("the OAuth wait is called off by its Cancel button or by Escape; late callbacks for those nonces are dropped", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      const warnings: string[] = [];
+      page.on("console", (message) => void (message.type() === "warning" && warnings.push(message.text())));
+      await openConnections(page);
+      await page.getByRole("button", { name: "Add connection" }).click();
+      const notion = dialog(page).getByRole("button", { name: /^Notion/ });
+
+      await notion.click();
+      await dialog(page).getByText("Waiting for Notion in your browser…").waitFor();
+      const cancelled = await openedUrl(page, 1);
+      await dialog(page).getByRole("button", { name: "Cancel" }).click();
+      await dialog(page).getByText("Waiting for Notion in your browser…").waitFor({ state: "detached" });
+      expect(await notion.isEnabled()).toBe(true);
+
+      await notion.click();
+      const closed = await openedUrl(page, 2);
+      await page.keyboard.press("Escape");
+      await dialog(page).waitFor({ state: "detached" });
+
+      for (const start of [cancelled, closed]) await finishInBrowser(page, start);
+      await expect.poll(() => warnings.filter((w) => w.includes("connect callback dropped")).length).toBe(2);
+      await page.getByRole("button", { name: "Add connection" }).click();
+      await notion.waitFor();
+      expect(await notion.isEnabled()).toBe(true);
+      expect(await dialog(page).getByText(/Waiting for|Connection failed/).count()).toBe(0);
+    });
+  });
+
   it("waiting five minutes: the add dialog says it timed out, a reconnect stays silent", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await page.clock.install();

@@ -1,7 +1,7 @@
 import { useState, type KeyboardEvent } from "react";
 import { Camera, Check, Pencil, X } from "lucide-react";
 import { useUpdateAgent, type Agent } from "../../api";
-import { AgentStatusBadge, Avatar, Badge, IconButton } from "../../ui";
+import { AgentStatusBadge, Avatar, Badge, IconButton, useOnePress } from "../../ui";
 import { errorText, ErrorNotice } from "../ErrorNotice";
 import { PresenceBadge } from "../PresenceBadge";
 import { ProfilePictureDialog } from "./ProfilePictureDialog";
@@ -26,6 +26,8 @@ export function AgentIdentity({ agent, online, onAgentUpdate }: AgentIdentityPro
     },
   });
 
+  const press = useOnePress();
+
   const startEditing = () => {
     update.reset();
     setDraft(agent.name);
@@ -39,7 +41,7 @@ export function AgentIdentity({ agent, online, onAgentUpdate }: AgentIdentityPro
   const save = () => {
     const name = renameTarget(draft, agent.name);
     if (name === null) stopEditing();
-    else update.mutate({ name });
+    else press(() => update.mutateAsync({ name }));
   };
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
     if (e.key === "Enter") save();

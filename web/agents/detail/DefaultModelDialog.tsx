@@ -1,5 +1,5 @@
 import { DEFAULT_MODEL_ID, useModelPolicy, useUpdateAgent, type Agent } from "../../api";
-import { Modal } from "../../ui";
+import { Modal, useOnePress } from "../../ui";
 import { errorText, ErrorNotice } from "../ErrorNotice";
 import { ModelPicker } from "../ModelPicker";
 import { useModelCatalogue } from "../queries";
@@ -38,6 +38,7 @@ export function DefaultModelDialog({ open, agent, onClose, onAgentUpdate }: Defa
       onClose();
     },
   });
+  const press = useOnePress();
   const close = () => {
     if (update.isPending) return;
     update.reset();
@@ -46,7 +47,7 @@ export function DefaultModelDialog({ open, agent, onClose, onAgentUpdate }: Defa
   const choose = (modelId: string) => {
     if (update.isPending) return;
     if (modelId === agent.defaultModel) close();
-    else update.mutate({ defaultModel: modelId, llmConfigured: true });
+    else press(() => update.mutateAsync({ defaultModel: modelId, llmConfigured: true }));
   };
 
   return (

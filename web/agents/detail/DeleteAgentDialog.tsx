@@ -1,11 +1,12 @@
 import { useNavigate } from "react-router";
 import { useDeleteAgent, type Agent } from "../../api";
-import { Button, Modal } from "../../ui";
+import { Button, Modal, useOnePress } from "../../ui";
 import { errorText, ErrorNotice } from "../ErrorNotice";
 
 export function DeleteAgentDialog({ open, agent, onClose }: { open: boolean; agent: Agent; onClose: () => void }) {
   const navigate = useNavigate();
   const remove = useDeleteAgent({ onSuccess: () => navigate("/agents") });
+  const press = useOnePress();
   const close = () => {
     if (remove.isPending) return;
     remove.reset();
@@ -21,7 +22,7 @@ export function DeleteAgentDialog({ open, agent, onClose }: { open: boolean; age
           <Button variant="secondary" onClick={close} disabled={remove.isPending}>
             Cancel
           </Button>
-          <Button variant="danger" loading={remove.isPending} onClick={() => remove.mutate(agent.agentId)}>
+          <Button variant="danger" loading={remove.isPending} onClick={() => press(() => remove.mutateAsync(agent.agentId))}>
             Delete agent
           </Button>
         </>

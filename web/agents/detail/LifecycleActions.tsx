@@ -3,7 +3,7 @@ import { ExternalLink } from "lucide-react";
 import { unwrap, useFeaturesApi, type Agent } from "../../api";
 import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
-import { Button } from "../../ui";
+import { Button, useOnePress } from "../../ui";
 import { errorText, ErrorNotice } from "../ErrorNotice";
 import { LIFECYCLE_LABELS, lifecycleActions, type LifecycleAction } from "./rules";
 
@@ -21,6 +21,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
     },
     onSuccess: (updated) => onAgentUpdate(updated),
   });
+  const press = useOnePress();
   const running = action.isPending ? action.variables : null;
 
   return (
@@ -33,7 +34,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
             variant="secondary"
             disabled={action.isPending}
             loading={running === which}
-            onClick={() => action.mutate(which)}
+            onClick={() => press(() => action.mutateAsync(which))}
           >
             {LIFECYCLE_LABELS[which]}
           </Button>

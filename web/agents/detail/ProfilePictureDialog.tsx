@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type ChangeEvent } from "react";
 import { useGenerateAgentAvatar, useUploadAgentAvatar, type Agent } from "../../api";
-import { Avatar, Button, Modal, SegmentedControl } from "../../ui";
+import { Avatar, Button, Modal, SegmentedControl, useOnePress } from "../../ui";
 import { errorText } from "../ErrorNotice";
 import { avatarFileError } from "./rules";
 
@@ -76,9 +76,10 @@ export function ProfilePictureDialog({ open, onClose, agentId, agentName, curren
     replacePreview(URL.createObjectURL(chosen));
   };
 
+  const press = useOnePress();
   const submit = () => {
-    if (mode === "upload" && file) upload.mutate(file);
-    else if (mode === "generate" && prompt.trim()) generate.mutate(prompt.trim());
+    if (mode === "upload" && file) press(() => upload.mutateAsync(file));
+    else if (mode === "generate" && prompt.trim()) press(() => generate.mutateAsync(prompt.trim()));
   };
   const disabled = working || (mode === "upload" ? !file : !prompt.trim());
   const error = localError ?? (mutation.isError ? errorText(mutation.error, "Request failed") : null);

@@ -10,7 +10,7 @@ import {
   useUpdateIntegration,
 } from "../../api";
 import { openExternalUrl } from "../../native";
-import { Button, Card, Modal, Skeleton, Tooltip } from "../../ui";
+import { Button, Card, Modal, Skeleton, Tooltip, useOnePress } from "../../ui";
 import { getDashboardUrl } from "../../config";
 import { agentDashboardUrl, thrownMessage } from "../resources/rules";
 import { IntegrationCatalogCard } from "./IntegrationCatalogCard";
@@ -47,20 +47,23 @@ function failureText(thrown: unknown): string {
   return String(thrown);
 }
 
+/** One change at a time per integration; `work` reports its own failure. */
 function useBusyIds() {
   const [busy, setBusy] = useState<ReadonlySet<string>>(new Set());
-  const run = async (id: string, work: () => Promise<unknown>) => {
-    setBusy((ids) => new Set(ids).add(id));
-    try {
-      return await work();
-    } finally {
-      setBusy((ids) => {
-        const next = new Set(ids);
-        next.delete(id);
-        return next;
-      });
-    }
-  };
+  const press = useOnePress();
+  const run = (id: string, work: () => Promise<void>) =>
+    press(async () => {
+      setBusy((ids) => new Set(ids).add(id));
+      try {
+        await work();
+      } finally {
+        setBusy((ids) => {
+          const next = new Set(ids);
+          next.delete(id);
+          return next;
+        });
+      }
+    }, id);
   return [busy, run] as const;
 }
 
@@ -116,43 +119,46 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
     setDialog(null);
   };
 
-  const submit = async () => {
+  const submit = () => {
     if (!dialog) return;
     const { entry, mode } = dialog;
     const config = formValuesToConfig(schemaOf(entry), values);
-    setDialogError(null);
-    try {
-      await runBusy(entry.id, () =>
-        mode === "install"
+    runBusy(entry.id, async () => {
+      setDialogError(null);
+      try {
+        await (mode === "install"
           ? install.mutateAsync({ integrationId: entry.id, version: entry.latest, config })
-          : update.mutateAsync({ integrationId: entry.id, config }),
-      );
-      setDialog(null);
-      setValues({});
-    } catch (thrown) {
-      setDialogError(failureText(thrown));
-    }
+          : update.mutateAsync({ integrationId: entry.id, config }));
+        setDialog(null);
+        setValues({});
+      } catch (thrown) {
+        setDialogError(failureText(thrown));
+      }
+    });
   };
 
-  const doReinstall = async (id: string) => {
-    setReinstallError(null);
-    try {
-      await runBusy(id, () => reinstall.mutateAsync(id));
-    } catch (thrown) {
-      setReinstallError(failureText(thrown));
-    }
-  };
+  const doReinstall = (id: string) =>
+    runBusy(id, async () => {
+      setReinstallError(null);
+      try {
+        await reinstall.mutateAsync(id);
+      } catch (thrown) {
+        setReinstallError(failureText(thrown));
+      }
+    });
 
-  const confirmRemove = async () => {
+  const confirmRemove = () => {
     if (!removing) return;
     const id = removing;
-    setRemoveError(null);
-    try {
-      await runBusy(id, () => remove.mutateAsync(id));
-      setRemoving(null);
-    } catch (thrown) {
-      setRemoveError(failureText(thrown));
-    }
+    runBusy(id, async () => {
+      setRemoveError(null);
+      try {
+        await remove.mutateAsync(id);
+        setRemoving(null);
+      } catch (thrown) {
+        setRemoveError(failureText(thrown));
+      }
+    });
   };
 
   const openDashboard = () => {
@@ -172,7 +178,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
     const isBusy = busy.has(id);
     const entry = entryOf(id);
     const reinstallButton = (label: string, variant: "primary" | "secondary") => (
-      <Button key={label} size="sm" variant={variant} loading={isBusy} onClick={() => void doReinstall(id)}>
+      <Button key={label} size="sm" variant={variant} loading={isBusy} onClick={() => doReinstall(id)}>
         {label}
       </Button>
     );
@@ -193,7 +199,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
     if (state === "pending_agent") actions.push(<Pulsing key="pulse">Waiting for agent…</Pulsing>);
     if (state === "installing" && isInstallStale(item.updatedAt)) {
       actions.push(
-        <Button key="stale" size="sm" variant="ghost" loading={isBusy} onClick={() => void doReinstall(id)}>
+        <Button key="stale" size="sm" variant="ghost" loading={isBusy} onClick={() => doReinstall(id)}>
           Reinstall
         </Button>,
       );
@@ -308,7 +314,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
               <Button variant="secondary" disabled={dialogBusy} onClick={closeDialog}>
                 Cancel
               </Button>
-              <Button loading={dialogBusy} onClick={() => void submit()}>
+              <Button loading={dialogBusy} onClick={submit}>
                 {dialog.mode === "install" ? "Install" : "Save changes"}
               </Button>
             </>
@@ -358,7 +364,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
               <Button variant="secondary" disabled={busy.has(removing)} onClick={() => setRemoving(null)}>
                 Cancel
               </Button>
-              <Button variant="danger" loading={busy.has(removing)} onClick={() => void confirmRemove()}>
+              <Button variant="danger" loading={busy.has(removing)} onClick={confirmRemove}>
                 Remove
               </Button>
             </>

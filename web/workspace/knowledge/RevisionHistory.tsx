@@ -2,7 +2,7 @@ import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Clock, GitCompare, RotateCcw, User } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { KnowledgeRevision } from "../../api/groups/knowledge";
-import { Badge, Button, cn } from "../../ui";
+import { Badge, Button, cn, useOnePress } from "../../ui";
 import { errorText } from "../files/errorText";
 import { formatBytes } from "../files/formatBytes";
 import { SkeletonStatus } from "../files/Skeletons";
@@ -24,24 +24,26 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
   const [confirming, setConfirming] = useState<string | null>(null);
   const [restoring, setRestoring] = useState<string | null>(null);
   const [outcome, setOutcome] = useState<RestoreOutcome | null>(null);
+  const press = useOnePress();
 
   if (loading) return <SkeletonStatus label="Loading revision history" heights={["h-16", "h-16", "h-16"]} />;
   if (error) return <p role="alert" className="text-sm text-danger">{error}</p>;
   if (revisions.length === 0) return <p className="text-sm text-text-secondary">No revision history yet.</p>;
 
-  const restore = async (versionId: string) => {
-    setConfirming(null);
-    setRestoring(versionId);
-    setOutcome(null);
-    try {
-      await onRestore(versionId);
-      setOutcome({ ok: true });
-    } catch (e) {
-      setOutcome({ ok: false, message: errorText(e, "Restore failed") });
-    } finally {
-      setRestoring(null);
-    }
-  };
+  const restore = (versionId: string) =>
+    press(async () => {
+      setConfirming(null);
+      setRestoring(versionId);
+      setOutcome(null);
+      try {
+        await onRestore(versionId);
+        setOutcome({ ok: true });
+      } catch (e) {
+        setOutcome({ ok: false, message: errorText(e, "Restore failed") });
+      } finally {
+        setRestoring(null);
+      }
+    });
 
   const pair = selected
     .map((id) => revisions.find((r) => r.s3VersionId === id))
@@ -82,7 +84,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
                   </Button>
                   {confirming === r.s3VersionId ? (
                     <>
-                      <Button size="sm" variant="danger" onClick={() => void restore(r.s3VersionId)}>
+                      <Button size="sm" variant="danger" onClick={() => restore(r.s3VersionId)}>
                         Confirm
                       </Button>
                       <Button size="sm" variant="ghost" onClick={() => setConfirming(null)}>
