@@ -3,8 +3,8 @@ import { afterAll, beforeAll, beforeEach, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 import { artifactPath, axeFindings, useWebUi } from "../e2e";
 
-// The agent's resource and integration dialogs on their test page, against
-// the platform stand-in.
+// The agent page's resource rows and the dialogs they open, on their test
+// page, against the platform stand-in.
 
 const web = useWebUi();
 let platform: FakePlatform;
@@ -36,10 +36,19 @@ function seedInstall(agentId: string, integrationId: string, actualStatus = "act
   });
 }
 
+/** The row button that opens each dialog. */
+const OPENERS: Record<string, string> = {
+  Integrations: "Manage Integrations",
+  Files: "Browse Files",
+  Secrets: "Manage Secrets",
+  Memory: "View Memory",
+  Access: "Manage Access",
+};
+
 async function openDialog(page: Page, name: string, query = "") {
   await page.goto(`${web.origin}/e2e/agent/index.html${query}`);
   await page.getByRole("heading", { name: /^Agent / }).waitFor();
-  await page.getByRole("button", { name, exact: true }).click();
+  await page.getByRole("button", { name: OPENERS[name], exact: true }).click();
   const dialog = page.getByRole("dialog", { name });
   await dialog.waitFor();
   return dialog;
@@ -89,7 +98,7 @@ it("removes an integration only through its confirmation, and shows an included 
     expect(await github.getByRole("button", { name: "Remove" }).count()).toBe(0);
 
     await page.goto(`${web.origin}/e2e/agent/index.html?agent=agt_juniper3q`);
-    await page.getByRole("button", { name: "Integrations", exact: true }).click();
+    await page.getByRole("button", { name: OPENERS.Integrations, exact: true }).click();
     await page.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
     const confirm = page.getByRole("dialog", { name: "Remove github?" });
     await confirm.getByRole("button", { name: "Cancel" }).click();

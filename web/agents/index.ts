@@ -47,6 +47,7 @@ export * from "./integrations";
 export { AgentDetailPage } from "./detail/AgentDetailPage";
 export { AgentInfoDrawer, type AgentInfoDrawerProps } from "./detail/AgentInfoDrawer";
 export { AgentResourceViewsProvider, type AgentResourceViews } from "./detail/resourceViews";
+export { ResourceRows as AgentResourceRows } from "./detail/ResourceRows";
 export { ProfilePictureDialog, type ProfilePictureDialogProps } from "./detail/ProfilePictureDialog";
 export { useAgentViewMode } from "./detail/useAgentViewMode";
 export { agentInfoPanelSetting } from "./detail/settings";

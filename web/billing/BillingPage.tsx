@@ -9,6 +9,7 @@ import {
   usePaymentMethods,
   useSetAutoRecharge,
   useTopUp,
+  useTopUpInFlight,
   useTransactions,
   useUpdateUsageLimit,
   useUsageLimits,
@@ -57,18 +58,19 @@ export function BillingPage() {
   const transactions = useTransactions(TRANSACTIONS);
   const limits = useUsageLimits("tenant");
   const topUp = useTopUp();
+  const topUpRun = useTopUpInFlight();
   const setAutoRecharge = useSetAutoRecharge();
   const createLimit = useCreateUsageLimit();
   const updateLimit = useUpdateUsageLimit();
   const deleteLimit = useDeleteUsageLimit();
 
   const [pageError, setPageError] = useState<string | null>(null);
-  const [processing, setProcessing] = useState(false);
   const [celebrate, setCelebrate] = useState(false);
 
   const onTopUp = async (amountUsd: number) => {
+    // A top-up started before the user left this page may still be running.
+    if (topUpRun.isInFlight()) return false;
     setPageError(null);
-    setProcessing(true);
     try {
       await topUp.mutateAsync(amountUsd);
       setCelebrate(true);
@@ -76,8 +78,6 @@ export function BillingPage() {
     } catch (cause) {
       setPageError(actionFailureText(cause, "Top-up failed"));
       return false;
-    } finally {
-      setProcessing(false);
     }
   };
 
@@ -132,7 +132,7 @@ export function BillingPage() {
               <BalanceCard
                 balance={balance.data ?? null}
                 loading={false}
-                processing={processing}
+                processing={topUpRun.inFlight}
                 celebrate={celebrate}
                 onCelebrateEnd={() => setCelebrate(false)}
                 error={balance.isError ? balance.error.message : null}
@@ -161,7 +161,7 @@ export function BillingPage() {
               </Card>
             )}
             <Card className="grid grid-cols-1 gap-6 lg:grid-cols-[1fr_auto_1fr]">
-              <TopUpForm bare onTopUp={onTopUp} disabled={noPaymentMethod} disabledMessage="Add a payment card to top up your balance" />
+              <TopUpForm bare onTopUp={onTopUp} processing={topUpRun.inFlight} disabled={noPaymentMethod} disabledMessage="Add a payment card to top up your balance" />
               <div className="hidden w-px bg-border lg:block" aria-hidden />
               <AutoRechargeForm
                 bare

@@ -6,6 +6,7 @@ import { openExternalUrl } from "../native";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
 import { SegmentedControl } from "../ui/SegmentedControl";
+import { useOnePress } from "../ui/useOnePress";
 import { LaunchOfferBanner } from "./LaunchOfferBanner";
 import { PlanCard } from "./PlanCard";
 import { BILLING_INTERVALS, SELECT_PLAN_TIERS, checkoutUrl, type BillingInterval } from "./plans";
@@ -19,6 +20,7 @@ export function SelectPlanPage() {
   const [waiting, setWaiting] = useState(false);
   const [openError, setOpenError] = useState<string | null>(null);
   const done = useRef(false);
+  const press = useOnePress();
 
   const recheck = useCallback(async () => {
     if (done.current) return;
@@ -78,7 +80,7 @@ export function SelectPlanPage() {
             <LaunchOfferBanner interval={interval} />
             <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-4">
               {SELECT_PLAN_TIERS.map((def) => (
-                <PlanCard key={def.tier} def={def} interval={interval} onSelect={() => void subscribe(def.tier)} />
+                <PlanCard key={def.tier} def={def} interval={interval} onSelect={() => press(() => subscribe(def.tier))} />
               ))}
             </div>
           </div>

@@ -1,7 +1,8 @@
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
 import { cn } from "../ui/cn";
+import { useOnePress } from "../ui/useOnePress";
 import { centsToUsd, formatCents } from "./money";
 import { MIN_TOP_UP_CENTS, MIN_TOP_UP_MESSAGE, TOP_UP_PRESETS_USD, isBelowMinimum, topUpCents } from "./topUp";
 
@@ -11,37 +12,40 @@ interface Props {
   bare?: boolean;
   disabled?: boolean;
   disabledMessage?: string;
+  /** A top-up already runs, perhaps one this form's earlier mount started: the form waits for it. */
+  processing?: boolean;
 }
 
-export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMessage }: Props) {
+export function TopUpForm({ onTopUp, bare = false, disabled: unavailable = false, disabledMessage, processing: elsewhere = false }: Props) {
   const [preset, setPreset] = useState<number | null>(null);
   const [custom, setCustom] = useState("");
-  const [processing, setProcessing] = useState(false);
+  const [submitting, setSubmitting] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  // State updates land a render late; a second click in the same frame must still see the first.
-  const inFlight = useRef(false);
+  const press = useOnePress();
+  const processing = submitting || elsewhere;
+  const disabled = unavailable || processing;
 
   const cents = topUpCents(preset, custom);
   const below = isBelowMinimum(cents);
 
-  const submit = async () => {
-    if (cents <= 0 || inFlight.current) return;
+  const submit = () => {
+    if (cents <= 0 || disabled) return;
     if (below) {
       setError(MIN_TOP_UP_MESSAGE);
       return;
     }
-    setError(null);
-    inFlight.current = true;
-    setProcessing(true);
-    try {
-      if (await onTopUp(centsToUsd(cents))) {
-        setPreset(null);
-        setCustom("");
+    press(async () => {
+      setError(null);
+      setSubmitting(true);
+      try {
+        if (await onTopUp(centsToUsd(cents))) {
+          setPreset(null);
+          setCustom("");
+        }
+      } finally {
+        setSubmitting(false);
       }
-    } finally {
-      inFlight.current = false;
-      setProcessing(false);
-    }
+    });
   };
 
   const body = (
@@ -51,12 +55,12 @@ export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMes
       aria-label="Add Credits"
       onSubmit={(event) => {
         event.preventDefault();
-        void submit();
+        submit();
       }}
       className="flex flex-col gap-3"
     >
       <h3 className="text-sm font-semibold text-text-primary">Add Credits</h3>
-      {disabled && disabledMessage && <p className="text-sm text-yellow-500">{disabledMessage}</p>}
+      {unavailable && disabledMessage && <p className="text-sm text-yellow-500">{disabledMessage}</p>}
       <div className={cn("flex flex-wrap gap-2", disabled && "pointer-events-none opacity-50")} role="group" aria-label="Preset amounts">
         {TOP_UP_PRESETS_USD.map((usd) => (
           <button
@@ -97,7 +101,7 @@ export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMes
           {error ?? MIN_TOP_UP_MESSAGE}
         </p>
       )}
-      <Button type="submit" loading={processing} disabled={disabled || cents <= 0 || below}>
+      <Button type="submit" loading={processing} disabled={unavailable || cents <= 0 || below}>
         Add Credits {cents > 0 ? `(${formatCents(cents)})` : ""}
       </Button>
     </form>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { axeFindings, useWebUi } from "../e2e";
+import { axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
 import { appShown, signIn, useStandIn } from "./testing/e2eSession";
 
 const web = useWebUi();
@@ -32,16 +32,44 @@ describe("billing page in a browser", () => {
     });
   });
 
-  it("a double-clicked top-up sends exactly one request, in whole cents", async () => {
+  it.each(DOUBLE_PRESS_GAPS_MS)("a top-up double-clicked %i ms apart sends exactly one request, in whole cents", async (gap) => {
     await web.withPage({}, async (page) => {
       await openBilling(page);
       await topUpForm(page).getByLabel("Custom amount").fill("12.345");
       const button = topUpForm(page).getByRole("button", { name: /Add Credits/ });
       expect(await button.textContent()).toBe("Add Credits ($12.35)");
-      await button.dblclick();
+      standIn.platform.log.clear();
+      await pressTwice(button, gap);
       await expect.poll(() => requests("POST", "/billing/balance/top-up").length).toBe(1);
       await page.getByText("$54.51").first().waitFor();
       expect(requests("POST", "/billing/balance/top-up").map((e) => e.body)).toEqual([{ amountUsd: 12.35 }]);
+    });
+  });
+
+  it("a top-up still running when the user leaves for Usage and comes back keeps the form processing; no second request goes out", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      standIn.platform.log.clear();
+      // Long enough to outlast the trip to Usage and back on a loaded machine; the answer is awaited below.
+      standIn.platform.faults.add({ fault: "delay", ms: 8_000, method: "POST", path: "/billing/balance/top-up" });
+      await topUpForm(page).getByRole("button", { name: "$50", exact: true }).click();
+      await topUpForm(page).getByRole("button", { name: /Add Credits/ }).click();
+      await page.getByText("Processing top-up...").waitFor();
+
+      const nav = page.getByRole("navigation", { name: "Main" });
+      await nav.getByRole("link", { name: "Usage" }).click();
+      await page.getByRole("heading", { name: "Credit Balance" }).waitFor({ state: "detached" });
+      await nav.getByRole("link", { name: "Billing" }).click();
+      await page.getByText("Processing top-up...").waitFor();
+      const preset = topUpForm(page).getByRole("button", { name: "$50", exact: true });
+      expect(await preset.isDisabled()).toBe(true);
+      await preset.click({ force: true });
+      await topUpForm(page).getByRole("button", { name: /Add Credits/ }).click({ force: true });
+
+      await page.getByText("Processing top-up...").waitFor({ state: "detached", timeout: 30_000 });
+      await page.getByText("$92.16").first().waitFor();
+      expect(await topUpForm(page).getByRole("button", { name: "$50", exact: true }).isEnabled()).toBe(true);
+      expect(requests("POST", "/billing/balance/top-up").map((e) => e.body)).toEqual([{ amountUsd: 50 }]);
     });
   });
 

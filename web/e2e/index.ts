@@ -11,3 +11,4 @@ export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
 export { platformControl, type PlatformControl } from "./platformControl";
 export { usePlatformStandIn } from "./platform";
+export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";

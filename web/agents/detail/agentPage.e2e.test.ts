@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, useWebUi } from "../../e2e";
+import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../../e2e";
 import { agentStatusLabel } from "../../ui";
 import { signIn, useStandIn } from "../../workspace/testing/browser";
 
@@ -158,6 +158,74 @@ describe("agent page", () => {
       await page.getByRole("heading", { name: "Atlas Prime", level: 1 }).waitFor();
     });
   });
+});
+
+/** Each writing button of the agent page: how to reach it, and the one request a press of it sends. */
+const WRITING_BUTTONS: [string, string, string, (page: Page) => Promise<ReturnType<Page["locator"]>>][] = [
+  ["Stop", "POST", "/agents/agt_atlas7k2m/stop", async (page) => button(page, "Stop")],
+  [
+    "Delete agent",
+    "DELETE",
+    "/agents/agt_atlas7k2m",
+    async (page) => {
+      await button(page, "Delete").click();
+      return page.getByRole("dialog", { name: "Delete agent?" }).getByRole("button", { name: "Delete agent" });
+    },
+  ],
+  [
+    "Save name",
+    "PATCH",
+    "/agents/agt_atlas7k2m",
+    async (page) => {
+      await button(page, "Rename agent").click();
+      await page.getByLabel("Agent name").fill("Atlas Prime");
+      return button(page, "Save name");
+    },
+  ],
+  [
+    "a model of the default model dialog",
+    "PATCH",
+    "/agents/agt_atlas7k2m",
+    async (page) => {
+      await button(page, "Change default model").click();
+      return page.getByRole("dialog", { name: "Default model" }).getByText("Claude Haiku 4.5");
+    },
+  ],
+  [
+    "Save of the profile picture",
+    "POST",
+    "/agents/agt_atlas7k2m/avatar",
+    async (page) => {
+      await button(page, "Change profile picture").click();
+      await page.getByTestId("avatar-file").setInputFiles({ name: "face.png", mimeType: "image/png", buffer: Buffer.alloc(64, 1) });
+      return page.getByRole("dialog", { name: "Profile picture" }).getByRole("button", { name: "Save" });
+    },
+  ],
+];
+
+describe("a double press of a writing button", () => {
+  it.each(WRITING_BUTTONS.flatMap(([name, method, path, reach]) => DOUBLE_PRESS_GAPS_MS.map((gap) => [name, gap, method, path, reach] as const)))(
+    "%s pressed twice %i ms apart sends one request",
+    async (_, gap, method, path, reach) => {
+      standIn.platform.state.set("permissions", ["org:agent:manage"]);
+      await web.withPage({}, async (page) => {
+        await openAgent(page, "agt_atlas7k2m");
+        const target = await reach(page);
+        await target.waitFor();
+        // The first request is still out when the second click lands.
+        standIn.platform.faults.add({ fault: "delay", ms: 1_500, method, path });
+        standIn.platform.log.clear();
+        await pressTwice(target, gap);
+        await expect.poll(() => requests(method, path).length).toBe(1);
+        await expect.poll(() => standIn.platform.log.entries.filter((e) => e.method !== "GET").map((e) => `${e.method} ${e.path}`)).toEqual([
+          `${method} ${path}`,
+        ]);
+        // Still one once the answer has come and the screen has moved on.
+        await page.waitForLoadState("networkidle");
+        expect(requests(method, path)).toHaveLength(1);
+      });
+    },
+  );
 });
 
 describe("console launcher", () => {

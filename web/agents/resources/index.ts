@@ -1,4 +1,3 @@
-export { AgentResourceDialog, type AgentResourceDialogProps } from "./AgentResourceDialog";
 export { AgentFilesTab, AgentFileBrowser, type AgentFilesTabProps } from "./AgentFilesTab";
 export { AgentSecretsTab, AgentSecretEditorPanel, type AgentSecretsTabProps } from "./AgentSecretsTab";
 export { AgentMemoryTab } from "./AgentMemoryTab";

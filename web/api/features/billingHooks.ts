@@ -1,4 +1,4 @@
-import { useQuery, type QueryKey, type UseQueryOptions } from "@tanstack/react-query";
+import { useIsMutating, useQuery, useQueryClient, type QueryKey, type UseQueryOptions } from "@tanstack/react-query";
 import type { ApiGroups } from "../ApiGroups";
 import type { TransactionQuery } from "../groups/balance";
 import { unwrap, type ApiError, type ApiResult } from "../result";
@@ -20,10 +20,18 @@ function useOrgQuery<T>(key: (org: OrgId) => QueryKey, read: (api: ApiGroups) =>
 }
 
 /** A change to the active organisation's money records, refreshing the keys it touched. */
-function useOrgMutation<V>(change: (api: ApiGroups, variables: V) => Promise<ApiResult<unknown>>, touched: (org: OrgId) => QueryKey[]) {
+function useOrgMutation<V>(
+  change: (api: ApiGroups, variables: V) => Promise<ApiResult<unknown>>,
+  touched: (org: OrgId) => QueryKey[],
+  mutationKey?: (org: OrgId) => QueryKey,
+) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useInvalidatingMutation({ mutationFn: (variables: V) => change(api, variables), invalidates: () => touched(org) });
+  return useInvalidatingMutation({
+    mutationKey: mutationKey?.(org),
+    mutationFn: (variables: V) => change(api, variables),
+    invalidates: () => touched(org),
+  });
 }
 
 export const useBalance = () => useOrgQuery(billingKeys.balance, async (api) => unwrap(await api.balance.getBalance()));
@@ -67,11 +75,28 @@ export const useUsageLimits = (scopeType?: string, scopeId?: string) =>
 /** The balance metrics of every period; no query of this program holds them yet. */
 const balanceMetricsKey = (org: OrgId) => billingKeys.metrics(org, 0).slice(0, -1);
 
+/** Names an organisation's top-ups in the mutation cache, which outlives the page that started one. */
+const topUpMutationKey = (org: OrgId): QueryKey => ["billing", "top-up", org];
+
 export const useTopUp = () =>
   useOrgMutation(
     (api, amountUsd: number) => api.balance.topUp(amountUsd),
     (org) => [billingKeys.balance(org), billingKeys.transactions(org), balanceMetricsKey(org)],
+    topUpMutationKey,
   );
+
+/**
+ * Whether a top-up of the active organisation still waits for its answer,
+ * even one started by a page the user has since left: `inFlight` for the
+ * screen, `isInFlight()` for a synchronous check in a press handler.
+ */
+export function useTopUpInFlight() {
+  const queryClient = useQueryClient();
+  const mutationKey = topUpMutationKey(useActiveOrgId());
+  const inFlight = useIsMutating({ mutationKey, exact: true }) > 0;
+  const isInFlight = () => queryClient.isMutating({ mutationKey, exact: true }) > 0;
+  return { inFlight, isInFlight };
+}
 
 export const useSetAutoRecharge = () =>
   useOrgMutation((api, settings: Settings) => api.balance.setAutoRecharge(settings), (org) => [billingKeys.autoRecharge(org)]);

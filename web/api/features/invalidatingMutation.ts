@@ -4,6 +4,8 @@ import type { ApiResult } from "../result";
 import { invalidateKeys } from "./invalidate";
 
 export interface InvalidatingMutationOptions<TData, TVariables> {
+  /** Names the change in the mutation cache, so its state can be read from outside the component that started it. */
+  mutationKey?: QueryKey;
   mutationFn: (variables: TVariables) => Promise<ApiResult<TData>>;
   /** The keys (prefixes) whose queries go stale once the change succeeded. */
   invalidates?: (variables: TVariables, data: TData) => readonly QueryKey[];
@@ -15,12 +17,14 @@ export interface InvalidatingMutationOptions<TData, TVariables> {
  * once: the caller may close a dialog or navigate while the lists refetch.
  */
 export function useInvalidatingMutation<TData, TVariables>({
+  mutationKey,
   mutationFn,
   invalidates,
   onSuccess,
 }: InvalidatingMutationOptions<TData, TVariables>) {
   const queryClient = useQueryClient();
   return useApiMutation<TData, TVariables>({
+    mutationKey,
     mutationFn,
     onSuccess: (data, variables) => {
       if (invalidates) invalidateKeys(queryClient, invalidates(variables, data));

@@ -1,14 +1,22 @@
-// The agent's resource and integration dialogs, each behind a button, bound
-// to the platform stand-in through the real data hooks. Built into test
-// builds only.
+// The agent page's resource rows and the dialogs they open, as the agent
+// page ships them, bound to the platform stand-in through the real data
+// hooks. Built into test builds only.
 import "../../ui/theme.css";
 import { QueryClientProvider } from "@tanstack/react-query";
-import { useState } from "react";
 import { createRoot } from "react-dom/client";
-import { AgentAccessTab, AgentFilesTab, AgentIntegrationsTab, AgentMemoryTab, AgentResourceDialog, AgentSecretsTab } from "../../agents";
-import { ApiClient, createApiGroups, createQueryClient, ZelmFeaturesProvider } from "../../api";
+import {
+  AgentAccessTab,
+  AgentFilesTab,
+  AgentIntegrationsTab,
+  AgentMemoryTab,
+  AgentResourceRows,
+  AgentResourceViewsProvider,
+  AgentSecretsTab,
+  type AgentResourceViews,
+} from "../../agents";
+import { ApiClient, createApiGroups, createQueryClient, useAgents, ZelmFeaturesProvider } from "../../api";
 import { getApiUrl } from "../../config";
-import { Button, ThemeProvider } from "../../ui";
+import { ThemeProvider } from "../../ui";
 
 const params = new URLSearchParams(location.search);
 const agentId = params.get("agent") ?? "agt_atlas7k2m";
@@ -19,31 +27,30 @@ const included = params.get("included")?.split(",") ?? [];
 const api = createApiGroups(new ApiClient({ apiBaseUrl: getApiUrl(), getToken: async () => "tok_agent" }));
 const queryClient = createQueryClient();
 
-const VIEWS = {
-  Files: (report: (saving: boolean) => void) => <AgentFilesTab agentId={agentId} onSavingChange={report} />,
-  Secrets: (report: (saving: boolean) => void) => <AgentSecretsTab agentId={agentId} onSavingChange={report} />,
-  Memory: () => <AgentMemoryTab agentId={agentId} />,
-  Access: () => <AgentAccessTab agentId={agentId} />,
-  Integrations: () => (
-    <AgentIntegrationsTab agentId={agentId} runtime={runtime} agentOnline={agentOnline} includedIntegrations={included} />
-  ),
+// The same views the app hands the agent page.
+const views: AgentResourceViews = {
+  integrations: AgentIntegrationsTab,
+  files: AgentFilesTab,
+  secrets: AgentSecretsTab,
+  memory: AgentMemoryTab,
+  access: AgentAccessTab,
 };
 
 function Page() {
-  const [open, setOpen] = useState<keyof typeof VIEWS | null>(null);
+  const agents = useAgents();
+  const found = agents.data?.find((a) => a.agentId === agentId);
   return (
     <main className="flex flex-col gap-4 p-8 text-text-primary">
-      <h1 className="text-xl font-semibold">Agent {agentId}</h1>
-      <div className="flex gap-2">
-        {(Object.keys(VIEWS) as (keyof typeof VIEWS)[]).map((name) => (
-          <Button key={name} variant="secondary" onClick={() => setOpen(name)}>
-            {name}
-          </Button>
-        ))}
-      </div>
-      <AgentResourceDialog open={open !== null} onClose={() => setOpen(null)} title={open ?? ""}>
-        {(report) => open && VIEWS[open](report)}
-      </AgentResourceDialog>
+      {agents.isError && <p role="alert">{agents.error.message}</p>}
+      {found && (
+        <>
+          <h1 className="text-xl font-semibold">Agent {agentId}</h1>
+          <AgentResourceRows
+            agent={{ ...found, runtime: runtime as typeof found.runtime, includedIntegrations: included }}
+            online={agentOnline}
+          />
+        </>
+      )}
     </main>
   );
 }
@@ -52,7 +59,9 @@ createRoot(document.getElementById("root")!).render(
   <ThemeProvider>
     <QueryClientProvider client={queryClient}>
       <ZelmFeaturesProvider api={api} orgId={null}>
-        <Page />
+        <AgentResourceViewsProvider views={views}>
+          <Page />
+        </AgentResourceViewsProvider>
       </ZelmFeaturesProvider>
     </QueryClientProvider>
   </ThemeProvider>,

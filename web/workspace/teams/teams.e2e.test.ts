@@ -136,6 +136,42 @@ describe("Teams pages in a browser", () => {
     });
   });
 
+  it("a failed refresh of the team's record keeps the page and the document being edited, and offers Retry", async () => {
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_growth?tab=knowledge");
+      await page.getByRole("heading", { level: 1, name: "Growth" }).waitFor();
+
+      await page.getByRole("button", { name: "New", exact: true }).click();
+      const create = page.getByRole("dialog", { name: "New document" });
+      await create.getByLabel("File name").fill("plan");
+      await create.getByLabel("Content (markdown)").fill("# Plan\n");
+      await create.getByRole("button", { name: "Create" }).click();
+      await create.waitFor({ state: "detached" });
+      const doc = page.getByTestId("knowledge-doc");
+      await doc.getByRole("button", { name: "Edit" }).click();
+      const editor = doc.getByLabel("Contents of plan.md");
+      await editor.fill("# Plan\n\nHalf-typed thought");
+
+      // Every read under the team fails until cleared; the record's refresh comes with the window's next focus once stale.
+      standIn.platform.faults.add({ fault: "status", status: 503, message: "Team store restarting", method: "GET", path: "/org/teams/team_growth", times: 50 });
+      await page.clock.fastForward("02:00");
+      await page.evaluate(() => window.dispatchEvent(new Event("visibilitychange")));
+
+      const notice = page.getByRole("alert").filter({ hasText: "Couldn't refresh this team: Team store restarting" });
+      await notice.waitFor();
+      expect(await editor.inputValue()).toBe("# Plan\n\nHalf-typed thought");
+      await page.getByRole("heading", { level: 1, name: "Growth" }).waitFor();
+      expect(await page.getByText("Something went wrong").count()).toBe(0);
+
+      standIn.platform.faults.clear();
+      await notice.getByRole("button", { name: "Retry" }).click();
+      await notice.waitFor({ state: "detached" });
+      expect(await editor.inputValue()).toBe("# Plan\n\nHalf-typed thought");
+    });
+  });
+
   it("the Teams list and a team page pass axe-core", async () => {
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
