@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
-import { artifactPath, axeFindings, useWebUi } from "../e2e";
+import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
 
 // The agent page's resource rows and the dialogs they open, on their test
 // page, against the platform stand-in.
@@ -107,6 +107,29 @@ it("removes an integration only through its confirmation, and shows an included 
     await confirm.getByRole("button", { name: "Remove" }).click();
     await confirm.waitFor({ state: "detached" });
     expect(writes().map((e) => `${e.method} ${e.path}`)).toEqual(["DELETE /integrations/agents/agt_juniper3q/github"]);
+  });
+});
+
+it.each(DOUBLE_PRESS_GAPS_MS)("Install and Remove pressed twice %i ms apart send one request each", async (gap) => {
+  await web.withPage({}, async (page) => {
+    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    // Each first request is still out when the second click lands.
+    platform.faults.add({ fault: "delay", ms: 1_500, method: "POST", path: "/integrations/agents/agt_juniper3q" });
+    platform.faults.add({ fault: "delay", ms: 1_500, method: "DELETE", path: "/integrations/agents/agt_juniper3q/github" });
+
+    await dialog.getByRole("button", { name: "Install Web Search" }).click();
+    const form = page.getByRole("dialog", { name: "Install Web Search" });
+    await pressTwice(form.getByRole("button", { name: "Install", exact: true }), gap);
+    await form.waitFor({ state: "detached" });
+
+    await dialog.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
+    const confirm = page.getByRole("dialog", { name: "Remove github?" });
+    await pressTwice(confirm.getByRole("button", { name: "Remove", exact: true }), gap);
+    await confirm.waitFor({ state: "detached" });
+    expect(writes().map((e) => `${e.method} ${e.path}`)).toEqual([
+      "POST /integrations/agents/agt_juniper3q",
+      "DELETE /integrations/agents/agt_juniper3q/github",
+    ]);
   });
 });
 

@@ -42,19 +42,26 @@ function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, activ
     if (!active || !dialog) return;
     openDialogs.push(dialog);
     const timers = new Set<ReturnType<typeof setTimeout>>();
+    const frames = new Set<number>();
     const reclaim = () => {
       if (openDialogs.at(-1) !== dialog) return;
       const focused = document.activeElement;
       if (focused === null || focused === document.body) dialog.focus({ preventScroll: true });
     };
-    // The browser may move the focus only when it next updates the page, so look again after that.
-    const reclaimSoon = () => {
-      reclaim();
+    // Never at once: while the focus moves between two controls it passes the
+    // body, and taking it then would steal it from the control being focused.
+    // The browser may drop a disabled control's focus only when it next paints,
+    // so look once more after that.
+    const after = (run: () => void) => {
       const timer = setTimeout(() => {
         timers.delete(timer);
-        reclaim();
+        run();
       }, 0);
       timers.add(timer);
+    };
+    const reclaimSoon = () => {
+      after(reclaim);
+      frames.add(requestAnimationFrame(() => after(reclaim)));
     };
     const observer = new MutationObserver(reclaimSoon);
     observer.observe(dialog, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
@@ -63,6 +70,7 @@ function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, activ
       observer.disconnect();
       dialog.removeEventListener("focusout", reclaimSoon);
       timers.forEach(clearTimeout);
+      frames.forEach(cancelAnimationFrame);
       openDialogs.splice(openDialogs.indexOf(dialog), 1);
     };
   }, [dialogRef, active]);

@@ -1,7 +1,7 @@
 // The Connections page in Chromium with the fake host, against the platform stand-in.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { axeFindings, useWebUi } from "../../e2e";
+import { axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../../e2e";
 import { card, dialog, signInToConnections, useStandIn } from "./standInSteps";
 
 const web = useWebUi();
@@ -137,6 +137,26 @@ describe("OAuth connections", () => {
       }
       await expect.poll(() => card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).count()).toBe(1);
       expect(await card(page, "GitHub").getByRole("button", { name: "Edit" }).count()).toBe(0);
+    });
+  });
+});
+
+describe("double presses", () => {
+  it.each(DOUBLE_PRESS_GAPS_MS)("a provider pressed twice %i ms apart opens the browser once; Disconnect pressed twice sends one DELETE", async (gap) => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openConnections(page);
+      await page.getByRole("button", { name: "Add connection" }).click();
+      await pressTwice(dialog(page).getByRole("button", { name: /^Notion/ }), gap);
+      await dialog(page).getByText("Waiting for Notion in your browser…").waitFor();
+      expect(await hostCalls(page, "plugin:opener|open_url")).toHaveLength(1);
+      await page.keyboard.press("Escape");
+      await dialog(page).waitFor({ state: "detached" });
+
+      page.on("dialog", (prompt) => void prompt.accept());
+      await control("POST", "/__control/inject", { fault: "delay", ms: 1_500, method: "DELETE", path: "/connect/connections/con_github01" });
+      await pressTwice(card(page, "GitHub").getByRole("button", { name: "Disconnect" }), gap);
+      await card(page, "GitHub").waitFor({ state: "detached" });
+      expect(await requests("DELETE", "/connect/connections/con_github01")).toHaveLength(1);
     });
   });
 });

@@ -145,6 +145,23 @@ describe("editing a custom connection", () => {
     });
   });
 
+  it.each([
+    ["Save changes", "Credentials updated. Secret fields are blank again — re-enter only to rotate."],
+    ["Refresh manifest", "Manifest refreshed. Any newly-declared fields are shown below."],
+  ])("after %s the focus stays in the dialog, so Escape still closes it", async (action, outcome) => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openConnections(page);
+      await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
+      await secret(page, "API key").waitFor();
+      await page.getByLabel("units").fill("metric");
+      await page.getByRole("button", { name: action }).press("Enter");
+      await dialog(page).getByText(outcome).waitFor();
+      await expect.poll(() => page.evaluate(() => document.querySelector("[role=dialog]")?.contains(document.activeElement) ?? false)).toBe(true);
+      await page.keyboard.press("Escape");
+      await dialog(page).waitFor({ state: "detached" });
+    });
+  });
+
   it("refreshing the manifest re-pins it and reports failures in its box", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await openConnections(page);
