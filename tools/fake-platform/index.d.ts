@@ -81,7 +81,7 @@ export interface LogEntry {
 }
 
 /** What `POST /__control/inject` takes; `path` matches by prefix, `times` defaults to 1. */
-export type FaultRequest = { method?: string; path?: string; times?: number } & (
+export type FaultRequest = { method?: string; path?: string; exact?: boolean; times?: number } & (
   | { fault?: "status"; status?: number; message?: string }
   | { fault: "non-json"; status?: number }
   | { fault: "hang" }

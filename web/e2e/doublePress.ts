@@ -10,6 +10,8 @@ export const DOUBLE_PRESS_GAPS_MS = [0, 15, 40] as const;
  */
 export async function pressTwice(target: Locator, gapMs: number): Promise<void> {
   const page = target.page();
+  // Waits, without clicking, until the button is enabled and has stopped moving.
+  await target.click({ trial: true });
   const box = await target.boundingBox();
   if (!box) throw new Error("the button to press is not on screen");
   const x = box.x + box.width / 2;

@@ -11,7 +11,7 @@ const MAX_DELAY_MS = 60_000;
 
 /**
  * One injected fault, taken by the next request that matches it.
- * @typedef {{ fault: "status" | "non-json" | "hang" | "delay", status: number, ms?: number, message?: string, method?: string, path?: string, times: number }} Injection
+ * @typedef {{ fault: "status" | "non-json" | "hang" | "delay", status: number, ms?: number, message?: string, method?: string, path?: string, exact?: boolean, times: number }} Injection
  */
 
 export class Faults {
@@ -36,14 +36,15 @@ export class Faults {
     if (typeof spec.message === "string") injection.message = spec.message;
     if (typeof spec.method === "string") injection.method = spec.method.toUpperCase();
     if (typeof spec.path === "string") injection.path = spec.path;
+    if (spec.exact === true) injection.exact = true;
     this.queue.push(injection);
     return injection;
   }
 
-  /** The fault for this request, if one is waiting; a request path matches by prefix. */
+  /** The fault for this request, if one is waiting; a request path matches by prefix, or whole with `exact`. */
   take(method, path) {
     const index = this.queue.findIndex(
-      (i) => (!i.method || i.method === method) && (!i.path || path.startsWith(i.path)),
+      (i) => (!i.method || i.method === method) && (!i.path || (i.exact ? path === i.path : path.startsWith(i.path))),
     );
     if (index < 0) return null;
     const injection = this.queue[index];

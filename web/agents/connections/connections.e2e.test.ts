@@ -148,9 +148,10 @@ describe("double presses", () => {
       await page.getByRole("button", { name: "Add connection" }).click();
       await pressTwice(dialog(page).getByRole("button", { name: /^Notion/ }), gap);
       await dialog(page).getByText("Waiting for Notion in your browser…").waitFor();
-      expect(await hostCalls(page, "plugin:opener|open_url")).toHaveLength(1);
+      await expect.poll(async () => (await hostCalls(page, "plugin:opener|open_url")).length).toBe(1);
       await page.keyboard.press("Escape");
       await dialog(page).waitFor({ state: "detached" });
+      expect(await hostCalls(page, "plugin:opener|open_url")).toHaveLength(1);
 
       page.on("dialog", (prompt) => void prompt.accept());
       await control("POST", "/__control/inject", { fault: "delay", ms: 1_500, method: "DELETE", path: "/connect/connections/con_github01" });

@@ -154,8 +154,8 @@ describe("Teams pages in a browser", () => {
       const editor = doc.getByLabel("Contents of plan.md");
       await editor.fill("# Plan\n\nHalf-typed thought");
 
-      // Every read under the team fails until cleared; the record's refresh comes with the window's next focus once stale.
-      standIn.platform.faults.add({ fault: "status", status: 503, message: "Team store restarting", method: "GET", path: "/org/teams/team_growth", times: 50 });
+      // The record's reads fail until cleared; its refresh comes with the window's next focus once stale.
+      standIn.platform.faults.add({ fault: "status", status: 503, message: "Team store restarting", method: "GET", path: "/org/teams/team_growth", exact: true, times: 50 });
       await page.clock.fastForward("02:00");
       await page.evaluate(() => window.dispatchEvent(new Event("visibilitychange")));
 
