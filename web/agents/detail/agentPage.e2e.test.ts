@@ -212,6 +212,8 @@ describe("a double press of a writing button", () => {
       patchAgent("agt_atlas7k2m", { status: "running" });
       await web.withPage({}, async (page) => {
         await openAgent(page, "agt_atlas7k2m");
+        // The restored copy is refreshed on opening; pressing before that lands would race the re-render.
+        await page.waitForLoadState("networkidle");
         const target = await reach(page);
         await target.waitFor();
         // The first request is still out when the second click lands.

@@ -55,15 +55,13 @@ export function DetailPage<T>({
   const back = `Back to ${texts.listLabel}`;
   let body: ReactNode;
   if (id && query.isPending && query.fetchStatus !== "idle") body = <PageSkeleton label={texts.loadingLabel} />;
-  else if (id && query.isError && query.data !== undefined) {
+  else if (id && query.data !== undefined) {
+    // One shape with or without the notice, so the page below it is never remounted.
     body = (
       <>
-        <RefreshFailedNotice
-          noun={texts.noun}
-          message={query.error.message}
-          retrying={query.isFetching}
-          onRetry={() => void query.refetch()}
-        />
+        {query.isError && (
+          <RefreshFailedNotice noun={texts.noun} message={query.error.message} retrying={query.isFetching} onRetry={() => void query.refetch()} />
+        )}
         {children(query.data, id)}
       </>
     );
@@ -77,8 +75,6 @@ export function DetailPage<T>({
         <FailureBox message={query.error.message} />
       </>
     );
-  } else if (!id || query.data === undefined) {
-    body = <NotFoundCard title={`${texts.noun} not found`} to={texts.listPath} linkLabel={back} />;
-  } else body = children(query.data, id);
+  } else body = <NotFoundCard title={`${texts.noun} not found`} to={texts.listPath} linkLabel={back} />;
   return <div className="flex flex-col gap-6 p-8">{body}</div>;
 }
