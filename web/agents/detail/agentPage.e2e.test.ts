@@ -219,9 +219,11 @@ describe("a double press of a writing button", () => {
         // The first request is still out when the second click lands.
         standIn.platform.faults.add({ fault: "delay", ms: 1_500, method, path });
         standIn.platform.log.clear();
+        const answered = page.waitForResponse((r) => r.request().method() === method && new URL(r.url()).pathname === path);
         await pressTwice(target, gap);
         await expect.poll(() => requests(method, path).length).toBe(1);
-        // Still one once the answer has come and the screen has moved on.
+        // Still one once the answer has come; waiting for it also keeps its late change out of the next test.
+        await answered;
         await page.waitForLoadState("networkidle");
         expect(requests(method, path)).toHaveLength(1);
       });
