@@ -723,11 +723,7 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
     const char* devtools = std::getenv("ZELM_DEVTOOLS");
     options.devtools = !(devtools && std::string_view(devtools) == "off");
 #endif
-    const char* console = std::getenv("ZELM_WEBVIEW_CONSOLE");
-    options.console_to_stdout = console && std::string_view(console) == "stdout";
     options.media_capture = context.media_capture;
-    const char* mock = std::getenv("ZELM_WEBVIEW_MOCK_CAPTURE");
-    options.mock_capture_devices = mock && std::string_view(mock) == "1";
     options.host_certificates = context.host_certificates;
     return options;
 }
