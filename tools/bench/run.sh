@@ -66,7 +66,7 @@ run_once() {
   echo "$([ -n "$at" ] && echo $((at - start_ms)) || echo NA) $pss ${ipc:-NA} ${extra:-NA}"
 }
 
-median() { grep -v '^NA$' | sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+median() { { grep -v '^NA$' || true; } | sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
