@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { useAuthApi } from "../api";
-import { getDashboardUrl } from "../app/config";
+import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
