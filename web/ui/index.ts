@@ -25,3 +25,4 @@ export { computeTrend, type Trend } from "./trend";
 export { TrendCard } from "./TrendCard";
 export { UsageBar } from "./UsageBar";
 export { useMenu, type MenuControls } from "./useMenu";
+export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";
