@@ -1,9 +1,9 @@
-import { useEffect, useState } from "react";
+import { memo, useEffect, useState } from "react";
 import { useNavigate } from "react-router";
 import { Bot, Plus, Search } from "lucide-react";
 import type { Agent, ManagedAgentEntitlement } from "../api";
 import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, useWindowedList } from "../ui";
-import { AgentCard } from "./AgentCard";
+import { AgentCard, type AgentCardProps } from "./AgentCard";
 import { pluralFreeAgents, searchAgents } from "./agentList";
 import { managedSize, type Inclusion } from "./entitlement";
 import { ErrorNotice } from "./ErrorNotice";
@@ -26,6 +26,16 @@ export interface AgentsViewProps {
 const ENTRANCE_STEP_MS = 40;
 const ENTRANCE_MAX_DELAY_MS = 280;
 const ENTRANCE_DURATION_MS = 220;
+
+// A keystroke in search re-renders the page; cards whose record and state did
+// not change keep what they rendered.
+const GuardedCard = memo(function GuardedCard(props: AgentCardProps) {
+  return (
+    <RenderGuard>
+      <AgentCard {...props} />
+    </RenderGuard>
+  );
+});
 
 export function AgentsView({ agents, loading, error, online, inclusion, entitlement, freeSlots }: AgentsViewProps) {
   const navigate = useNavigate();
@@ -113,14 +123,12 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
                 className={entered ? undefined : "animate-fade-slide-up"}
                 style={entered ? undefined : entrance(Math.min(ENTRANCE_STEP_MS * i, ENTRANCE_MAX_DELAY_MS))}
               >
-                <RenderGuard>
-                  <AgentCard
-                    agent={agent}
-                    online={online.has(agent.agentId)}
-                    inclusion={inclusion.get(agent.agentId)}
-                    overageUsd={entitlement && size ? entitlement.overageUsd?.[size] : undefined}
-                  />
-                </RenderGuard>
+                <GuardedCard
+                  agent={agent}
+                  online={online.has(agent.agentId)}
+                  inclusion={inclusion.get(agent.agentId)}
+                  overageUsd={entitlement && size ? entitlement.overageUsd?.[size] : undefined}
+                />
               </li>
             );
           })}
