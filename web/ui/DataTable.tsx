@@ -40,11 +40,11 @@ export function DataTable<Row>({
   const secondary = columns.filter((c) => c !== primary && !c.hideOnMobile);
   const interactive = onRowClick !== undefined;
   const click = (row: Row) => (interactive ? () => onRowClick(row) : undefined);
+  // Both layouts hold the same window; only the visible one is measured.
   const start = windowed ? rows.start : 0;
   const shown = windowed ? data.slice(start, rows.end) : data;
   const before = windowed ? rows.before : 0;
   const after = windowed ? rows.after : 0;
-  // Both layouts hold the same window; only the visible one is measured.
   const spacer = (height: number) =>
     height > 0 && (
       <tr aria-hidden="true">
