@@ -10,6 +10,7 @@ import {
   PERSISTED_CACHE_KEY,
   queryPersistOptions,
 } from "./persistence";
+import { filesKeys, knowledgeKeys, memoryKeys, secretsKeys } from "../features/keys";
 
 const DAY = 86_400_000;
 
@@ -96,9 +97,11 @@ describe("persisted query cache", () => {
     const owner = createCacheOwnerSource();
     owner.set("user_a");
     const { client } = startRun(owner);
-    client.setQueryData(["secrets", "list", "list", "agent", "a1"], [{ name: "db", value: "hunter2" }]);
-    client.setQueryData(["secrets", "history", "history", "agent", "a1", "s1"], [{ value: "hunter1" }]);
-    client.setQueryData(["memory", "stats", "a1"], { ok: false, error: "Not found" });
+    // The keys as the hooks build them, filter part included.
+    client.setQueryData([...secretsKeys.list("agent", "a1"), {}], [{ name: "db", value: "hunter2" }]);
+    client.setQueryData(secretsKeys.history("agent", "a1", "s1"), [{ value: "hunter1" }]);
+    client.setQueryData(secretsKeys.aggregate("agent", "a1", "s1"), { value: "hunter4" });
+    client.setQueryData(memoryKeys.stats("a1"), { ok: false, error: "Not found" });
     // An offline mutation pauses, and paused mutations are what the library would persist.
     onlineManager.setOnline(false);
     client
@@ -111,7 +114,7 @@ describe("persisted query cache", () => {
 
     const text = localStorage.getItem(PERSISTED_CACHE_KEY) ?? "";
     expect(text).not.toMatch(/hunter/);
-    expect(storedKeys()).toEqual([["memory", "stats", "a1"]]);
+    expect(storedKeys()).toEqual([memoryKeys.stats("a1")]);
     expect(stored()?.clientState.mutations).toEqual([]);
   });
 
@@ -160,17 +163,17 @@ describe("persisted query cache", () => {
     owner.set("user_a");
     const { client } = startRun(owner);
     // Together past the roughly 5 MB that local storage holds.
-    client.setQueryData(["files", "detail", "detail", "agt_1", "data/export.csv"], { content: "x".repeat(3_000_000) });
-    client.setQueryData(["knowledge", "docContent", "doc-content", "org", "personal", "handbook.md"], "y".repeat(2_500_000));
-    client.setQueryData(["files", "versions", "versions", "agt_1", "data/export.csv"], [{ content: "z" }]);
-    client.setQueryData(["knowledge", "revisionBody", "revision-body", "org", "personal", "handbook.md", "ver_1"], "old");
-    client.setQueryData(["files", "list", "agt_1"], [{ path: "data/export.csv" }]);
-    client.setQueryData(["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"], [{ s3VersionId: "ver_1" }]);
+    client.setQueryData(filesKeys.detail("agt_1", "data/export.csv"), { content: "x".repeat(3_000_000) });
+    client.setQueryData(knowledgeKeys.docContent("org", "personal", "handbook.md"), "y".repeat(2_500_000));
+    client.setQueryData(filesKeys.versions("agt_1", "data/export.csv"), [{ content: "z" }]);
+    client.setQueryData(knowledgeKeys.revisionBody("org", "personal", "handbook.md", "ver_1"), "old");
+    client.setQueryData([...filesKeys.list("agt_1"), {}], [{ path: "data/export.csv" }]);
+    client.setQueryData(knowledgeKeys.revisions("org", "personal", "handbook.md"), [{ s3VersionId: "ver_1" }]);
     vi.advanceTimersByTime(1_000);
 
     expect(storedKeys()).toEqual([
-      ["files", "list", "agt_1"],
-      ["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"],
+      [...filesKeys.list("agt_1"), {}],
+      knowledgeKeys.revisions("org", "personal", "handbook.md"),
     ]);
     expect(localStorage.getItem(PERSISTED_CACHE_KEY)!.length).toBeLessThan(10_000);
   });

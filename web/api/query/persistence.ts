@@ -2,6 +2,7 @@ import type { PersistedClient, Persister } from "@tanstack/react-query-persist-c
 import type { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { createSyncStoragePersister } from "@tanstack/query-sync-storage-persister";
 import type { ComponentProps } from "react";
+import { neverPersistedKeys } from "../features/keys";
 import { cacheOwner, type CacheOwner, type CacheOwnerSource } from "./cacheOwner";
 import { CACHE_TIME_MS } from "./queryClient";
 
@@ -16,22 +17,8 @@ export const PERSIST_BUSTER = "dev";
  */
 export const OWNER_WAIT_MS = 10_000;
 
-/**
- * Key prefixes (domain root, then key name) whose data never goes to local
- * storage: secrets because local storage is plain text on disk, file and
- * document bodies because a few of them exceed its quota (about 5 MB), and
- * past the quota nothing could be persisted at all.
- */
-const UNPERSISTED_PREFIXES: readonly (readonly string[])[] = [
-  ["secrets"],
-  ["files", "detail"],
-  ["files", "versions"],
-  ["knowledge", "docContent"],
-  ["knowledge", "revisionBody"],
-];
-
 function isUnpersisted(queryKey: readonly unknown[]): boolean {
-  return UNPERSISTED_PREFIXES.some((prefix) => prefix.every((part, i) => queryKey[i] === part));
+  return neverPersistedKeys.some((prefix) => prefix.every((part, i) => queryKey[i] === part));
 }
 
 type PersistOptions = ComponentProps<typeof PersistQueryClientProvider>["persistOptions"];
@@ -47,7 +34,8 @@ interface OwnedClient extends PersistedClient {
 }
 
 /**
- * Only settled, successful data is written, and never the prefixes above.
+ * Only settled, successful data is written, and never the keys that must not
+ * reach the disk (`neverPersistedKeys`).
  * Mutations are left out too, since their variables may carry the very
  * secrets being saved.
  */

@@ -1,13 +1,13 @@
 import { Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
-import { useApiQuery, useAuthApi } from "../../api";
+import { authKeys, useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
 import { Button, cn, LoadingState } from "../../ui";
 import { DoneStep, type FinishState } from "./DoneStep";
 import { OnboardingProgress } from "./OnboardingProgress";
-import { completionPayload, landingPath, onboardingStatusKey, STEP, type AppliedCode } from "./onboardingModel";
+import { completionPayload, landingPath, STEP, type AppliedCode } from "./onboardingModel";
 import { ReferralStep } from "./ReferralStep";
 
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
@@ -49,7 +49,7 @@ function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: 
 export function OnboardingPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
-  const status = useApiQuery({ queryKey: onboardingStatusKey, queryFn: () => auth.getOnboardingStatus() });
+  const status = useApiQuery({ queryKey: authKeys.onboardingStatus(), queryFn: () => auth.getOnboardingStatus() });
   const [step, setStep] = useState<number>(STEP.welcome);
   const [applied, setApplied] = useState<AppliedCode | null>(null);
   const [agentId, setAgentId] = useState<string | null>(null);
