@@ -79,8 +79,9 @@ describe("document list, revisions and changes", () => {
     { name: "stops at a cursor it has seen, rather than loop", pages: { "": ["a.md"], c1: ["b.md"] }, next: { "": "c1", c1: "c1" }, listed: ["a.md", "b.md"] },
   ])("lists documents past the first page: $name", async ({ pages, next, listed }) => {
     const listDocs = vi.fn(async (_scope: string, _id: string, options?: { cursor?: string }) => {
-      const at = (options?.cursor ?? "") as keyof typeof pages;
-      return okResult({ files: pages[at].map((filePath) => ({ filePath })), cursor: (next as Record<string, string>)[at] ?? null });
+      const at = options?.cursor ?? "";
+      const files = (pages as Record<string, string[]>)[at] ?? [];
+      return okResult({ files: files.map((filePath) => ({ filePath })), cursor: (next as Record<string, string>)[at] ?? null });
     });
     const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
     const { result } = render(() => useKnowledgeDocs("team", "team_eng"));
