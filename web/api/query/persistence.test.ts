@@ -8,6 +8,7 @@ import {
   createPersistOptions,
   OWNER_WAIT_MS,
   PERSISTED_CACHE_KEY,
+  persistAfterInvalidation,
   queryPersistOptions,
 } from "./persistence";
 import { filesKeys, knowledgeKeys, memoryKeys, secretsKeys } from "../features/keys";
@@ -53,7 +54,7 @@ function nextRun() {
   const run = startRun(owner);
   run.stop();
   const restored = () => run.client.getQueryData(["agents", "list", null]);
-  return { owner, restoring: persistQueryClientRestore(run.options), restored };
+  return { owner, run, restoring: persistQueryClientRestore(run.options), restored };
 }
 
 async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
@@ -128,6 +129,45 @@ describe("persisted query cache", () => {
     const data = await writeThenRestore(row);
     expect(data !== undefined).toBe(row.restored);
     if (!row.restored) expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+  });
+
+  it("restores every query as stale, so a screen showing it reads it again", async () => {
+    writeStoredCopy("user_a");
+    const next = nextRun();
+    next.owner.set("user_a");
+    await next.restoring;
+    const query = next.run.client.getQueryCache().find({ queryKey: ["agents", "list", null] });
+    expect(query?.state.data).toEqual([{ agentId: "a1" }]);
+    // Written a moment ago, yet well within the minute a fresh answer would be trusted.
+    expect(query?.isStaleByTime(60_000)).toBe(true);
+  });
+
+  it("writes at once after an invalidation, so a restart right after a change does not bring back the old copy as current", async () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const run = startRun(owner);
+    const stopWrites = persistAfterInvalidation(run.client, run.options);
+    run.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+    vi.advanceTimersByTime(1_000);
+    const setItem = vi.spyOn(Storage.prototype, "setItem");
+
+    // A change's invalidations, several keys at once, before any throttle ran.
+    void run.client.invalidateQueries({ queryKey: ["agents"] });
+    void run.client.invalidateQueries({ queryKey: ["agents", "list"] });
+    await Promise.resolve();
+    expect(setItem).toHaveBeenCalledTimes(1);
+    const written = stored()?.clientState.queries as { queryKey: unknown[]; state: { isInvalidated: boolean } }[];
+    expect(written.map((q) => [q.queryKey, q.state.isInvalidated])).toEqual([[["agents", "list", null], true]]);
+    expect(stored()?.owner).toBe("user_a");
+
+    // A plain data change still waits for the throttle.
+    setItem.mockClear();
+    run.client.setQueryData(["agents", "list", null], [{ agentId: "a2" }]);
+    await Promise.resolve();
+    expect(setItem).not.toHaveBeenCalled();
+    setItem.mockRestore();
+    stopWrites();
+    run.stop();
   });
 
   it("waits for the auth session before restoring", async () => {
