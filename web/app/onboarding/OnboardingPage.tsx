@@ -1,7 +1,8 @@
 import { Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
-import { authKeys, useApiQuery, useAuthApi } from "../../api";
+import { useQueryClient } from "@tanstack/react-query";
+import { authKeys, invalidateKeys, useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
 import { Button, cn, LoadingState } from "../../ui";
@@ -49,6 +50,7 @@ function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: 
 export function OnboardingPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
+  const queryClient = useQueryClient();
   const status = useApiQuery({ queryKey: authKeys.onboardingStatus(), queryFn: () => auth.getOnboardingStatus() });
   const [step, setStep] = useState<number>(STEP.welcome);
   const [applied, setApplied] = useState<AppliedCode | null>(null);
@@ -76,8 +78,11 @@ export function OnboardingPage() {
     setFinish({ finishing: true, error: null });
     try {
       const result = await auth.completeOnboarding(completionPayload(applied, agentId));
-      if (result.ok) land();
-      else setFinish({ finishing: false, error: result.error });
+      if (result.ok) {
+        // A later visit to the page in this session must see the finished onboarding.
+        invalidateKeys(queryClient, [authKeys.onboardingStatus()]);
+        land();
+      } else setFinish({ finishing: false, error: result.error });
     } catch (e) {
       setFinish({ finishing: false, error: errorText(e) });
     }
