@@ -85,8 +85,11 @@ describe("plan selection in a browser", () => {
       await page.getByRole("button", { name: "Choose a plan" }).click();
       await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
       await page.getByRole("button", { name: "Subscribe to Pro" }).click();
+      await page.getByRole("heading", { name: "Completing in your browser…" }).waitFor();
+      await expect.poll(() => openedUrls(page)).toHaveLength(1);
       standIn.platform.state.set("subscription", { status: "active", tier: "individual_pro", discount: null });
-      await page.getByRole("button", { name: "I've completed checkout" }).click();
+      // Back from the browser: the window's focus rechecks, unless the check as it opened already saw the plan.
+      await focusWindow(page);
       await appShown(page);
 
       // Well inside the card's one-minute refresh.
