@@ -10,8 +10,11 @@ export const MAX_MARKDOWN_NESTING = 32;
 export const MAX_DELIMITER_RUN = 100;
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
-const QUOTE_PREFIX = /^(?: {0,3}>)+/;
-const LIST_ITEM = /^(\s*)(?:[-*+]|\d{1,9}[.)])(?:\s|$)/;
+// One container opened at the start of a line: a quote marker, or a list
+// marker and the space after it. A line may open many ("- - - x", "> - > x"),
+// each one a level deeper than the one before.
+const CONTAINER_MARKER = /[ \t]*(?:>|(?:[-*+]|\d{1,9}[.)])(?=[ \t]|$))[ \t]?/y;
+const INDENT = /^[ \t]*/;
 const INLINE_CODE = /(`+)[^`]*?\1/g;
 const DELIMITER_RUN = /[*_~]+/g;
 
@@ -59,15 +62,25 @@ export function exceedsMarkdownNesting(block: string, limit = MAX_MARKDOWN_NESTI
   const inline = new InlineDepth();
   let fence: string | null = null;
   for (const raw of block.split("\n")) {
-    const quote = raw.match(QUOTE_PREFIX);
-    const quoteDepth = quote ? quote[0].split(">").length - 1 : 0;
-    if (quoteDepth > limit) return true;
-    const line = quote ? raw.slice(quote[0].length) : raw;
+    // Two columns of indentation per level is the tightest a nested list can be.
+    const indent = Math.floor(raw.match(INDENT)![0].replace(/\t/g, "    ").length / 2);
+    let containers = 0;
+    let at = 0;
+    for (;;) {
+      CONTAINER_MARKER.lastIndex = at;
+      const marker = CONTAINER_MARKER.exec(raw);
+      if (!marker || marker[0].length === 0) break;
+      at += marker[0].length;
+      containers += 1;
+    }
+    const line = raw.slice(at);
+    const depth = containers > 0 ? indent + containers : 0;
 
     if (fence !== null) {
       if (line.trim().startsWith(fence)) fence = null;
       continue;
     }
+    if (depth > limit) return true;
     const opening = line.match(FENCE);
     if (opening) {
       fence = opening[1];
@@ -77,14 +90,9 @@ export function exceedsMarkdownNesting(block: string, limit = MAX_MARKDOWN_NESTI
       inline.reset();
       continue;
     }
-    const item = line.match(LIST_ITEM);
-    if (item) {
-      // Two columns of indentation per level is the tightest a nested list can be.
-      if (quoteDepth + Math.floor(item[1].replace(/\t/g, "    ").length / 2) + 1 > limit) return true;
-      inline.reset();
-    }
+    if (containers > 0) inline.reset();
     inline.scan(line);
-    if (quoteDepth + inline.max > limit || inline.longestRun > MAX_DELIMITER_RUN) return true;
+    if (depth + inline.max > limit || inline.longestRun > MAX_DELIMITER_RUN) return true;
   }
   return false;
 }
