@@ -10,7 +10,7 @@ import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
 import { groupRange, isRendered, sameRange, type GroupRange, type Viewport } from "./listWindow";
-import { groupRows } from "./rowGroups";
+import { regroupRows, type GroupedRows } from "./rowGroups";
 import { filterMessages, localDayKey, timelineItemKey, type TimelineItem } from "./timeline";
 import { useTimeline } from "./useTimeline";
 
@@ -174,11 +174,10 @@ export function MessageList({
   const shownActivity = query ? NONE : activity;
   const shownTakeovers = query ? NONE : takeovers;
   const timeline = useTimeline(shownMessages, shownActivity, shownTakeovers);
-  const groupStarts = useRef<ReadonlySet<string>>(new Set());
+  const grouped = useRef<GroupedRows<TimelineItem> | null>(null);
   const groups = useMemo(() => {
-    const grouped = groupRows(timeline, timelineItemKey, groupStarts.current);
-    groupStarts.current = grouped.starts;
-    return grouped.groups;
+    grouped.current = regroupRows(grouped.current, timeline, timelineItemKey);
+    return grouped.current.groups;
   }, [timeline]);
 
   const [expansion, setExpansion] = useState<Record<string, boolean>>({});

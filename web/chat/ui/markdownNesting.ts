@@ -8,6 +8,8 @@
 export const MAX_MARKDOWN_NESTING = 32;
 /** A run of emphasis characters longer than this is no emphasis a person wrote. */
 export const MAX_DELIMITER_RUN = 100;
+/** Emphasis closers in a paragraph with no opener to close. */
+export const MAX_UNMATCHED_CLOSERS = 200;
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 // One container opened at the start of a line: a quote marker, or a list
@@ -16,40 +18,64 @@ const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 const CONTAINER_MARKER = /[ \t]*(?:>|(?:[-*+]|\d{1,9}[.)])(?=[ \t]|$))[ \t]?/y;
 const INDENT = /^[ \t]*/;
 const INLINE_CODE = /(`+)[^`]*?\1/g;
-const DELIMITER_RUN = /[*_~]+/g;
+// Runs of one character: "**__" is two runs, which the parser pairs apart.
+const DELIMITER_RUN = /\*+|_+|~+/g;
+const DELIMITERS = /[*_~]+/g;
 
 const isSpace = (c: string | undefined) => c === undefined || /\s/.test(c);
 const isPunctuation = (c: string | undefined) => c !== undefined && /[\p{P}\p{S}]/u.test(c);
 
-/** Inline nesting of one stretch of text: emphasis openers not yet closed, and open brackets. */
+/**
+ * Inline nesting of one stretch of text: emphasis openers not yet closed, and
+ * open brackets. A closer is matched against the openers of its own
+ * character; one with none to close is counted too, since the parser looks
+ * back over the whole paragraph for each of them.
+ */
 class InlineDepth {
-  private emphasis = 0;
+  private openers = new Map<string, number>();
+  private open = 0;
   private brackets = 0;
+  private unmatched = 0;
   max = 0;
   longestRun = 0;
 
   reset(): void {
-    this.emphasis = 0;
+    this.openers.clear();
+    this.open = 0;
     this.brackets = 0;
+    this.unmatched = 0;
+  }
+
+  get exceeded(): boolean {
+    return this.longestRun > MAX_DELIMITER_RUN || this.unmatched > MAX_UNMATCHED_CLOSERS;
   }
 
   scan(line: string): void {
     const text = line.replace(INLINE_CODE, " ");
+    for (const match of text.matchAll(DELIMITERS)) this.longestRun = Math.max(this.longestRun, match[0].length);
     for (const match of text.matchAll(DELIMITER_RUN)) {
       const run = match[0];
-      this.longestRun = Math.max(this.longestRun, run.length);
+      const char = run[0];
       const before = text[match.index - 1];
       const after = text[match.index + run.length];
       const opens = !isSpace(after) && (isSpace(before) || isPunctuation(before));
       const closes = !isSpace(before) && (isSpace(after) || isPunctuation(after));
-      if (opens && !closes) this.emphasis += 1;
-      else if (closes && !opens && this.emphasis > 0) this.emphasis -= 1;
-      this.max = Math.max(this.max, this.emphasis + this.brackets);
+      const waiting = this.openers.get(char) ?? 0;
+      if (closes && waiting > 0) {
+        this.openers.set(char, waiting - 1);
+        this.open -= 1;
+      } else if (opens) {
+        this.openers.set(char, waiting + 1);
+        this.open += 1;
+      } else if (closes) {
+        this.unmatched += 1;
+      }
+      this.max = Math.max(this.max, this.open + this.brackets);
     }
     for (const c of text) {
       if (c === "[") {
         this.brackets += 1;
-        this.max = Math.max(this.max, this.emphasis + this.brackets);
+        this.max = Math.max(this.max, this.open + this.brackets);
       } else if (c === "]" && this.brackets > 0) {
         this.brackets -= 1;
       }
@@ -92,7 +118,7 @@ export function exceedsMarkdownNesting(block: string, limit = MAX_MARKDOWN_NESTI
     }
     if (containers > 0) inline.reset();
     inline.scan(line);
-    if (depth + inline.max > limit || inline.longestRun > MAX_DELIMITER_RUN) return true;
+    if (depth + inline.max > limit || inline.exceeded) return true;
   }
   return false;
 }
