@@ -271,6 +271,43 @@ describe("a conversation that survives bad input", () => {
       }
     });
   });
+
+  it("a long conversation renders only rows near the view, and scrolling, search and jump to bottom still reach every message", async () => {
+    const now = Date.now();
+    const count = 3_000;
+    await seedPastSession(
+      "ses_long",
+      Array.from({ length: count }, (_, i) => ({ id: `l${i}`, role: i % 2 === 0 ? "user" : "assistant", content: `Line ${i} of the long talk`, timestamp: now - (count - i) * 60_000 })),
+    );
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      const message = (i: number) => page.locator("[data-testid=chat-message]", { hasText: new RegExp(`^Line ${i} of`) });
+      await expect.poll(() => message(count - 1).isVisible(), { timeout: 15_000 }).toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBeLessThan(400);
+
+      // Up to the start, a screen at a time as a reader would go.
+      const list = page.getByTestId("message-list");
+      await expect
+        .poll(async () => {
+          await list.evaluate((el) => el.scrollBy(0, -el.clientHeight * 3));
+          return message(0).isVisible();
+        }, { timeout: 60_000 })
+        .toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBeLessThan(400);
+      // Held where the reader is: the first message stays in view as the groups around it settle.
+      await page.waitForTimeout(300);
+      expect(await message(0).isVisible()).toBe(true);
+
+      await serviceSends({ type: "message", messageId: "r_new", text: "Line 3000 of the long talk", final: true }, { type: "done", messageId: "r_new" });
+      await page.getByRole("button", { name: "Scroll to 1 new messages" }).click();
+      await expect.poll(() => message(count).isVisible()).toBe(true);
+
+      await page.keyboard.press("Control+f");
+      await page.getByRole("searchbox", { name: "Search messages" }).or(page.getByRole("textbox", { name: "Search messages" })).fill("Line 7 of");
+      await expect.poll(() => message(7).isVisible()).toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBe(1);
+    });
+  });
 });
 
 describe("a conversation that is kept", () => {
