@@ -184,7 +184,8 @@ describe("AgentChatView tells the truth about the connection", () => {
     socket.closeFromService(1000);
     await waitFor(() => expect(banner()).toHaveTextContent(/^Disconnected/));
     expect(banner()).not.toHaveTextContent("Reconnecting");
-    expect(header()).toHaveTextContent("Disconnected");
+    // The session list may still be on its way when the socket closes; the header waits for it to fail.
+    await waitFor(() => expect(header()).toHaveTextContent("Disconnected"));
     expect(header()).not.toHaveTextContent(/Online|Connecting/);
     for (const place of [banner()!, header()]) expect(within(place).getByRole("button", { name: "Reconnect" })).toBeInTheDocument();
     expect(fake.sockets).toHaveLength(1);
