@@ -37,10 +37,6 @@ async function patchSlice(slice: string, change: (value: any) => any) {
 beforeEach(async () => {
   await control("POST", "/__voice/drop", {});
   await control("POST", "/__control/reset");
-  // The stand-in's agents come with their voice turned off.
-  await patchSlice("agents", (agents: { agentId: string; voiceConfig: object }[]) =>
-    agents.map((a) => (a.agentId === AGENT ? { ...a, voiceConfig: { ...a.voiceConfig, enabled: true } } : a)),
-  );
 });
 
 const SIGNED_IN = JSON.stringify({
