@@ -13,8 +13,8 @@ export function swapModule(from: string, to: string): Plugin {
   };
 }
 
-const authSdk = fileURLToPath(new URL("./app/auth/sdk.tsx", import.meta.url));
-const memoryAuthSdk = fileURLToPath(new URL("./app/auth/memory/sdk.tsx", import.meta.url));
+const authSdk = fileURLToPath(new URL("./auth/sdk.tsx", import.meta.url));
+const memoryAuthSdk = fileURLToPath(new URL("./auth/memory/sdk.tsx", import.meta.url));
 
 /** Puts the in-memory auth service in place of the hosted one's SDK. */
 export function authStandInPlugin(): Plugin {

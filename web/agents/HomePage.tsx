@@ -1,5 +1,5 @@
 import { useAgents, useBalance } from "../api";
-import { useOrganization, useUser } from "../app/auth";
+import { useOrganization, useUser } from "../auth";
 import { useOnlineAgents } from "../chat";
 import { usableAgents } from "./agentList";
 import { errorText } from "./ErrorNotice";

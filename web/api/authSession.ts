@@ -1,4 +1,4 @@
-import { useAuth } from "../app/auth";
+import { useAuth } from "../auth";
 
 export interface AuthSession {
   isLoaded: boolean;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { render, renderHook } from "@testing-library/react";
 import { useState, type ReactNode } from "react";
-import { API_URL } from "../app/config";
+import { API_URL } from "../config";
 import { authSession, signedIn, signedOut } from "./testing/authSessionDouble";
 import { installRecordingFetch, jsonResponse } from "./testing/recordingFetch";
 import { redirectToSignIn } from "./signInRedirect";

@@ -1,6 +1,6 @@
 import { createContext, useContext, useMemo, useRef, type Context, type ReactNode } from "react";
 import { useAuthSession } from "./authSession";
-import { API_URL } from "../app/config";
+import { API_URL } from "../config";
 import { createApiGroups, type ApiGroups } from "./ApiGroups";
 import { ApiClient } from "./client";
 import { redirectToSignIn } from "./signInRedirect";

@@ -1,16 +1,18 @@
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { BrowserRouter } from "react-router";
 import { IdentityChangeWatcher, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
-import { DesktopChatBridge } from "../chat";
+import { chatTransportRegistry, DesktopChatBridge } from "../chat";
 import { RouteTracker } from "./RouteTracker";
 import { AppRoutes } from "./routes";
+
+const releaseChatConnections = () => chatTransportRegistry.releaseAll();
 
 export function App() {
   return (
     <PersistQueryClientProvider client={queryClient} persistOptions={queryPersistOptions}>
       <BrowserRouter>
         <RouteTracker />
-        <IdentityChangeWatcher />
+        <IdentityChangeWatcher onIdentityChange={releaseChatConnections} />
         <ZelmApiProvider>
           <DesktopChatBridge />
         </ZelmApiProvider>

@@ -1,6 +1,6 @@
 import { screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetAuth, signInAs } from "./auth/testing";
+import { resetAuth, signInAs } from "../auth/testing";
 import { renderRoutes, stubPlatform } from "./testing/renderRoutes";
 
 // The window the page is in, as the host names it; null in a plain browser.

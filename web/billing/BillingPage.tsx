@@ -19,7 +19,8 @@ import { PageHeader } from "../ui/PageHeader";
 import { Skeleton } from "../ui/Skeleton";
 import { AutoRechargeForm } from "./AutoRechargeForm";
 import { BalanceCard } from "./BalanceCard";
-import { openDashboardBilling } from "./dashboard";
+import { getDashboardUrl } from "../config";
+import { openExternalUrl } from "../native";
 import { ManagedAgentsSection } from "./ManagedAgentsCard";
 import { actionFailureText } from "./failureText";
 import { AllowanceCard, CurrentPlanCard } from "./PlanSummaryCards";
@@ -100,7 +101,7 @@ export function BillingPage() {
     }
   };
   const onOpenError = (message: string) => setPageError(message);
-  const openDashboard = () => void openDashboardBilling().catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")));
+  const openDashboard = () => void openExternalUrl(getDashboardUrl("/billing")).catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")));
 
   const loading = balance.isLoading || autoRecharge.isLoading || paymentMethods.isLoading;
   const methods = paymentMethods.data ?? [];

@@ -4,7 +4,8 @@ import { planTierName, usePlatformSubscription, useUsageAllocation } from "../ap
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
 import { UsageBar } from "../ui/UsageBar";
-import { openDashboardBilling } from "./dashboard";
+import { getDashboardUrl } from "../config";
+import { openExternalUrl } from "../native";
 import { actionFailureText } from "./failureText";
 
 const SUBSCRIPTION_REFRESH_MS = 60_000;
@@ -34,7 +35,7 @@ export function CurrentPlanCard({ onOpenError }: { onOpenError: (message: string
           {!subscription.isLoading && (
             <div>
               {tier ? (
-                <Button variant="secondary" size="sm" onClick={() => void openDashboardBilling().catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")))}>
+                <Button variant="secondary" size="sm" onClick={() => void openExternalUrl(getDashboardUrl("/billing")).catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")))}>
                   Manage plan
                 </Button>
               ) : (

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { ArrowLeft } from "lucide-react";
 import { useAuthApi } from "../api";
-import { getDashboardUrl } from "../app/config";
+import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";

@@ -4,16 +4,20 @@ import { MemoryRouter, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { ApiContext, type ApiGroups } from "../api";
-import { getChatServiceUrl } from "../app/config";
+import { getChatServiceUrl } from "../config";
 import { DesktopChatBridge } from "./DesktopChatBridge";
 import { toastStore } from "./notifications/toastStore";
 import { chatTransportRegistry } from "./registry";
 import { chatUiStore } from "./store";
 import { installFakeWebSocket } from "./testing/fakeWebSocket";
 
-const auth = vi.hoisted(() => ({ orgId: "org_1" as string | null, getToken: async () => "tok" }));
-vi.mock("../app/auth", () => ({
+const auth = vi.hoisted(() => {
+  const state = { orgId: "org_1" as string | null, getToken: async () => "tok" };
+  return { ...state, stableGetToken: () => state.getToken() };
+});
+vi.mock("../auth", () => ({
   useAuth: () => ({ isLoaded: true, isSignedIn: true, orgId: auth.orgId, getToken: auth.getToken }),
+  useStableGetToken: () => auth.stableGetToken,
 }));
 
 const rosters: Record<string, { agentId: string; name: string; avatarUrl?: string }[] | "fail"> = {

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useMemo } from "react";
 import { useNavigate } from "react-router";
 
 import { useApi, type Agent } from "../api";
-import { getChatServiceUrl } from "../app/config";
+import { getChatServiceUrl } from "../config";
 import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
 import { DesktopNotifier } from "./notifications/DesktopNotifier";
 import { Toaster } from "./notifications/Toaster";
@@ -16,7 +16,7 @@ import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
 import { usePopoutSync, type AgentConnection } from "./popoutSync";
 import { chatAgentKeys } from "./queryKeys";
 import { agentConversationId, agentIdFromConversationId, chatUiStore, type ConversationDescriptor } from "./store";
-import { useSessionTokenGetter } from "./useSessionTokenGetter";
+import { useStableGetToken } from "../auth";
 
 const NO_AGENTS: Agent[] = [];
 
@@ -30,7 +30,7 @@ const conversationHref = (conversation: ConversationDescriptor) =>
 export function DesktopChatBridge() {
   const { orgId, ready } = useAuthOrg();
   const chatServiceUrl = getChatServiceUrl();
-  const getToken = useSessionTokenGetter();
+  const getToken = useStableGetToken();
   const api = useApi();
   const navigate = useNavigate();
 

@@ -7,9 +7,10 @@ import { chatTransportRegistry } from "./registry";
 import { installFakeWebSocket } from "./testing/fakeWebSocket";
 import { useWarmAgentChat } from "./warmup";
 
-const auth = vi.hoisted(() => ({ orgId: null as string | null }));
-vi.mock("../app/auth", () => ({
-  useAuth: () => ({ isLoaded: true, isSignedIn: true, orgId: auth.orgId, getToken: async () => "tok" }),
+const auth = vi.hoisted(() => ({ orgId: null as string | null, getToken: async () => "tok" }));
+vi.mock("../auth", () => ({
+  useAuth: () => ({ isLoaded: true, isSignedIn: true, orgId: auth.orgId, getToken: auth.getToken }),
+  useStableGetToken: () => auth.getToken,
 }));
 
 let fake: ReturnType<typeof installFakeWebSocket>;

@@ -1,9 +1,9 @@
 import type { ReactNode } from "react";
 
-import { getChatServiceUrl } from "../app/config";
+import { getChatServiceUrl } from "../config";
 import { getLastAgentId } from "./lastAgent";
 import { useAuthOrg } from "./notifications/useAuthOrg";
-import { useSessionTokenGetter } from "./useSessionTokenGetter";
+import { useStableGetToken } from "../auth";
 import { ChatWarmupProvider } from "./warmup";
 
 export const DESKTOP_CLIENT_TYPE = "desktop";
@@ -15,7 +15,7 @@ export const DESKTOP_CLIENT_TYPE = "desktop";
  */
 export function DesktopChatWarmup({ children }: { children?: ReactNode }) {
   const { orgId } = useAuthOrg();
-  const getToken = useSessionTokenGetter();
+  const getToken = useStableGetToken();
   if (!orgId) return <>{children}</>;
   return (
     <ChatWarmupProvider

@@ -35,7 +35,6 @@ export {
 export { ChatSyncBus, chatSyncBus, CHAT_SYNC_CHANNEL, type ChatSyncMessage } from "./syncBus";
 export { PopoutSync, usePopoutSync, syncConversationMessages, type AgentConnection, type PopoutSyncOptions } from "./popoutSync";
 export { DesktopChatBridge } from "./DesktopChatBridge";
-export { useSessionTokenGetter } from "./useSessionTokenGetter";
 export { lastAssistantPreview } from "./notifications/preview";
 export type { ChatNotification, ChatNotificationPermission, ChatNotifier } from "./notifications/notifier";
 export { DesktopNotifier } from "./notifications/DesktopNotifier";

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { getApiUrl } from "../app/config";
+import { getApiUrl } from "../config";
 import { installFakeIpc, type FakeIpc } from "./testing/fakeIpc";
 import { buildOAuthStartUrl, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow } from "./oauth";
 

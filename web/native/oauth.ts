@@ -1,6 +1,6 @@
 // An integration's OAuth consent runs in the system browser; the platform
 // ends it with a deep link (connect/callback) that carries the flow's nonce.
-import { getApiUrl } from "../app/config";
+import { getApiUrl } from "../config";
 import { openExternalUrl } from "./bridge";
 
 export const OAUTH_ROUND_TRIP_MS = 300_000;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatCostUsd, formatPeriodLabel } from "./format";
+import { formatCostUsd, formatFileSize, formatPeriodLabel } from "./format";
 
 describe("formatCostUsd", () => {
   it.each([
@@ -18,4 +18,16 @@ describe("formatPeriodLabel", () => {
     ["2025-03", "2025-03"],
     ["2025-03-04", "03-04"],
   ])("%s -> %s", (key, label) => expect(formatPeriodLabel(key)).toBe(label));
+});
+
+describe("formatFileSize", () => {
+  it.each([
+    [0, "0 B"],
+    [1023, "1023 B"],
+    [1024, "1.0 KB"],
+    [1536, "1.5 KB"],
+    [1_048_575, "1024.0 KB"],
+    [1_048_576, "1.0 MB"],
+    [5_500_000, "5.2 MB"],
+  ])("formatFileSize(%d) = %s", (bytes, text) => expect(formatFileSize(bytes)).toBe(text));
 });

@@ -12,3 +12,9 @@ export function formatPeriodLabel(key: string): string {
   if (key.length === 7) return key;
   return key.slice(5);
 }
+
+export function formatFileSize(bytes: number): string {
+  if (bytes < 1024) return `${bytes} B`;
+  if (bytes < 1_048_576) return `${(bytes / 1024).toFixed(1)} KB`;
+  return `${(bytes / 1_048_576).toFixed(1)} MB`;
+}

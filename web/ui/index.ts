@@ -7,7 +7,7 @@ export { Card, type CardProps } from "./Card";
 export { cn } from "./cn";
 export { DataTable, type DataTableColumn, type DataTableProps } from "./DataTable";
 export { EmptyState } from "./EmptyState";
-export { formatCostUsd, formatPeriodLabel } from "./format";
+export { formatCostUsd, formatFileSize, formatPeriodLabel } from "./format";
 export { IconButton, type IconButtonProps } from "./IconButton";
 export { Input, type InputProps } from "./Input";
 export { LoadingState } from "./LoadingState";

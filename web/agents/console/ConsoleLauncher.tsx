@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { SquareTerminal } from "lucide-react";
-import { CONSOLE_DOMAIN } from "../../app/config";
-import { useSessionTokenGetter } from "../../chat";
+import { CONSOLE_DOMAIN } from "../../config";
+import { useStableGetToken } from "../../auth";
 import { Button } from "../../ui";
 import { openConsoleWindow } from "./openConsoleWindow";
 
@@ -12,7 +12,7 @@ export interface ConsoleLauncherProps {
 }
 
 export function ConsoleLauncher({ agentId, agentName, status }: ConsoleLauncherProps) {
-  const getToken = useSessionTokenGetter();
+  const getToken = useStableGetToken();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 

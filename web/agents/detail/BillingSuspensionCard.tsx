@@ -2,7 +2,7 @@ import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router";
 import { CreditCard } from "lucide-react";
 import { useFeaturesApi, type Agent } from "../../api";
-import { getDashboardUrl } from "../../app/config";
+import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
 import { Button, cn } from "../../ui";
 import { isCardDeclineReason } from "./rules";
@@ -22,7 +22,7 @@ export function BillingSuspensionCard({ agent, onAgentUpdate }: { agent: Agent; 
   // The card is changed on the dashboard in the system browser; coming back
   // to the window is the cue to read the agent again.
   const updateCard = () => {
-    void openExternalUrl(`${getDashboardUrl()}/billing`).catch(() => undefined);
+    void openExternalUrl(getDashboardUrl("/billing")).catch(() => undefined);
     disarm.current?.();
     const onFocus = () => {
       disarm.current?.();

@@ -1,7 +1,7 @@
 import { useMutation } from "@tanstack/react-query";
 import { ExternalLink } from "lucide-react";
 import { unwrap, useFeaturesApi, type Agent } from "../../api";
-import { getDashboardUrl } from "../../app/config";
+import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
 import { Button } from "../../ui";
 import { errorText, ErrorNotice } from "../ErrorNotice";

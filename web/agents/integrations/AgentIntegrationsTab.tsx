@@ -11,7 +11,7 @@ import {
 } from "../../api";
 import { openExternalUrl } from "../../native";
 import { Button, Card, Modal, Skeleton, Tooltip } from "../../ui";
-import { dashboardUrl } from "../resources/dashboard";
+import { getDashboardUrl } from "../../config";
 import { agentDashboardUrl, thrownMessage } from "../resources/rules";
 import { IntegrationCatalogCard } from "./IntegrationCatalogCard";
 import { IntegrationConfigForm } from "./IntegrationConfigForm";
@@ -156,7 +156,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
   };
 
   const openDashboard = () => {
-    openExternalUrl(agentDashboardUrl(dashboardUrl(), agentId, "integrations")).catch((thrown: unknown) =>
+    openExternalUrl(agentDashboardUrl(getDashboardUrl(), agentId, "integrations")).catch((thrown: unknown) =>
       setDialogError(thrownMessage(thrown, "Could not open the dashboard.")),
     );
   };

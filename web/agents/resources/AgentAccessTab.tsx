@@ -5,7 +5,7 @@ import type { RoleAssignment } from "../../api/groups";
 import { openExternalUrl } from "../../native";
 import { Button } from "../../ui";
 import { RoleAssignments, roleAssignmentKey, RoleCatalogue } from "../../workspace";
-import { dashboardUrl } from "./dashboard";
+import { getDashboardUrl } from "../../config";
 import { agentDashboardUrl, revokeQuestion, thrownMessage } from "./rules";
 
 const SCOPE = "agent";
@@ -41,7 +41,7 @@ export function AgentAccessTab({ agentId }: { agentId: string }) {
   };
 
   const grant = () => {
-    openExternalUrl(agentDashboardUrl(dashboardUrl(), agentId, "members")).catch((thrown: unknown) =>
+    openExternalUrl(agentDashboardUrl(getDashboardUrl(), agentId, "members")).catch((thrown: unknown) =>
       setError(thrownMessage(thrown, "Could not open the dashboard.")),
     );
   };

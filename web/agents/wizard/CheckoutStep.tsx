@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router";
 import { useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateAgentResult } from "../../api";
-import { getDashboardUrl } from "../../app/config";
+import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
 import { discountLabel } from "../entitlement";
 import { errorText } from "../ErrorNotice";
@@ -65,7 +65,7 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
     creating: creation.creating,
     onBack,
     onChoosePlan: () => navigate("/select-plan"),
-    onGoToBilling: () => void openExternalUrl(getDashboardUrl() + "/billing").catch(() => undefined),
+    onGoToBilling: () => void openExternalUrl(getDashboardUrl("/billing")).catch(() => undefined),
   };
   const base = {
     managed,

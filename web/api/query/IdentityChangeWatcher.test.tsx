@@ -1,8 +1,7 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { render } from "@testing-library/react";
 import { MemoryRouter, useLocation, useNavigationType } from "react-router";
-import { chatTransportRegistry } from "../../chat/registry";
 import { authSession, loading, signedIn, signedOut } from "../testing/authSessionDouble";
 import { cacheOwner } from "./cacheOwner";
 import { IdentityChangeWatcher } from "./IdentityChangeWatcher";
@@ -11,6 +10,7 @@ import { PERSISTED_CACHE_KEY } from "./persistence";
 vi.mock("../authSession", () => ({ useAuthSession: () => authSession.current }));
 
 const seen = { pathname: "", navigation: "" };
+const releaseAll = vi.fn();
 
 function LocationProbe() {
   seen.pathname = useLocation().pathname;
@@ -25,7 +25,7 @@ function mount() {
   const tree = () => (
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={["/", "/agents/a1"]} initialIndex={1}>
-        <IdentityChangeWatcher />
+        <IdentityChangeWatcher onIdentityChange={releaseAll} />
         <LocationProbe />
       </MemoryRouter>
     </QueryClientProvider>
@@ -41,12 +41,10 @@ function mount() {
 }
 
 describe("IdentityChangeWatcher", () => {
-  let releaseAll: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
-    releaseAll = vi.spyOn(chatTransportRegistry, "releaseAll");
+    releaseAll.mockClear();
     authSession.reset();
   });
-  afterEach(() => releaseAll.mockRestore());
 
   it("leaves the first identity's cache alone, however late the session loads", () => {
     authSession.current = loading();

@@ -1,7 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "react-router";
-import { chatTransportRegistry } from "../../chat/registry";
 import { useAuthSession } from "../authSession";
 import { cacheOwner } from "./cacheOwner";
 import { clearPersistedQueryCache } from "./persistence";
@@ -16,8 +15,9 @@ interface Identity {
  * or the active organisation changes, so nothing of one identity answers for
  * another. The first identity after mounting is only remembered: the cache
  * restored at start-up was already checked against the signed-in user.
+ * `onIdentityChange` drops what lives outside the query cache (chat connections).
  */
-export function IdentityChangeWatcher(): null {
+export function IdentityChangeWatcher({ onIdentityChange }: { onIdentityChange?: () => void }): null {
   const { isLoaded, userId, orgId } = useAuthSession();
   const queryClient = useQueryClient();
   const navigate = useNavigate();
@@ -33,10 +33,10 @@ export function IdentityChangeWatcher(): null {
 
     queryClient.clear();
     clearPersistedQueryCache();
-    chatTransportRegistry.releaseAll();
+    onIdentityChange?.();
     // Signing out needs no navigation: the route guard takes the page to sign-in.
     if (userId !== null) navigate("/", { replace: true });
-  }, [isLoaded, userId, orgId, queryClient, navigate]);
+  }, [isLoaded, userId, orgId, queryClient, navigate, onIdentityChange]);
 
   return null;
 }

@@ -1,4 +1,4 @@
-import { UserProfile } from "../auth";
+import { UserProfile } from "../../auth";
 
 export function AccountPage() {
   return (

@@ -1,4 +1,4 @@
-import { SignIn } from "../auth";
+import { SignIn } from "../../auth";
 
 export function SignInPage() {
   return (

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { AuthSessionSummary } from "../auth";
+import type { AuthSessionSummary } from "../../auth";
 import { accountDisplayName, accountInitial, removalSteps, toAccountSessions } from "./accountSessions";
 
 const summary = (id: string, data: Partial<AuthSessionSummary["publicUserData"]>, status = "active"): AuthSessionSummary => ({

@@ -1,6 +1,6 @@
 // Signed-in accounts as the account list shows them, and the rule of which
 // session stays active when one is removed.
-import type { AuthSessionSummary } from "../auth";
+import type { AuthSessionSummary } from "../../auth";
 
 export interface AccountSession {
   sessionId: string;

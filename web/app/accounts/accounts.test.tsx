@@ -2,12 +2,12 @@ import { act, render, renderHook, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter, Route, Routes } from "react-router";
-import { authStandIn, resetAuth, signInAs } from "../auth/testing";
+import { authStandIn, resetAuth, signInAs } from "../../auth/testing";
 import { AccountSwitcherList } from "./AccountSwitcherList";
 import type { AccountSession } from "./accountSessions";
 import { CALLBACK_FALLBACK_MS, OAuthCallbackPage } from "./OAuthCallbackPage";
 import { useMultiSession } from "./useMultiSession";
-import { useStableGetToken } from "./useStableGetToken";
+import { useStableGetToken } from "../../auth/useStableGetToken";
 
 beforeEach(() => resetAuth());
 

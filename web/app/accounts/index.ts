@@ -3,5 +3,4 @@ export { SignInPage } from "./SignInPage";
 export { OAuthCallbackPage } from "./OAuthCallbackPage";
 export { AccountSwitcherList, type AccountSwitcherListProps } from "./AccountSwitcherList";
 export { useMultiSession, type MultiSession } from "./useMultiSession";
-export { useStableGetToken } from "./useStableGetToken";
 export { accountDisplayName, type AccountSession } from "./accountSessions";

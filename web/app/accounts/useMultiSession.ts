@@ -1,5 +1,5 @@
 import { useCallback, useMemo } from "react";
-import { useAuth, useAuthActions, useSessionList } from "../auth";
+import { useAuth, useAuthActions, useSessionList } from "../../auth";
 import { removalSteps, toAccountSessions, type AccountSession } from "./accountSessions";
 
 export interface MultiSession {

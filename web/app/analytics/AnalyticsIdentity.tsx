@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { useAuth } from "../auth";
+import { useAuth } from "../../auth";
 import { useAnalytics } from "./AnalyticsProvider";
 
 /** Ties analytics to the signed-in user and, when one is active, the organisation. */

@@ -1,5 +1,5 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
-import { ANALYTICS_HOST } from "../config";
+import { ANALYTICS_HOST } from "../../config";
 import {
   applyConsent,
   capture,

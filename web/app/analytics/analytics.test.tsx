@@ -19,7 +19,7 @@ vi.mock("posthog-js", () => ({ default: posthog }));
 async function load() {
   vi.resetModules();
   const mod = await import("./index");
-  const auth = await import("../auth/memory/sdk");
+  const auth = await import("../../auth/memory/sdk");
   return { ...mod, auth };
 }
 

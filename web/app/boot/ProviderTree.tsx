@@ -3,8 +3,8 @@ import { StrictMode } from "react";
 import { ThemeProvider } from "../../ui/theme";
 import { AnalyticsIdentity, AnalyticsProvider, ConsentBanner } from "../analytics";
 import { App } from "../App";
-import { AuthProvider } from "../auth";
-import { ANALYTICS_HOST, ANALYTICS_KEY } from "../config";
+import { AuthProvider } from "./AuthProvider";
+import { ANALYTICS_HOST, ANALYTICS_KEY } from "../../config";
 import { ErrorFallback } from "../ErrorFallback";
 
 export function ProviderTree() {

@@ -1,6 +1,6 @@
 import * as Sentry from "@sentry/react";
 import type { ErrorEvent } from "@sentry/react";
-import { SENTRY_DSN, SENTRY_ENVIRONMENT } from "../config";
+import { SENTRY_DSN, SENTRY_ENVIRONMENT } from "../../config";
 
 // The auth service complains this way about a session that has already gone;
 // it is not a fault of the app.

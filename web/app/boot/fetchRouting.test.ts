@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createRoutedFetch, isHostRoutedUrl, loggableError, loggableUrl, requestUrl } from "./fetchRouting";
-import { PRODUCT_DOMAIN } from "../config";
+import { PRODUCT_DOMAIN } from "../../config";
 
 const api = `https://api.dev.${PRODUCT_DOMAIN}/v1/agents`;
 

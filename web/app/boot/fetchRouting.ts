@@ -2,7 +2,7 @@
 // the host's HTTP plugin (cookies, proxy and TLS are the host's); everything
 // else (presigned object-store URLs, crash reports, analytics) uses the page's
 // own fetch.
-import { AUTH_TELEMETRY_DOMAIN, PRODUCT_DOMAIN } from "../config";
+import { AUTH_TELEMETRY_DOMAIN, PRODUCT_DOMAIN } from "../../config";
 
 type FetchFn = typeof globalThis.fetch;
 

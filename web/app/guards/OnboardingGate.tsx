@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useAuthApi } from "../../api";
-import { useAuth } from "../auth";
+import { useAuth } from "../../auth";
 import { FullWindowSpinner } from "./FullWindowSpinner";
 
 type OnboardingStatus = "unknown" | "complete" | "incomplete";

@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { Button } from "../../ui/Button";
-import { useAuth, useOrganization } from "../auth";
+import { useAuth, useOrganization } from "../../auth";
 import { OrgSwitcher } from "../layout/OrgSwitcher";
 
 interface Props {

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useAuthApi } from "../../api";
 import { normalizeSubscriptionStatus, type SubscriptionState } from "../../billing";
-import { useAuth } from "../auth";
+import { useAuth } from "../../auth";
 
 export interface SubscriptionStatus {
   status: SubscriptionState;

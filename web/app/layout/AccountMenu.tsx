@@ -5,7 +5,7 @@ import { useTheme } from "../../ui/theme";
 import { cn } from "../../ui/cn";
 import { useMenu } from "../../ui/useMenu";
 import { AccountSwitcherList, useMultiSession } from "../accounts";
-import { useAuthActions, useUser } from "../auth";
+import { useAuthActions, useUser } from "../../auth";
 import { MENU_ITEM } from "./menuItem";
 
 function failureText(error: unknown): string {

@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from "react";
 import { Skeleton } from "../../ui/Skeleton";
 import { cn } from "../../ui/cn";
 import { useMenu } from "../../ui/useMenu";
-import { useOrganization, useOrganizationList } from "../auth";
+import { useOrganization, useOrganizationList } from "../../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
 import { MENU_ITEM } from "./menuItem";

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it } from "vitest";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { ThemeProvider } from "../../ui/theme";
-import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../auth/testing";
+import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../../auth/testing";
 import { AppSidebar } from "./AppSidebar";
 import { OrgSwitcher } from "./OrgSwitcher";
 

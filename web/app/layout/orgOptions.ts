@@ -1,4 +1,4 @@
-import type { AuthMembership } from "../auth";
+import type { AuthMembership } from "../../auth";
 
 export interface OrgOption {
   key: string;

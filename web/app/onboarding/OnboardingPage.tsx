@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
 import { useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
-import { useUser } from "../auth";
+import { useUser } from "../../auth";
 import { Button, cn, LoadingState } from "../../ui";
 import { DoneStep, type FinishState } from "./DoneStep";
 import { OnboardingProgress } from "./OnboardingProgress";

@@ -1,7 +1,7 @@
 import { useId, useState, type ReactNode } from "react";
 import { ensureNotificationPermission, getNotificationsEnabled, setNotificationsEnabled } from "../../chat";
 import { isDesktopHost } from "../../native";
-import { STAGE } from "../config";
+import { STAGE } from "../../config";
 import { OrgSwitcher } from "../layout/OrgSwitcher";
 import { HOST_SHORTCUT, readHotkey, writeHotkey } from "./hotkey";
 import { ToggleSwitch } from "./ToggleSwitch";

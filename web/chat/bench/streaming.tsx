@@ -12,7 +12,7 @@ import { chatSyncBus } from "../syncBus";
 import type { ChatMessage, ChatTransportOptions, ChatTransportSnapshot } from "../types";
 import { useChatTransport } from "../useChatTransport";
 import { ChatPanel } from "../ui/ChatPanel";
-import { createMarkdownComponents } from "../ui/markdownComponents";
+import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 
 const DELTA_BYTES = 10;
 /** Deltas measured at the end of each reply, after the rest arrived unmeasured. */

@@ -17,8 +17,10 @@ import { useUnreadTitle } from "./useUnreadTitle";
 import { INITIAL_CHAT_UI_STATE, type ChatUiState } from "../store";
 import { toastStore } from "./toastStore";
 
-vi.mock("../../app/auth", () => ({
-  useAuth: () => ({ isLoaded: true, isSignedIn: true, orgId: "org_1", getToken: async () => "tok" }),
+const getToken = vi.hoisted(() => async () => "tok");
+vi.mock("../../auth", () => ({
+  useAuth: () => ({ isLoaded: true, isSignedIn: true, orgId: "org_1", getToken }),
+  useStableGetToken: () => getToken,
 }));
 
 afterEach(() => {

@@ -4,8 +4,8 @@ import { MemoryRouter, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { ApiContext, type Agent, type ApiGroups } from "../../api";
-import { getChatServiceUrl } from "../../app/config";
-import { resetAuth, signInAs } from "../../app/auth/testing";
+import { getChatServiceUrl } from "../../config";
+import { resetAuth, signInAs } from "../../auth/testing";
 import { chatTransportRegistry } from "../registry";
 import { installFakeWebSocket, type FakeWebSocket } from "../testing/fakeWebSocket";
 import { AgentChatView } from "./AgentChatView";

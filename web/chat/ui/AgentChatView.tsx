@@ -3,7 +3,7 @@ import { Menu } from "lucide-react";
 import { useNavigate } from "react-router";
 
 import { useChatApi, type Agent } from "../../api";
-import { getChatServiceUrl } from "../../app/config";
+import { getChatServiceUrl } from "../../config";
 import { DESKTOP_CLIENT_TYPE } from "../DesktopChatWarmup";
 import { setLastAgentId } from "../lastAgent";
 import { useAuthOrg } from "../notifications/useAuthOrg";
@@ -11,7 +11,7 @@ import { useUnreadTitle } from "../notifications/useUnreadTitle";
 import type { AgentConnection } from "../popoutSync";
 import { agentConversationId, useChatUiStore, type ChatUiState, type ConversationDescriptor } from "../store";
 import type { ChatSuggestion } from "../types";
-import { useSessionTokenGetter } from "../useSessionTokenGetter";
+import { useStableGetToken } from "../../auth";
 import { useWarmAgentChat, useWarmupTarget } from "../warmup";
 import type { GetPresignedUrls } from "./attachments";
 import { useChatCall } from "./callDock";
@@ -19,8 +19,8 @@ import { ChatPanel } from "./ChatPanel";
 import { ChromeIconButton } from "./ChromeIconButton";
 import { ConversationRail } from "./ConversationRail";
 import { exportChatMarkdown } from "./exportChatMarkdown";
-import { isAppPath } from "./links";
-import { createMarkdownComponents } from "./markdownComponents";
+import { isAppPath } from "../../ui/markdown/links";
+import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { ReconnectBanner } from "./ReconnectBanner";
 import { useWindowFocused, useVisibleConversation } from "./useChatViewFocus";
 import { useResumeLastSession } from "./useResumeLastSession";
@@ -55,7 +55,7 @@ function useNewSessionShortcut(newSession: () => void) {
 
 export function AgentChatView({ agentId, agentName, agent, popout = false }: AgentChatViewProps) {
   const chatServiceUrl = getChatServiceUrl();
-  const getToken = useSessionTokenGetter();
+  const getToken = useStableGetToken();
   useWarmupTarget(agentId, agentName);
   const session = useWarmAgentChat({ agentId, agentName, chatServiceUrl, getToken, clientType: DESKTOP_CLIENT_TYPE });
   const { orgId } = useAuthOrg();

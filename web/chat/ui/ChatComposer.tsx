@@ -5,7 +5,7 @@ import { cn } from "../../ui";
 import type { ChatAttachment } from "../types";
 import { uploadAttachments, type GetPresignedUrls } from "./attachments";
 import { browseHistory, EMPTY_HISTORY, rememberSent, type ComposerHistory } from "./composerHistory";
-import { formatFileSize } from "./format";
+import { formatFileSize } from "../../ui/format";
 import { htmlToMarkdown } from "./pasteMarkdown";
 
 export interface ChatComposerProps {

@@ -2,7 +2,7 @@ import { render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { ChatMarkdown } from "./ChatMarkdown";
-import { createMarkdownComponents } from "./markdownComponents";
+import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { AWKWARD_REPLIES, everyPrefix } from "./streamedReplies";
 
 const components = createMarkdownComponents({ onNavigate: () => {} });

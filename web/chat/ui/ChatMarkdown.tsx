@@ -2,8 +2,8 @@ import { memo, useMemo, useRef } from "react";
 import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
 
-import { StillStreamingCode } from "./CodeBlock";
-import type { MarkdownComponents } from "./markdownComponents";
+import { StillStreamingCode } from "../../ui/markdown/CodeBlock";
+import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { createBlockSplitter, SETTLED_CHUNK_SIZE } from "./markdownBlocks";
 import { exceedsMarkdownNesting } from "./markdownNesting";
 import { rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";

@@ -9,7 +9,7 @@ import { ConnectionFailed, LoadingConversation } from "./ChatStates";
 import { ChromeIconButton } from "./ChromeIconButton";
 import type { ChatConnectionState } from "./describeConnectionStatus";
 import { ConnectionStatus } from "./ConnectionStatus";
-import type { MarkdownComponents } from "./markdownComponents";
+import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { MessageList } from "./MessageList";
 import { filterMessages } from "./timeline";
 

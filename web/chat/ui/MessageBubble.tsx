@@ -4,11 +4,11 @@ import { Check, Copy, FileText } from "lucide-react";
 import { cn } from "../../ui";
 import type { ChatAttachment, ChatMessage } from "../types";
 import { ChatMarkdown } from "./ChatMarkdown";
-import { formatFileSize } from "./format";
-import { safeWebUrl } from "./links";
-import type { MarkdownComponents } from "./markdownComponents";
-import { openOutside } from "./markdownComponents";
-import { copyText, useTimedValue } from "./useTimedValue";
+import { formatFileSize } from "../../ui/format";
+import { safeWebUrl } from "../../ui/markdown/links";
+import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
+import { openOutside } from "../../ui/markdown/markdownComponents";
+import { copyText, useTimedValue } from "../../ui/markdown/useTimedValue";
 
 export interface MessageBubbleProps {
   message: ChatMessage;

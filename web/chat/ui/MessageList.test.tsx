@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
 import type { ActivityEntry, ChatMessage } from "../types";
-import { createMarkdownComponents } from "./markdownComponents";
+import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { MessageList } from "./MessageList";
 
 const openExternalUrl = vi.fn(async (_url: string) => {});

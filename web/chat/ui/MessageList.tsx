@@ -6,7 +6,7 @@ import type { ActivityEntry, BrowserTakeover, ChatMessage, ChatSuggestion } from
 import { ActivityEntryRow } from "./ActivityRows";
 import { BrowserTakeoverCard } from "./BrowserTakeoverCard";
 import { ActivityLine, ChatEmptyState, DaySeparator, SuggestionChips, ThinkingIndicator } from "./ChatStates";
-import type { MarkdownComponents } from "./markdownComponents";
+import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
 import { groupRows } from "./rowGroups";

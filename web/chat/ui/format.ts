@@ -1,11 +1,5 @@
 // Small formatters of the chat screens.
 
-export function formatFileSize(bytes: number): string {
-  if (bytes < 1024) return `${bytes} B`;
-  if (bytes < 1_048_576) return `${(bytes / 1024).toFixed(1)} KB`;
-  return `${(bytes / 1_048_576).toFixed(1)} MB`;
-}
-
 /** "Just now", "5m ago", "3h ago", "2d ago". */
 export function formatRelativeTime(timestamp: string | number, now: number = Date.now()): string {
   const then = typeof timestamp === "number" ? timestamp : Date.parse(timestamp);

@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 
 import { attachmentTypeFor } from "./attachments";
-import { collapsedJsonSummary } from "./codeText";
+import { collapsedJsonSummary } from "../../ui/markdown/codeText";
 import { describeConnectionStatus } from "./describeConnectionStatus";
 import { chatExportFileName, chatMarkdown } from "./exportChatMarkdown";
-import { formatFileSize, formatRelativeTime } from "./format";
+import { formatRelativeTime } from "./format";
 import { toSessionRow } from "./sessionRows";
 import { formatToolDuration, summarizeToolArgs, toolIconFor, toolStatusColors, toolTitle, TOOL_STATUS_TEXT, toolTone } from "./toolFormat";
 
@@ -62,17 +62,7 @@ describe("tool rows", () => {
   });
 });
 
-describe("sizes and times", () => {
-  it.each([
-    [0, "0 B"],
-    [1023, "1023 B"],
-    [1024, "1.0 KB"],
-    [1536, "1.5 KB"],
-    [1_048_575, "1024.0 KB"],
-    [1_048_576, "1.0 MB"],
-    [5_500_000, "5.2 MB"],
-  ])("formatFileSize(%d) = %s", (bytes, text) => expect(formatFileSize(bytes)).toBe(text));
-
+describe("relative times", () => {
   const now = Date.UTC(2026, 0, 10, 12);
   it.each([
     [30_000, "Just now"],

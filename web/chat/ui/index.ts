@@ -1,8 +1,7 @@
 // The chat UI kit: conversation screens built on the chat session.
 export { buildTimeline, dayLabel, filterMessages, GROUP_WINDOW_MS, type TimelineItem } from "./timeline";
-export { formatFileSize, formatRelativeTime } from "./format";
+export { formatRelativeTime } from "./format";
 export { formatToolDuration, summarizeToolArgs, toolIconFor, toolStatusColors, toolTitle } from "./toolFormat";
-export { classifyLink, isAppPath, safeWebUrl, type LinkTarget } from "./links";
 export { MessageList, type MessageListProps } from "./MessageList";
 export { MessageBubble, type MessageBubbleProps } from "./MessageBubble";
 export { ActivityEntryRow, ThinkingEntryRow, ToolEntryRow, ToolOutputBox, ToolStatusBadge } from "./ActivityRows";
@@ -15,8 +14,6 @@ export { ChatSearchBar } from "./ChatSearchBar";
 export { ChatPanel, type ChatPanelProps } from "./ChatPanel";
 export { ConnectionStatus } from "./ConnectionStatus";
 export { describeConnectionStatus, type ChatConnectionState } from "./describeConnectionStatus";
-export { createMarkdownComponents, type MarkdownComponents } from "./markdownComponents";
-export { CodeBlock } from "./CodeBlock";
 export { exportChatMarkdown, chatExportFileName } from "./exportChatMarkdown";
 export { AgentChatView, type AgentChatViewProps } from "./AgentChatView";
 export { PopoutChatPage } from "./PopoutChatPage";

@@ -47,3 +47,15 @@ describe("createBlockSplitter", () => {
     expect(flatten(split("other\n\ntext"))).toEqual(["other", "text"]);
   });
 });
+
+describe("splitMarkdownBlocks", () => {
+  it.each([
+    ["paragraphs", "one\n\ntwo\n\n\nthree", ["one", "two", "three"]],
+    ["a fence keeps its blank lines", "before\n\n```js\na\n\nb\n```\n\nafter", ["before", "```js\na\n\nb\n```", "after"]],
+    ["an unclosed fence runs to the end", "```\ncode\n\nmore", ["```\ncode\n\nmore"]],
+    ["a loose list stays one list", "- a\n\n- b\n\n1. c", ["- a\n\n- b\n\n1. c"]],
+    ["an indented continuation stays", "- item\n\n  more of it\n\nnext", ["- item\n\n  more of it", "next"]],
+    ["a table is one block", "| a | b |\n|---|---|\n| 1 | 2 |\n\nend", ["| a | b |\n|---|---|\n| 1 | 2 |", "end"]],
+    ["reference definitions keep the text whole", "see [x]\n\n[x]: https://example.com", ["see [x]\n\n[x]: https://example.com"]],
+  ])("%s", (_name, text, blocks) => expect(splitMarkdownBlocks(text)).toEqual(blocks));
+});

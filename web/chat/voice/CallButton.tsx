@@ -2,10 +2,10 @@ import { useState } from "react";
 import { Phone } from "lucide-react";
 
 import type { Agent } from "../../api";
-import { getChatServiceUrl } from "../../app/config";
+import { getChatServiceUrl } from "../../config";
 import { Avatar } from "../../ui";
 import { DESKTOP_CLIENT_TYPE } from "../DesktopChatWarmup";
-import { useSessionTokenGetter } from "../useSessionTokenGetter";
+import { useStableGetToken } from "../../auth";
 import { CallFailedNotice } from "./CallFailedNotice";
 import { useVoiceCall } from "./useVoiceCall";
 import { VoiceCallOverlay } from "./VoiceCallOverlay";
@@ -18,7 +18,7 @@ export interface CallButtonProps {
 /** The agent page's "Call": a new session, in the full-screen call. */
 export function CallButton({ agent, online }: CallButtonProps) {
   const chatServiceUrl = getChatServiceUrl();
-  const getToken = useSessionTokenGetter();
+  const getToken = useStableGetToken();
   const [failure, setFailure] = useState<string | null>(null);
   const call = useVoiceCall({
     chatServiceUrl,

@@ -7,7 +7,7 @@ import { useState } from "react";
 import { createRoot } from "react-dom/client";
 import { AgentAccessTab, AgentFilesTab, AgentIntegrationsTab, AgentMemoryTab, AgentResourceDialog, AgentSecretsTab } from "../../agents";
 import { ApiClient, createApiGroups, createQueryClient, ZelmFeaturesProvider } from "../../api";
-import { getApiUrl } from "../../app/config";
+import { getApiUrl } from "../../config";
 import { Button, ThemeProvider } from "../../ui";
 
 const params = new URLSearchParams(location.search);

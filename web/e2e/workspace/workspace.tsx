@@ -7,7 +7,7 @@ import { createRoot } from "react-dom/client";
 import { ApiClient, createApiGroups, createQueryClient, ZelmFeaturesProvider } from "../../api";
 import { createCacheOwnerSource } from "../../api/query/cacheOwner";
 import { createOwnedPersister, createPersistOptions } from "../../api/query/persistence";
-import { getApiUrl } from "../../app/config";
+import { getApiUrl } from "../../config";
 import { ThemeProvider } from "../../ui";
 import { AccessSection } from "./AccessSection";
 import { MemorySection } from "./MemorySection";

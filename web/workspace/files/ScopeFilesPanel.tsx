@@ -1,7 +1,7 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileText, Trash2, Upload } from "lucide-react";
 import { useApi, useApiQuery } from "../../api";
-import { formatFileSize } from "../../chat/ui";
+import { formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
 import { listResult, SharedFile } from "../records";

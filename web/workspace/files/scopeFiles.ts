@@ -2,7 +2,7 @@
 // URLs; the bytes go to and come from the object store straight from the page.
 import type { ApiGroups, ApiResult } from "../../api";
 import { putPresigned } from "../../api";
-import { safeWebUrl } from "../../chat/ui";
+import { safeWebUrl } from "../../ui/markdown";
 import { projectQueryKeys } from "../projects/keys";
 import { teamQueryKeys } from "../teams/keys";
 

@@ -1,7 +1,7 @@
 import { createElement, memo, type ReactNode } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-import { createMarkdownComponents } from "../../chat/ui";
+import { createMarkdownComponents } from "../../ui/markdown";
 
 const REMARK_PLUGINS = [remarkGfm];
 // Knowledge text is written by people and agents alike, so its links follow

@@ -19,8 +19,9 @@ export function getVoiceServiceUrl(): string {
   return BUILD_SETTINGS.voiceServiceUrl;
 }
 
-export function getDashboardUrl(): string {
-  return BUILD_SETTINGS.dashboardUrl;
+/** The web dashboard's origin, or one of its pages when given a path ("/billing"). */
+export function getDashboardUrl(path = ""): string {
+  return BUILD_SETTINGS.dashboardUrl + path;
 }
 
 export const STAGE = BUILD_SETTINGS.stage;

@@ -2,8 +2,9 @@ import { act, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeIpc, type FakeIpc } from "../../native/testing/fakeIpc";
 import { ThemeProvider } from "../../ui/theme";
-import { AuthProvider, useAuth } from ".";
-import { resetAuth, signInAs } from "./testing";
+import { useAuth } from "../../auth";
+import { AuthProvider } from "./AuthProvider";
+import { resetAuth, signInAs } from "../../auth/testing";
 
 function Probe() {
   const { isSignedIn, userId } = useAuth();

@@ -3,7 +3,7 @@ import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
 import oneDark from "react-syntax-highlighter/dist/esm/styles/prism/one-dark";
 import { Check, Copy } from "lucide-react";
 
-import { cn } from "../../ui";
+import { cn } from "../cn";
 import { collapsedJsonSummary, flattenText } from "./codeText";
 import { createTokenRenderer } from "./codeTokens";
 import { copyText, useTimedValue } from "./useTimedValue";

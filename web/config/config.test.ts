@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { API_URL, BUILD_SETTINGS, getApiUrl, getChatServiceUrl, getDashboardUrl, getVoiceServiceUrl } from "./config";
+import { API_URL, BUILD_SETTINGS, getApiUrl, getChatServiceUrl, getDashboardUrl, getVoiceServiceUrl } from "./index";
 
 describe("service endpoint getters", () => {
   it("answer the compiled-in settings, unchanged on every call", () => {

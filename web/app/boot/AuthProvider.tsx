@@ -2,10 +2,10 @@ import { useEffect, useState, type ReactNode } from "react";
 import { isDesktopHost } from "../../native/ipc";
 import { useTheme } from "../../ui/theme";
 import { LoadingState } from "../../ui/LoadingState";
-import { AUTH_PUBLISHABLE_KEY } from "../config";
+import { AUTH_PUBLISHABLE_KEY } from "../../config";
 import { ErrorFallback } from "../ErrorFallback";
-import { AuthSdkProvider, loadHostAuthClient } from "./sdk";
-import type { HostAuthClient } from "./types";
+import { AuthSdkProvider, loadHostAuthClient } from "../../auth/sdk";
+import type { HostAuthClient } from "../../auth/types";
 
 // One auth client per page, also when a development render mounts twice.
 let hostClientLoad: Promise<HostAuthClient> | null = null;

@@ -3,7 +3,7 @@
 // client's authorization header and this module hands it to every request the
 // SDK makes, and stores the one each response brings back.
 import { Clerk } from "@clerk/clerk-js";
-import { invoke } from "../../native/ipc";
+import { invoke } from "../native/ipc";
 import { AUTH_PUBLISHABLE_KEY } from "../config";
 
 interface InitializeAnswer {

@@ -1,5 +1,6 @@
 import { useCallback, useLayoutEffect, useRef } from "react";
-import { useAuth, type GetToken, type GetTokenOptions } from "../auth";
+import { useAuth } from "./sdk";
+import type { GetToken, GetTokenOptions } from "./types";
 
 /**
  * A token getter with one identity for the component's life that always asks

@@ -1,7 +1,6 @@
 // The web UI's one door to the hosted auth service. Screens import from here;
 // only `sdk.tsx` talks to the service's SDK, and test builds swap it for the
 // in-memory stand-in.
-export { AuthProvider } from "./AuthProvider";
 export { authAppearance } from "./appearance";
 export {
   SignIn,
@@ -14,3 +13,4 @@ export {
   UserProfile,
 } from "./sdk";
 export type * from "./types";
+export { useStableGetToken } from "./useStableGetToken";

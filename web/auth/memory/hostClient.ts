@@ -1,6 +1,6 @@
 // Inside a (fake) host the stand-in keeps its active session id where the real
 // client keeps its authorization header: in the host's auth-session store.
-import { invoke } from "../../../native/ipc";
+import { invoke } from "../../native/ipc";
 import { AUTH_PUBLISHABLE_KEY } from "../../config";
 import type { HostAuthClient } from "../types";
 import type { AuthStandIn } from "./store";
