@@ -142,7 +142,8 @@ describe("agent page", () => {
 
   it("takes a 5 MiB avatar and refuses one byte more", async () => {
     await web.withPage({}, async (page) => {
-      await openAgent(page, "agt_atlas7k2m");
+      // An agent without voice, memory or sync: less for a loaded machine to do beside the 5 MiB upload.
+      await openAgent(page, "agt_harbor2w");
       await button(page, "Change profile picture").click();
       await page.getByRole("dialog", { name: "Profile picture" }).waitFor();
       const file = (size: number) => ({ name: "face.png", mimeType: "image/png", buffer: Buffer.alloc(size, 1) });
@@ -154,7 +155,7 @@ describe("agent page", () => {
       expect(await axeFindings(page)).toEqual([]);
       await button(page, "Save").click();
       await page.getByRole("dialog", { name: "Profile picture" }).waitFor({ state: "detached" });
-      expect(requests("POST", "/agents/agt_atlas7k2m/avatar")).toHaveLength(1);
+      expect(requests("POST", "/agents/agt_harbor2w/avatar")).toHaveLength(1);
     });
   });
 
