@@ -20,7 +20,6 @@ export {
   countFreeManagedSlots,
   discountedPrice,
   discountLabel,
-  formatDollars,
   formatShortDate,
   type AddonDiscount,
   type Inclusion,
