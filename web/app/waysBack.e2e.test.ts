@@ -2,12 +2,12 @@
 // main window must show the sidebar or a way back to where it was opened from.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { useWebUi } from "../e2e";
-import { currentPath, signIn, useStandIn, waitForPath } from "../workspace/testing/browser";
+import { usePlatformStandIn, useWebUi } from "../e2e";
+import { currentPath, signIn, waitForPath } from "../workspace/testing/browser";
 import { SIDEBAR_NAV_ITEMS } from "./layout/navItems";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 const sidebar = (page: Page) => page.getByRole("navigation", { name: "Main" });
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
