@@ -2,9 +2,10 @@ import type { MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { Cpu, MessageSquare, Settings } from "lucide-react";
 import type { Agent } from "../api";
-import { AgentStatusBadge, Avatar, Badge, Button, Card } from "../ui";
+import { AgentStatusBadge, Avatar, Badge, Button, Card, formatPriceUsd } from "../ui";
 import { shortModelName } from "./agentList";
-import { formatDollars, type Inclusion } from "./entitlement";
+import type { AgentPageState } from "./detail/useAgentViewMode";
+import type { Inclusion } from "./entitlement";
 import { PresenceBadge } from "./PresenceBadge";
 
 export interface AgentCardProps {
@@ -16,13 +17,15 @@ export interface AgentCardProps {
 
 export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardProps) {
   const navigate = useNavigate();
-  const action = (to: string) => (event: MouseEvent) => {
+  const action = (to: string, state?: AgentPageState) => (event: MouseEvent) => {
     event.stopPropagation();
-    navigate(to);
+    navigate(to, { state });
   };
   const managed = agent.hostingType === "managed";
   const lastSeen = agent.connectionStatus?.lastSeen;
 
+  // Chat opens the agent's page in its chat view rather than the popout's
+  // bare chat page, which in the main window would leave no sidebar.
   // The name is the card's button and its hit area covers the whole card, so
   // the quick actions are not nested inside another control.
   return (
@@ -51,7 +54,7 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
         {agent.hostingType && <Badge>{managed ? "Managed" : "Self-hosted"}</Badge>}
         {managed && inclusion === "included" && <Badge variant="success">Included</Badge>}
         {managed && inclusion === "overage" && typeof overageUsd === "number" && (
-          <Badge variant="warning">{`Overage · ${formatDollars(overageUsd)}/mo`}</Badge>
+          <Badge variant="warning">{`Overage · ${formatPriceUsd(overageUsd)}/mo`}</Badge>
         )}
         {typeof agent.defaultModel === "string" && agent.defaultModel && (
           <span className="inline-flex items-center gap-1 rounded-md bg-[var(--theme-glass-bg)] px-1.5 py-0.5 text-xs text-text-secondary">
@@ -70,7 +73,7 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
         )}
       </div>
       <div className="absolute right-3 bottom-3 z-10 flex gap-1.5 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
-      <Button size="sm" variant="secondary" onClick={action(`/chat/${encodeURIComponent(agent.agentId)}`)}>
+      <Button size="sm" variant="secondary" onClick={action(`/agents/${encodeURIComponent(agent.agentId)}`, { view: "chat" })}>
         <MessageSquare size={12} aria-hidden="true" />
         Chat
       </Button>

@@ -1,11 +1,9 @@
 // Reads of the wizard that no shared data hook covers: the managed plans and
 // the model catalogue.
 import { useQuery } from "@tanstack/react-query";
-import { billingKeys, createQueryKeys, unwrap, useActiveOrgId, useFeaturesApi } from "../api";
+import { aiKeys, billingKeys, unwrap, useActiveOrgId, useFeaturesApi } from "../api";
 import { usableModels } from "./models";
 import { parseManagedPlans } from "./wizard/rules";
-
-export const aiKeys = createQueryKeys("ai", { models: () => [] as const });
 
 const CATALOGUE_STALE_MS = 300_000;
 

@@ -16,9 +16,9 @@ export {
   type CreateApiOptions,
 } from "./context";
 export { useApiQuery, useApiMutation, type ApiQueryOptions, type ApiMutationOptions } from "./query/hooks";
-export { createQueryKeys, type QueryKeys } from "./query/keys";
+export { createQueryKeys, createRootedQueryKeys, keysNamed, type QueryKeys, type RootedQueryKeys } from "./query/keys";
 export { queryClient, createQueryClient } from "./query/queryClient";
-export { queryPersistOptions, clearPersistedQueryCache, PERSISTED_CACHE_KEY } from "./query/persistence";
+export { queryPersistOptions, clearPersistedQueryCache, PersistAfterInvalidation, PERSISTED_CACHE_KEY } from "./query/persistence";
 export { IdentityChangeWatcher } from "./query/IdentityChangeWatcher";
 export {
   FeaturesContext,

@@ -5,7 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo } from "react";
 import { useNavigate } from "react-router";
 
-import { useApi, type Agent } from "../api";
+import { agentsKeys, useApi, type Agent } from "../api";
 import { getChatServiceUrl } from "../config";
 import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
 import { DesktopNotifier } from "./notifications/DesktopNotifier";
@@ -14,7 +14,6 @@ import { useAuthOrg } from "./notifications/useAuthOrg";
 import { useOnlineAgents } from "./notifications/useOnlineAgents";
 import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
 import { usePopoutSync, type AgentConnection } from "./popoutSync";
-import { chatAgentKeys } from "./queryKeys";
 import { agentConversationId, agentIdFromConversationId, chatUiStore, type ConversationDescriptor } from "./store";
 import { useStableGetToken } from "../auth";
 
@@ -35,7 +34,7 @@ export function DesktopChatBridge() {
   const navigate = useNavigate();
 
   const roster = useQuery({
-    queryKey: chatAgentKeys.roster(orgId),
+    queryKey: agentsKeys.roster(orgId),
     enabled: ready,
     queryFn: async (): Promise<Agent[]> => {
       const result = await api.agents.getAgents();

@@ -1,7 +1,7 @@
 import { Boxes, Cloud, Feather, Server } from "lucide-react";
 import type { InstanceSize, ManagedAgentEntitlement } from "../../api";
-import { Badge, Button, Skeleton } from "../../ui";
-import { discountLabel, formatDollars, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
+import { Badge, Button, Skeleton, formatPriceUsd } from "../../ui";
+import { discountLabel, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
 import { ErrorNotice } from "../ErrorNotice";
 import {
   AGENT_RUNTIMES,
@@ -184,7 +184,7 @@ function InclusionBadge({
   return (
     <span className="flex flex-col gap-1">
       <Badge variant="warning">
-        Overage — <s>{formatDollars(inclusion.priceUsd)}</s> {formatDollars(inclusion.discountedUsd)}/mo
+        Overage — <s>{formatPriceUsd(inclusion.priceUsd)}</s> {formatPriceUsd(inclusion.discountedUsd)}/mo
       </Badge>
       <span className="text-xs text-text-secondary">
         {discountLabel(discount) + (discount.endsAt ? ` · until ${formatShortDate(discount.endsAt)}` : "")}

@@ -61,7 +61,8 @@ export const useManagedAgentPreview = (size: string, options?: { enabled?: boole
 export const useTransactions = (query: TransactionQuery) =>
   useOrgQuery(
     (org) => [...billingKeys.transactions(org), query],
-    async (api) => unwrap(await api.balance.getTransactions(query)).transactions,
+    // A platform that sends more than the page asked for does not get to fill it.
+    async (api) => unwrap(await api.balance.getTransactions(query)).transactions.slice(0, query.limit),
   );
 
 export const useUsageLimits = (scopeType?: string, scopeId?: string) =>

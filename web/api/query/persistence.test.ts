@@ -8,8 +8,10 @@ import {
   createPersistOptions,
   OWNER_WAIT_MS,
   PERSISTED_CACHE_KEY,
+  persistAfterInvalidation,
   queryPersistOptions,
 } from "./persistence";
+import { filesKeys, knowledgeKeys, memoryKeys, secretsKeys } from "../features/keys";
 
 const DAY = 86_400_000;
 
@@ -52,7 +54,7 @@ function nextRun() {
   const run = startRun(owner);
   run.stop();
   const restored = () => run.client.getQueryData(["agents", "list", null]);
-  return { owner, restoring: persistQueryClientRestore(run.options), restored };
+  return { owner, run, restoring: persistQueryClientRestore(run.options), restored };
 }
 
 async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
@@ -96,9 +98,11 @@ describe("persisted query cache", () => {
     const owner = createCacheOwnerSource();
     owner.set("user_a");
     const { client } = startRun(owner);
-    client.setQueryData(["secrets", "list", "list", "agent", "a1"], [{ name: "db", value: "hunter2" }]);
-    client.setQueryData(["secrets", "history", "history", "agent", "a1", "s1"], [{ value: "hunter1" }]);
-    client.setQueryData(["memory", "stats", "a1"], { ok: false, error: "Not found" });
+    // The keys as the hooks build them, filter part included.
+    client.setQueryData([...secretsKeys.list("agent", "a1"), {}], [{ name: "db", value: "hunter2" }]);
+    client.setQueryData(secretsKeys.history("agent", "a1", "s1"), [{ value: "hunter1" }]);
+    client.setQueryData(secretsKeys.aggregate("agent", "a1", "s1"), { value: "hunter4" });
+    client.setQueryData(memoryKeys.stats("a1"), { ok: false, error: "Not found" });
     // An offline mutation pauses, and paused mutations are what the library would persist.
     onlineManager.setOnline(false);
     client
@@ -111,7 +115,7 @@ describe("persisted query cache", () => {
 
     const text = localStorage.getItem(PERSISTED_CACHE_KEY) ?? "";
     expect(text).not.toMatch(/hunter/);
-    expect(storedKeys()).toEqual([["memory", "stats", "a1"]]);
+    expect(storedKeys()).toEqual([memoryKeys.stats("a1")]);
     expect(stored()?.clientState.mutations).toEqual([]);
   });
 
@@ -125,6 +129,45 @@ describe("persisted query cache", () => {
     const data = await writeThenRestore(row);
     expect(data !== undefined).toBe(row.restored);
     if (!row.restored) expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+  });
+
+  it("restores every query as stale, so a screen showing it reads it again", async () => {
+    writeStoredCopy("user_a");
+    const next = nextRun();
+    next.owner.set("user_a");
+    await next.restoring;
+    const query = next.run.client.getQueryCache().find({ queryKey: ["agents", "list", null] });
+    expect(query?.state.data).toEqual([{ agentId: "a1" }]);
+    // Written a moment ago, yet well within the minute a fresh answer would be trusted.
+    expect(query?.isStaleByTime(60_000)).toBe(true);
+  });
+
+  it("writes at once after an invalidation, so a restart right after a change does not bring back the old copy as current", async () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const run = startRun(owner);
+    const stopWrites = persistAfterInvalidation(run.client, run.options);
+    run.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+    vi.advanceTimersByTime(1_000);
+    const setItem = vi.spyOn(Storage.prototype, "setItem");
+
+    // A change's invalidations, several keys at once, before any throttle ran.
+    void run.client.invalidateQueries({ queryKey: ["agents"] });
+    void run.client.invalidateQueries({ queryKey: ["agents", "list"] });
+    await Promise.resolve();
+    expect(setItem).toHaveBeenCalledTimes(1);
+    const written = stored()?.clientState.queries as { queryKey: unknown[]; state: { isInvalidated: boolean } }[];
+    expect(written.map((q) => [q.queryKey, q.state.isInvalidated])).toEqual([[["agents", "list", null], true]]);
+    expect(stored()?.owner).toBe("user_a");
+
+    // A plain data change still waits for the throttle.
+    setItem.mockClear();
+    run.client.setQueryData(["agents", "list", null], [{ agentId: "a2" }]);
+    await Promise.resolve();
+    expect(setItem).not.toHaveBeenCalled();
+    setItem.mockRestore();
+    stopWrites();
+    run.stop();
   });
 
   it("waits for the auth session before restoring", async () => {
@@ -160,17 +203,17 @@ describe("persisted query cache", () => {
     owner.set("user_a");
     const { client } = startRun(owner);
     // Together past the roughly 5 MB that local storage holds.
-    client.setQueryData(["files", "detail", "detail", "agt_1", "data/export.csv"], { content: "x".repeat(3_000_000) });
-    client.setQueryData(["knowledge", "docContent", "doc-content", "org", "personal", "handbook.md"], "y".repeat(2_500_000));
-    client.setQueryData(["files", "versions", "versions", "agt_1", "data/export.csv"], [{ content: "z" }]);
-    client.setQueryData(["knowledge", "revisionBody", "revision-body", "org", "personal", "handbook.md", "ver_1"], "old");
-    client.setQueryData(["files", "list", "agt_1"], [{ path: "data/export.csv" }]);
-    client.setQueryData(["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"], [{ s3VersionId: "ver_1" }]);
+    client.setQueryData(filesKeys.detail("agt_1", "data/export.csv"), { content: "x".repeat(3_000_000) });
+    client.setQueryData(knowledgeKeys.docContent("org", "personal", "handbook.md"), "y".repeat(2_500_000));
+    client.setQueryData(filesKeys.versions("agt_1", "data/export.csv"), [{ content: "z" }]);
+    client.setQueryData(knowledgeKeys.revisionBody("org", "personal", "handbook.md", "ver_1"), "old");
+    client.setQueryData([...filesKeys.list("agt_1"), {}], [{ path: "data/export.csv" }]);
+    client.setQueryData(knowledgeKeys.revisions("org", "personal", "handbook.md"), [{ s3VersionId: "ver_1" }]);
     vi.advanceTimersByTime(1_000);
 
     expect(storedKeys()).toEqual([
-      ["files", "list", "agt_1"],
-      ["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"],
+      [...filesKeys.list("agt_1"), {}],
+      knowledgeKeys.revisions("org", "personal", "handbook.md"),
     ]);
     expect(localStorage.getItem(PERSISTED_CACHE_KEY)!.length).toBeLessThan(10_000);
   });

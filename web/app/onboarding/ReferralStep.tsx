@@ -1,8 +1,8 @@
 import { Check, Gift } from "lucide-react";
 import { useId, useState, type FormEvent } from "react";
-import { useApiQuery, usePromotionsApi } from "../../api";
+import { promotionsKeys, useApiQuery, usePromotionsApi } from "../../api";
 import { Button, LoadingState } from "../../ui";
-import { appliedCodeText, redemptionOutcome, referralStatusKey, type AppliedCode } from "./onboardingModel";
+import { appliedCodeText, redemptionOutcome, type AppliedCode } from "./onboardingModel";
 
 const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
@@ -16,7 +16,7 @@ export function ReferralStep({
   onNext: () => void;
 }) {
   const promotions = usePromotionsApi();
-  const status = useApiQuery({ queryKey: referralStatusKey, queryFn: () => promotions.getReferralStatus() });
+  const status = useApiQuery({ queryKey: promotionsKeys.referralStatus(), queryFn: () => promotions.getReferralStatus() });
   const [code, setCode] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);

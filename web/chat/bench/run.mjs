@@ -2,59 +2,12 @@
 //   npm --prefix web run bench:chat
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { build } from "esbuild";
-import { chromium } from "playwright-core";
-import tailwindcss from "@tailwindcss/vite";
-import { build as viteBuild } from "vite";
+import { runBenchInChromium } from "../../e2e/benchPage.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const bundled = await build({
-  entryPoints: [join(here, "streaming.tsx")],
-  write: false,
-  bundle: true,
-  format: "iife",
-  platform: "browser",
-  target: "es2022",
-  jsx: "automatic",
-  define: { "process.env.NODE_ENV": '"production"', "import.meta.env": "{}", __ZELM_BUILD_SETTINGS__: "{}" },
-  loader: { ".css": "empty" },
-  // "./theme" is a folder next to theme.css; the stylesheet comes separately.
-  resolveExtensions: [".tsx", ".ts", ".jsx", ".js", ".json"],
-  logLevel: "warning",
-});
-
-// The app's own stylesheet, built as the app build builds it: layout is much
-// of what streaming costs, and an unstyled page lays out something else.
-const web = join(here, "../..");
-const styled = await viteBuild({
-  root: web,
-  configFile: false,
-  logLevel: "warn",
-  plugins: [tailwindcss()],
-  build: { write: false, rollupOptions: { input: join(web, "ui/theme.css") } },
-});
-const stylesheet = (Array.isArray(styled) ? styled[0] : styled).output.find((file) => file.fileName.endsWith(".css")).source;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
-});
-let results;
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  // Nothing in the bench may leave the machine.
-  await page.route("**/*", (route) => route.abort());
-  await page.setContent("<!doctype html><html><body></body></html>");
-  await page.addStyleTag({ content: stylesheet });
-  await page.addScriptTag({ content: bundled.outputFiles[0].text });
-  results = await page.evaluate(() => globalThis.runBench());
-} finally {
-  await browser.close();
-}
+const results = await runBenchInChromium(join(dirname(fileURLToPath(import.meta.url)), "streaming.tsx"));
 
 const ms = (n) => `${n.toFixed(3)} ms`;
-const { perDelta, burst, codeBlock, sync } = results;
+const { perDelta, burst, codeBlock, sync, hostile, huge, long } = results;
 for (const earlier of [10, 1000]) {
   for (const bytes of [1_000, 10_000, 100_000]) {
     console.log(`main thread per delta, reply of ${String(bytes / 1000).padStart(3)} KB, ${String(earlier).padStart(4)} earlier messages: ${ms(perDelta[`${earlier}/${bytes}`])}`);
@@ -66,3 +19,10 @@ console.log(`1,000 vs 10 earlier messages: ${ratio("1000/1000", "10/1000")}x (1 
 console.log(`10,000 deltas sent at once: folded in ${ms(burst.folded)}, on screen ${ms(burst.shown)} after the last; target within 1000 ms`);
 console.log(`364 KB code block: folded in ${ms(codeBlock.folded)}, on screen ${ms(codeBlock.shown)} after it arrived; target within 1000 ms`);
 console.log(`window sync per delta: ${ms(sync[10])} (10 earlier), ${ms(sync[1000])} (1,000 earlier); ${(sync[1000] / sync[10]).toFixed(2)}x, target not growing`);
+for (const [name, time] of Object.entries(hostile)) {
+  console.log(`hostile Markdown reply ${name}: on screen in ${ms(time)}; target within 1000 ms`);
+}
+console.log(`5 MB reply in one delta: on screen in ${ms(huge.live)}, longest main-thread task ${ms(huge.liveLongestTask)}; target within 2000 ms, window answering meanwhile`);
+console.log(`5 MB reply reopened: on screen in ${ms(huge.reopened)}, longest main-thread task ${ms(huge.reopenedLongestTask)}; target within 2000 ms`);
+console.log(`50,000-message session opened: last messages on screen in ${ms(long.opened)}, longest main-thread task ${ms(long.openedLongestTask)}; target within 1000 ms`);
+console.log(`new message: ${ms(long.perMessage[10])} (10 earlier), ${ms(long.perMessage[50000])} (50,000 earlier); ${(long.perMessage[50000] / long.perMessage[10]).toFixed(2)}x, target within 1.5x`);

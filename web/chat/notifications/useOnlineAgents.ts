@@ -1,8 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
 
-import { useApi } from "../../api";
-import { chatAgentKeys } from "../queryKeys";
+import { agentsKeys, useApi } from "../../api";
 import { useAuthOrg } from "./useAuthOrg";
 
 export const ONLINE_REFRESH_MS = 30_000;
@@ -22,7 +21,7 @@ export function useOnlineAgents(): OnlineAgents {
   const api = useApi();
   const { orgId, ready } = useAuthOrg();
   const query = useQuery({
-    queryKey: chatAgentKeys.online(orgId),
+    queryKey: agentsKeys.online(orgId),
     enabled: ready,
     refetchInterval: ONLINE_REFRESH_MS,
     queryFn: async (): Promise<ReadonlySet<string>> => {
