@@ -2,11 +2,10 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { Bot, Plus, Search } from "lucide-react";
 import type { Agent, ManagedAgentEntitlement } from "../api";
-import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard } from "../ui";
+import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, ErrorMessage } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { pluralFreeAgents, searchAgents } from "./agentList";
 import { managedSize, type Inclusion } from "./entitlement";
-import { ErrorNotice } from "./ErrorNotice";
 import { entrance } from "./HomeView";
 import { RenderGuard } from "./RenderGuard";
 
@@ -59,7 +58,7 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
       {loading ? (
         <SkeletonGrid count={6} columns="grid-cols-1 lg:grid-cols-2" withAvatar />
       ) : error ? (
-        <ErrorNotice>{error}</ErrorNotice>
+        <ErrorMessage variant="box">{error}</ErrorMessage>
       ) : agents.length === 0 ? (
         <EmptyState
           icon={<Bot size={20} />}

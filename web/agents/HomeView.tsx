@@ -2,10 +2,9 @@ import type { CSSProperties } from "react";
 import { Link, useNavigate } from "react-router";
 import { Bot, Plus, Wallet, Wifi } from "lucide-react";
 import type { Agent } from "../api";
-import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard } from "../ui";
+import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard, ErrorMessage } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { formatBalance, greeting, homeAgents } from "./agentList";
-import { ErrorNotice } from "./ErrorNotice";
 import { RenderGuard } from "./RenderGuard";
 
 export interface HomeViewProps {
@@ -114,7 +113,7 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
         {agentsLoading ? (
           <SkeletonGrid count={6} columns={GRID} withAvatar />
         ) : agentsError ? (
-          <ErrorNotice>{agentsError}</ErrorNotice>
+          <ErrorMessage variant="box">{agentsError}</ErrorMessage>
         ) : shown.length === 0 ? (
           <EmptyState
             icon={<Bot size={20} />}

@@ -15,6 +15,8 @@ import {
 } from "../api";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
+import { ErrorMessage } from "../ui/ErrorMessage";
+import { errorText } from "../ui/errorText";
 import { PageHeader } from "../ui/PageHeader";
 import { Skeleton } from "../ui/Skeleton";
 import { AutoRechargeForm } from "./AutoRechargeForm";
@@ -22,7 +24,6 @@ import { BalanceCard } from "./BalanceCard";
 import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
 import { ManagedAgentsSection } from "./ManagedAgentsCard";
-import { actionFailureText } from "./failureText";
 import { AllowanceCard, CurrentPlanCard } from "./PlanSummaryCards";
 import { TopUpForm } from "./TopUpForm";
 import { TransactionHistory } from "./TransactionHistory";
@@ -62,7 +63,10 @@ export function BillingPage() {
   const updateLimit = useUpdateUsageLimit();
   const deleteLimit = useDeleteUsageLimit();
 
-  const [pageError, setPageError] = useState<string | null>(null);
+  // The action's name comes first: every envelope carries some message, and
+  // the page error sits away from the control that acted.
+  const [pageError, setPageError] = useState<{ action: string; reason: string } | null>(null);
+  const fail = (action: string, cause: unknown) => setPageError({ action, reason: errorText(cause, "") });
   const [processing, setProcessing] = useState(false);
   const [celebrate, setCelebrate] = useState(false);
 
@@ -74,7 +78,7 @@ export function BillingPage() {
       setCelebrate(true);
       return true;
     } catch (cause) {
-      setPageError(actionFailureText(cause, "Top-up failed"));
+      fail("Top-up failed", cause);
       return false;
     } finally {
       setProcessing(false);
@@ -86,7 +90,7 @@ export function BillingPage() {
     try {
       await setAutoRecharge.mutateAsync({ ...settings });
     } catch (cause) {
-      setPageError(actionFailureText(cause, "Failed to save auto-recharge"));
+      fail("Failed to save auto-recharge", cause);
     }
   };
 
@@ -96,12 +100,12 @@ export function BillingPage() {
     try {
       await run();
     } catch (cause) {
-      setPageError(actionFailureText(cause, fallback));
+      fail(fallback, cause);
       throw cause;
     }
   };
-  const onOpenError = (message: string) => setPageError(message);
-  const openDashboard = () => void openExternalUrl(getDashboardUrl("/billing")).catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")));
+  const onOpenError = (cause: unknown) => fail("Couldn't open the dashboard", cause);
+  const openDashboard = () => void openExternalUrl(getDashboardUrl("/billing")).catch(onOpenError);
 
   const loading = balance.isLoading || autoRecharge.isLoading || paymentMethods.isLoading;
   const methods = paymentMethods.data ?? [];
@@ -123,9 +127,7 @@ export function BillingPage() {
           <div className="flex flex-col gap-4">
             {pageError && (
               <Card>
-                <p role="alert" className="text-sm text-red-500">
-                  {pageError}
-                </p>
+                <ErrorMessage>{pageError.reason ? `${pageError.action}: ${pageError.reason}` : pageError.action}</ErrorMessage>
               </Card>
             )}
             <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
@@ -143,9 +145,9 @@ export function BillingPage() {
             <ManagedAgentsSection />
             {paymentMethods.isError && (
               <Card>
-                <p role="alert" className="text-sm text-red-500">
+                <ErrorMessage>
                   Couldn't load payment methods: {paymentMethods.error.message}
-                </p>
+                </ErrorMessage>
               </Card>
             )}
             {noPaymentMethod && (

@@ -4,6 +4,7 @@ import { Input } from "../ui/Input";
 import { cn } from "../ui/cn";
 import { centsToUsd, formatCents } from "./money";
 import { MIN_TOP_UP_CENTS, MIN_TOP_UP_MESSAGE, TOP_UP_PRESETS_USD, isBelowMinimum, topUpCents } from "./topUp";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   /** Resolves true when the credits were added; on false the form keeps the amount for another try. */
@@ -93,9 +94,9 @@ export function TopUpForm({ onTopUp, bare = false, disabled = false, disabledMes
         }}
       />
       {(error ?? (below ? MIN_TOP_UP_MESSAGE : null)) && (
-        <p className="text-sm text-red-500" role="alert">
+        <ErrorMessage>
           {error ?? MIN_TOP_UP_MESSAGE}
-        </p>
+        </ErrorMessage>
       )}
       <Button type="submit" loading={processing} disabled={disabled || cents <= 0 || below}>
         Add Credits {cents > 0 ? `(${formatCents(cents)})` : ""}

@@ -25,3 +25,6 @@ export { computeTrend, type Trend } from "./trend";
 export { TrendCard } from "./TrendCard";
 export { UsageBar } from "./UsageBar";
 export { useMenu, type MenuControls } from "./useMenu";
+export { ErrorMessage, type ErrorMessageProps } from "./ErrorMessage";
+export { errorText } from "./errorText";
+export { RegionGuard } from "./RegionGuard";

@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { buildOAuthStartUrl, startOAuthConnectFlow } from "../../native";
-import { Modal } from "../../ui";
+import { Modal, errorText } from "../../ui";
 import { CustomConnectionDialog } from "./CustomConnectionDialog";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 import { ProviderLogo } from "./ProviderLogo";
 import { CUSTOM_OFFER_LABEL, CUSTOM_PROVIDER, offeredProviders, PROVIDER_DESCRIPTIONS, providerDisplayName } from "./providers";
 import { TENANT_ROOT } from "./scopes";

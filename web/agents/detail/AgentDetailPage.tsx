@@ -4,9 +4,8 @@ import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
-import { Avatar, Button, IconButton, Skeleton } from "../../ui";
+import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText } from "../../ui";
 import { ConsoleLauncher } from "../console/ConsoleLauncher";
-import { errorText, ErrorNotice } from "../ErrorNotice";
 import { PresenceBadge } from "../PresenceBadge";
 import { RenderGuard } from "../RenderGuard";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
@@ -63,7 +62,7 @@ function AgentPage({ agentId }: { agentId: string }) {
   if (record.isError) {
     return (
       <CenteredState>
-        <ErrorNotice>{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorNotice>
+        <ErrorMessage variant="box">{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorMessage>
         <Button variant="secondary" onClick={() => void record.refetch()}>
           Try again
         </Button>
@@ -88,7 +87,7 @@ function AgentPage({ agentId }: { agentId: string }) {
     <div className="flex h-full min-h-0">
       {panelShown && (
         <aside aria-label="Agent info" className="w-72 shrink-0 overflow-y-auto border-r border-border">
-          <RenderGuard fallback={<ErrorNotice className="m-4">This agent's details could not be shown.</ErrorNotice>}>
+          <RenderGuard fallback={<ErrorMessage variant="box" className="m-4">This agent's details could not be shown.</ErrorMessage>}>
             <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
           </RenderGuard>
         </aside>
@@ -120,7 +119,7 @@ function AgentPage({ agentId }: { agentId: string }) {
             </IconButton>
           </div>
         </header>
-        {popoutError && <ErrorNotice className="m-2">{popoutError}</ErrorNotice>}
+        {popoutError && <ErrorMessage variant="box" className="m-2">{popoutError}</ErrorMessage>}
         <div className="flex min-h-0 flex-1 flex-col">
           {view === "console" ? (
             <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />

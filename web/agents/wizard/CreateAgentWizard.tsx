@@ -1,9 +1,8 @@
 import { useCallback, useState } from "react";
 import { useFeaturesApi, useModelPolicy, type InstanceSize } from "../../api";
-import { Button, Card, cn } from "../../ui";
+import { Button, Card, cn, errorText } from "../../ui";
 import { useManagedPlans, useModelCatalogue } from "../queries";
 import { useAddonDiscount, useManagedAgentSlots } from "../slots";
-import { errorText } from "../ErrorNotice";
 import { CheckoutStep, type CreatedAgent } from "./CheckoutStep";
 import { HostingStep } from "./HostingStep";
 import { ModelStep } from "./ModelStep";

@@ -1,17 +1,8 @@
 import { Boxes, Cloud, Feather, Server } from "lucide-react";
 import type { InstanceSize, ManagedAgentEntitlement } from "../../api";
-import { Badge, Button, Skeleton } from "../../ui";
+import { Badge, Button, Skeleton, ErrorMessage } from "../../ui";
 import { discountLabel, formatDollars, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
-import { ErrorNotice } from "../ErrorNotice";
-import {
-  AGENT_RUNTIMES,
-  INSTANCE_SIZES,
-  overageBadgeText,
-  planForSize,
-  sizeInclusion,
-  type ManagedPlan,
-  type WizardState,
-} from "./rules";
+import { AGENT_RUNTIMES, INSTANCE_SIZES, overageBadgeText, planForSize, sizeInclusion, type ManagedPlan, type WizardState } from "./rules";
 import { SelectCard } from "./SelectCard";
 import { Caption, StepFrame } from "./StepFrame";
 
@@ -87,7 +78,7 @@ export function HostingStep(props: HostingStepProps) {
       {hostingType === "managed" && (
         <div className="flex flex-col gap-2">
           <Caption>Select a plan</Caption>
-          {plansError && <ErrorNotice>{`Couldn't load plans: ${plansError}`}</ErrorNotice>}
+          {plansError && <ErrorMessage variant="box">{`Couldn't load plans: ${plansError}`}</ErrorMessage>}
           <div className="grid gap-3 md:grid-cols-3">
             {INSTANCE_SIZES.map((size) => (
               <SelectCard

@@ -4,13 +4,12 @@ import { useNavigate } from "react-router";
 import { useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
-import { Button, cn, LoadingState } from "../../ui";
+import { Button, cn, errorText, LoadingState } from "../../ui";
 import { DoneStep, type FinishState } from "./DoneStep";
 import { OnboardingProgress } from "./OnboardingProgress";
 import { completionPayload, landingPath, onboardingStatusKey, STEP, type AppliedCode } from "./onboardingModel";
 import { ReferralStep } from "./ReferralStep";
 
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 function WelcomeStep({ onNext }: { onNext: () => void }) {
   const { user } = useUser();
@@ -79,7 +78,7 @@ export function OnboardingPage() {
       if (result.ok) land();
       else setFinish({ finishing: false, error: result.error });
     } catch (e) {
-      setFinish({ finishing: false, error: errorText(e) });
+      setFinish({ finishing: false, error: errorText(e, "Setup could not be finished.") });
     }
   };
 

@@ -2,9 +2,9 @@ import type { ReactNode } from "react";
 import { Link } from "react-router";
 import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
-import { FailureBox } from "./ErrorBox";
 import { PageSkeleton } from "./LoadingStates";
 import { NotFoundCard } from "./NotFoundCard";
+import { ErrorMessage } from "../../ui";
 
 export interface DetailPageTexts {
   /** "Team", "Project". */
@@ -40,7 +40,7 @@ export function DetailPage<T>({
         <Link to={texts.listPath} className="text-sm text-text-secondary hover:underline">
           {back}
         </Link>
-        <FailureBox message={query.error.message} />
+        <ErrorMessage variant="box" title="Something went wrong">{query.error.message}</ErrorMessage>
       </>
     );
   } else if (!id || query.data === undefined) {
