@@ -1,4 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useCallback } from "react";
 import type { KnowledgeScope } from "../groups/knowledge";
 import { unwrap } from "../result";
@@ -16,9 +18,10 @@ const DEFAULT_UPLOAD_TYPE = "application/octet-stream";
 
 export function useKnowledgeDocs(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.docs(scope, id ?? ""),
-    queryFn: async () => unwrap(await api.knowledge.listDocs(scope, id ?? "")).files,
+    queryFn: () => api.knowledge.listDocs(scope, id ?? ""),
+    answer: answers.knowledgeDocs,
     enabled: !!id,
   });
 }
@@ -42,9 +45,10 @@ export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undef
 
 export function useKnowledgeRevisions(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.revisions(scope, id ?? "", path ?? ""),
-    queryFn: async () => unwrap(await api.knowledge.listRevisions(scope, id ?? "", path ?? "")).revisions,
+    queryFn: () => api.knowledge.listRevisions(scope, id ?? "", path ?? ""),
+    answer: answers.knowledgeRevisions,
     enabled: enabled && !!id && !!path,
   });
 }

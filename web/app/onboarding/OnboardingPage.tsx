@@ -1,7 +1,7 @@
 import { Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
-import { useApiQuery, useAuthApi } from "../../api";
+import { answers, useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
 import { Button, cn, errorText, LoadingState } from "../../ui";
@@ -48,7 +48,7 @@ function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: 
 export function OnboardingPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
-  const status = useApiQuery({ queryKey: onboardingStatusKey, queryFn: () => auth.getOnboardingStatus() });
+  const status = useApiQuery({ queryKey: onboardingStatusKey, queryFn: () => auth.getOnboardingStatus(), answer: answers.onboardingStatus });
   const [step, setStep] = useState<number>(STEP.welcome);
   const [applied, setApplied] = useState<AppliedCode | null>(null);
   const [agentId, setAgentId] = useState<string | null>(null);

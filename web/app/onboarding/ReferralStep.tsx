@@ -1,6 +1,6 @@
 import { Check, Gift } from "lucide-react";
 import { useId, useState, type FormEvent } from "react";
-import { useApiQuery, usePromotionsApi } from "../../api";
+import { answers, useApiQuery, usePromotionsApi } from "../../api";
 import { Button, ErrorMessage, errorText, LoadingState } from "../../ui";
 import { appliedCodeText, redemptionOutcome, referralStatusKey, type AppliedCode } from "./onboardingModel";
 
@@ -15,7 +15,7 @@ export function ReferralStep({
   onNext: () => void;
 }) {
   const promotions = usePromotionsApi();
-  const status = useApiQuery({ queryKey: referralStatusKey, queryFn: () => promotions.getReferralStatus() });
+  const status = useApiQuery({ queryKey: referralStatusKey, queryFn: () => promotions.getReferralStatus(), answer: answers.referralStatus });
   const [code, setCode] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);

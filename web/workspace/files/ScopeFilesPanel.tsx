@@ -4,7 +4,7 @@ import { useApi, useApiQuery } from "../../api";
 import { formatFileSize, ErrorMessage } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
-import { listResult, SharedFile } from "../records";
+import { answers, SharedFile } from "../records";
 import { useInvalidate } from "../shared/useAction";
 import { downloadUrlOf, scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
 
@@ -26,7 +26,8 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
   const [error, setError] = useState<string | null>(null);
   const files = useApiQuery({
     queryKey: target.key,
-    queryFn: async () => listResult(await target.list(), SharedFile, "files"),
+    queryFn: () => target.list(),
+    answer: answers.sharedFiles,
   });
 
   const onChoose = async (event: ChangeEvent<HTMLInputElement>) => {

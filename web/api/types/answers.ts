@@ -1,0 +1,406 @@
+// What the screens read of the platform's answers, as schemas. Each query reads
+// its answer through one of these before it reaches the cache (see
+// query/answers.ts): a list drops the records that do not read, a single record
+// that does not read fails its query. Members the screens do not read pass
+// through untouched, so the records keep the shape the platform gave them.
+import { z } from "zod";
+import { defineAnswer, defineListAnswer, defineRecordAnswer, member, readableList } from "../query/answers";
+import type { ModelPolicy } from "../groups/agents";
+import type { CreditTransaction, UsageLimit } from "../groups/balance";
+import type { PaymentMethod } from "../groups/billing";
+import type { RegistryEntry } from "../groups/integrations";
+import type { KnowledgeDoc, KnowledgeProfile, KnowledgeRevision, ScopeFact } from "../groups/knowledge";
+import type { MemorySearchResult, MemoryStats, TimelineEntry } from "../groups/memory";
+import type { Role, RoleAssignment } from "../groups/org";
+import type { Secret, SecretHistoryEntry, SecretSummary } from "../groups/secrets";
+import type { SyncFile, SyncFileContent, SyncFileVersion } from "../groups/sync";
+import type {
+  Agent,
+  Balance,
+  Connection,
+  IntegrationInstall,
+  ManagedAgentEntitlement,
+  ModelCatalogEntry,
+  PlatformSubscription,
+  UsageAllocation,
+  UsageEntry,
+} from "./records";
+
+const NUMERIC_TEXT = /^\s*-?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$/;
+
+/** A number; one sent as numeric text ("12.50") reads as that number, any other text does not. */
+export const numeric = z.union([z.number(), z.string().regex(NUMERIC_TEXT).transform(Number)]).pipe(z.number());
+
+const text = z.string();
+const id = z.string().min(1);
+const flag = z.boolean();
+/** An object whose unread members pass through. */
+const record = z.looseObject;
+/** Read as the type the screens use; the schema checks what they read of it. */
+const as = <T>(schema: z.ZodType) => schema as unknown as z.ZodType<T>;
+
+// Agents
+
+export const AgentSchema = as<Agent>(
+  record({
+    agentId: id,
+    name: text,
+    status: text,
+    statusReason: text.nullish(),
+    hostingType: text.optional(),
+    runtime: text.optional(),
+    instanceSpec: record({ type: text }).nullish(),
+    defaultModel: text.nullish(),
+    avatarUrl: text.nullish(),
+    voiceConfig: record({ voiceId: text.optional(), ttsModel: text.optional(), enabled: flag.optional() }).nullish(),
+    connectionStatus: record({ lastSeen: text.nullish() }).nullish(),
+    setupComplete: flag.optional(),
+    llmConfigured: flag.optional(),
+    templateKey: text.nullish(),
+    cliVersion: text.nullish(),
+    // Sent as null by agents created before bundled integrations existed.
+    includedIntegrations: readableList(text).nullish().transform((list) => list ?? undefined),
+    createdAt: text.optional(),
+    updatedAt: text.optional(),
+  }),
+);
+
+export const agentList = defineListAnswer("agents.list", AgentSchema, "agents", "agents");
+/** The agent page's record; null when the platform has no such agent. */
+export const agentRecord = defineRecordAnswer("agents.record", AgentSchema.nullable(), "an agent");
+export const onlineAgents = defineListAnswer("agents.online", id, "agents", "online agents");
+export const myPermissions = defineAnswer(
+  "auth.permissions",
+  readableList(text).nullable(),
+  "The platform sent permissions this app cannot read.",
+  (data) => member("permissions")(data) ?? null,
+);
+
+export const modelPolicy = defineRecordAnswer(
+  "agents.modelPolicy",
+  as<ModelPolicy>(record({ approvedModels: readableList(text).nullish() })),
+  "a model policy",
+);
+
+export const ModelSchema = as<ModelCatalogEntry>(
+  record({
+    modelId: id,
+    provider: text,
+    name: text,
+    description: text.optional(),
+    pricing: record({ input: numeric, output: numeric.optional() }).optional(),
+  }),
+);
+export const modelCatalogue = defineListAnswer("ai.models", ModelSchema, "models", "models");
+
+const ManagedPlanSchema = record({
+  plan: text,
+  pricing: record({ month: record({ priceUsd: numeric.nullish() }).nullish() }).nullish(),
+  specs: record({ cpu: text.nullish(), memory: text.nullish(), storage: text.nullish() }).nullish(),
+});
+/** The plans answer as sent: `parseManagedPlans` turns it into the wizard's plans. */
+export const managedPlans = defineRecordAnswer(
+  "billing.plans",
+  record({ managedPlans: readableList(ManagedPlanSchema) }),
+  "plans",
+);
+
+// Billing
+
+export const balance = defineRecordAnswer(
+  "billing.balance",
+  as<Balance>(
+    record({ balanceUsd: numeric, lifetimeCreditedUsd: numeric, lifetimeUsedUsd: numeric, status: text }),
+  ),
+  "a balance",
+);
+
+const usageWindow = record({ usedPct: numeric });
+export const usageAllocation = defineRecordAnswer(
+  "billing.usageAllocation",
+  as<UsageAllocation>(record({ fourHour: usageWindow, weekly: usageWindow, spilledToBalance: flag })),
+  "a usage allowance",
+);
+
+/** Read by `readAutoRecharge`, which checks each member itself. */
+export const autoRecharge = defineRecordAnswer("billing.autoRecharge", record({}).nullable(), "auto-recharge settings", (data) => data ?? null);
+
+export const PaymentMethodSchema = as<PaymentMethod>(
+  record({ paymentMethodId: id, brand: text.optional(), last4: text.optional(), isDefault: flag.optional() }),
+);
+export const paymentMethods = defineListAnswer("billing.paymentMethods", PaymentMethodSchema, "paymentMethods", "payment methods");
+
+const sizeTable = record({ small: numeric, medium: numeric, large: numeric });
+export const managedAgentEntitlement = defineRecordAnswer(
+  "billing.managedAgentEntitlement",
+  as<ManagedAgentEntitlement>(
+    record({
+      includedManagedAgents: sizeTable,
+      overageUsd: sizeTable,
+      hasActivePlatformSub: flag,
+      nextChargeDate: text.nullish(),
+    }),
+  ),
+  "a managed-agent entitlement",
+);
+
+/** Read by the wizard's charge preview, which checks each member itself. */
+export const managedAgentPreview = defineRecordAnswer("billing.managedAgentPreview", record({}), "a charge preview");
+
+export const transactions = defineListAnswer(
+  "billing.transactions",
+  as<CreditTransaction>(
+    record({
+      transactionId: id,
+      createdAt: text,
+      type: text,
+      status: text,
+      amountUsd: numeric,
+      balanceAfterUsd: numeric.optional(),
+    }),
+  ),
+  "transactions",
+  "transactions",
+);
+
+const optionalAmount = numeric.optional();
+export const usageLimits = defineListAnswer(
+  "billing.usageLimits",
+  as<UsageLimit>(
+    record({
+      limitId: id,
+      scopeType: text,
+      scopeId: text.nullish(),
+      serviceType: text.optional(),
+      provider: text.optional(),
+      product: text.optional(),
+      limitPerHourUsd: optionalAmount,
+      limitPerDayUsd: optionalAmount,
+      limitPerWeekUsd: optionalAmount,
+      limitPerMonthUsd: optionalAmount,
+      limitPerYearUsd: optionalAmount,
+    }),
+  ),
+  null,
+  "usage limits",
+);
+
+export const platformSubscription = defineRecordAnswer(
+  "platform.subscription",
+  as<PlatformSubscription>(record({ status: text, tier: text.nullish() })),
+  "a subscription",
+);
+
+export const usageEntries = defineListAnswer(
+  "insights.usage",
+  as<UsageEntry>(record({ windowKey: text, costUsd: numeric, product: text, displayName: text.optional() })),
+  "entries",
+  "usage entries",
+);
+
+// Connections and integrations
+
+export const ConnectionSchema = as<Connection>(
+  record({ connectionId: id, provider: text, scope: text.optional(), providerMetadata: record({}).nullish() }),
+);
+export const connections = defineListAnswer("connections.list", ConnectionSchema, "connections", "connections");
+/** Read by the credential form, which checks each member itself. */
+export const manifestSpecs = defineRecordAnswer("connections.manifestSpecs", record({}), "a connection manifest");
+
+export const integrationInstalls = defineListAnswer(
+  "integrations.installed",
+  as<IntegrationInstall>(
+    record({
+      integrationId: id,
+      desiredStatus: text,
+      actualStatus: text,
+      version: text.nullish(),
+      config: record({}).nullish(),
+    }),
+  ),
+  "integrations",
+  "integrations",
+);
+
+export const integrationRegistry = defineListAnswer(
+  "integrations.registry",
+  as<RegistryEntry>(record({ id: id, name: text, latest: text.optional(), description: text.optional() })),
+  "integrations",
+  "integrations",
+);
+
+// Agent files
+
+export const agentFiles = defineListAnswer(
+  "files.list",
+  as<SyncFile>(
+    record({ filePath: id, size: numeric, modified: text, contentHash: text.optional(), storageClass: text.optional() }),
+  ),
+  "files",
+  "files",
+);
+export const agentFile = defineRecordAnswer(
+  "files.detail",
+  as<SyncFileContent>(
+    record({
+      filePath: text.optional(),
+      size: numeric.optional(),
+      modified: text.optional(),
+      content: text.optional(),
+      presignedUrl: text.optional(),
+    }),
+  ),
+  "a file",
+);
+export const agentFileVersions = defineListAnswer(
+  "files.versions",
+  as<SyncFileVersion>(record({ versionId: id, lastModified: text, size: numeric, isLatest: flag })),
+  "versions",
+  "file versions",
+);
+
+// Secrets
+
+const SecretSummarySchema = as<SecretSummary>(
+  record({
+    secretId: id,
+    secretName: text,
+    category: text,
+    description: text.optional(),
+    fieldKeys: readableList(text),
+    tags: readableList(text),
+  }),
+);
+export const secrets = defineListAnswer("secrets.list", SecretSummarySchema, "secrets", "secrets");
+export const secret = defineRecordAnswer(
+  "secrets.aggregate",
+  as<Secret>(
+    record({
+      secretId: id,
+      secretName: text,
+      category: text,
+      description: text.optional(),
+      tags: readableList(text),
+      fields: readableList(
+        record({ key: id, sensitivity: z.enum(["plaintext", "encrypted"]), format: text.optional(), value: text.optional() }),
+      ),
+    }),
+  ),
+  "a secret",
+);
+export const secretHistory = defineListAnswer(
+  "secrets.history",
+  as<SecretHistoryEntry>(
+    record({
+      changelogVersion: z.union([z.number(), text]),
+      timestamp: text,
+      action: text,
+      fieldKey: text.optional(),
+      changedBy: record({ kind: text, id: text }),
+      reason: text.optional(),
+    }),
+  ),
+  "entries",
+  "history entries",
+);
+
+// Roles
+
+export const roles = defineListAnswer(
+  "orgPermissions.roles",
+  as<Role>(
+    record({
+      id: id,
+      name: text,
+      description: text.optional(),
+      isBuiltIn: flag.optional(),
+      permissions: readableList(text).optional(),
+    }),
+  ),
+  "roles",
+  "roles",
+);
+export const roleAssignments = defineListAnswer(
+  "orgPermissions.assignments",
+  as<RoleAssignment>(
+    record({
+      roleId: id,
+      subjectType: text,
+      subjectId: id,
+      scopeType: text,
+      scopeId: text,
+      assignedAt: text.optional(),
+    }),
+  ),
+  "assignments",
+  "role assignments",
+);
+
+// Knowledge
+
+export const knowledgeProfile = defineRecordAnswer(
+  "knowledge.profile",
+  as<KnowledgeProfile>(
+    record({
+      about: text.optional(),
+      description: text.optional(),
+      links: z.array(record({ label: text, url: text })).optional(),
+    }),
+  ),
+  "a knowledge profile",
+);
+export const knowledgeDocs = defineListAnswer(
+  "knowledge.docs",
+  as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text })),
+  "files",
+  "documents",
+);
+export const knowledgeRevisions = defineListAnswer(
+  "knowledge.revisions",
+  as<KnowledgeRevision>(
+    record({
+      revisionId: id,
+      s3VersionId: text,
+      author: text,
+      authorKind: text,
+      createdAt: text,
+      byteSize: numeric,
+      message: text.optional(),
+    }),
+  ),
+  "revisions",
+  "revisions",
+);
+export const scopeFacts = defineListAnswer(
+  "knowledge.facts",
+  as<ScopeFact>(record({ factId: id, text: text, sourceType: text.optional() })),
+  "facts",
+  "facts",
+);
+
+// Memory
+
+const TimelineEntrySchema = as<TimelineEntry>(
+  record({ id: id, topic: text.optional(), tag: text.optional(), timestamp: numeric, text: text }),
+);
+export const memoryStats = defineRecordAnswer(
+  "memory.stats",
+  as<MemoryStats>(record({ vectorCount: numeric, tripleCount: numeric })),
+  "memory statistics",
+);
+export const memoryTimeline = defineListAnswer("memory.timeline", TimelineEntrySchema, "entries", "memories");
+export const memorySearch = defineRecordAnswer(
+  "memory.search",
+  as<MemorySearchResult>(
+    record({
+      facts: readableList(record({ subject: text, predicate: text, object: text, confidence: numeric })),
+      memories: readableList(TimelineEntrySchema),
+    }),
+  ),
+  "search results",
+);
+
+// Onboarding
+
+export const onboardingStatus = defineRecordAnswer("auth.onboardingStatus", record({ completed: flag }), "an onboarding status");
+export const referralStatus = defineRecordAnswer("promotions.referralStatus", record({ hasRedeemed: flag }), "a referral status");
