@@ -2,12 +2,11 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { Bot, Plus, Search } from "lucide-react";
 import type { Agent, ManagedAgentEntitlement } from "../api";
-import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, ErrorMessage } from "../ui";
+import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, ErrorMessage, RegionGuard } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { pluralFreeAgents, searchAgents } from "./agentList";
 import { managedSize, type Inclusion } from "./entitlement";
 import { entrance } from "./HomeView";
-import { RenderGuard } from "./RenderGuard";
 
 export interface AgentsViewProps {
   agents: readonly Agent[];
@@ -85,14 +84,14 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
             const size = managedSize(agent);
             return (
               <li key={agent.agentId} className="animate-fade-slide-up" style={entrance(40 * i)}>
-                <RenderGuard>
+                <RegionGuard label="This agent's card">
                   <AgentCard
                     agent={agent}
                     online={online.has(agent.agentId)}
                     inclusion={inclusion.get(agent.agentId)}
                     overageUsd={entitlement && size ? entitlement.overageUsd?.[size] : undefined}
                   />
-                </RenderGuard>
+                </RegionGuard>
               </li>
             );
           })}

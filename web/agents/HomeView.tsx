@@ -2,10 +2,9 @@ import type { CSSProperties } from "react";
 import { Link, useNavigate } from "react-router";
 import { Bot, Plus, Wallet, Wifi } from "lucide-react";
 import type { Agent } from "../api";
-import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard, ErrorMessage } from "../ui";
+import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard, ErrorMessage, RegionGuard } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { formatBalance, greeting, homeAgents } from "./agentList";
-import { RenderGuard } from "./RenderGuard";
 
 export interface HomeViewProps {
   agents: readonly Agent[];
@@ -125,9 +124,9 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
           <ul className={`grid gap-4 ${GRID}`}>
             {shown.map((agent, i) => (
               <li key={agent.agentId} className="animate-fade-slide-up" style={entrance(140 + 40 * i)}>
-                <RenderGuard>
+                <RegionGuard label="This agent's card">
                   <AgentCard agent={agent} online={online.has(agent.agentId)} />
-                </RenderGuard>
+                </RegionGuard>
               </li>
             ))}
           </ul>

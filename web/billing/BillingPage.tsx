@@ -16,6 +16,7 @@ import {
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
 import { ErrorMessage } from "../ui/ErrorMessage";
+import { RegionGuard } from "../ui/RegionGuard";
 import { errorText } from "../ui/errorText";
 import { PageHeader } from "../ui/PageHeader";
 import { Skeleton } from "../ui/Skeleton";
@@ -131,18 +132,26 @@ export function BillingPage() {
               </Card>
             )}
             <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
-              <BalanceCard
-                balance={balance.data ?? null}
-                loading={false}
-                processing={processing}
-                celebrate={celebrate}
-                onCelebrateEnd={() => setCelebrate(false)}
-                error={balance.isError ? balance.error.message : null}
-              />
-              <CurrentPlanCard onOpenError={onOpenError} />
+              <RegionGuard label="The balance">
+                <BalanceCard
+                  balance={balance.data ?? null}
+                  loading={false}
+                  processing={processing}
+                  celebrate={celebrate}
+                  onCelebrateEnd={() => setCelebrate(false)}
+                  error={balance.isError ? balance.error.message : null}
+                />
+              </RegionGuard>
+              <RegionGuard label="The plan">
+                <CurrentPlanCard onOpenError={onOpenError} />
+              </RegionGuard>
             </div>
-            <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
-            <ManagedAgentsSection />
+            <RegionGuard label="Plan usage">
+              <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
+            </RegionGuard>
+            <RegionGuard label="Managed agents">
+              <ManagedAgentsSection />
+            </RegionGuard>
             {paymentMethods.isError && (
               <Card>
                 <ErrorMessage>
@@ -177,24 +186,28 @@ export function BillingPage() {
             {limits.isLoading ? (
               <Skeleton height="h-32" width="w-full" radius="rounded-2xl" />
             ) : (
-            <UsageLimits
-              scopeType="tenant"
-              limits={(limits.data ?? []).filter(isLimit)}
-              error={limits.isError ? limits.error.message : null}
-              onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
-              onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
-              onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
-            />
+            <RegionGuard label="Usage limits">
+              <UsageLimits
+                scopeType="tenant"
+                limits={(limits.data ?? []).filter(isLimit)}
+                error={limits.isError ? limits.error.message : null}
+                onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
+                onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
+                onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
+              />
+            </RegionGuard>
             )}
             <Card>
               {transactions.isLoading ? (
                 <Skeleton height="h-32" width="w-full" />
               ) : (
-              <TransactionHistory
-                bare
-                transactions={(transactions.data ?? []).filter(isTransaction)}
-                error={transactions.isError ? transactions.error.message : null}
-              />
+              <RegionGuard label="Transactions">
+                <TransactionHistory
+                  bare
+                  transactions={(transactions.data ?? []).filter(isTransaction)}
+                  error={transactions.isError ? transactions.error.message : null}
+                />
+              </RegionGuard>
               )}
             </Card>
             <Card className="flex flex-wrap items-center justify-between gap-2">

@@ -4,10 +4,9 @@ import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
-import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText } from "../../ui";
+import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard } from "../../ui";
 import { ConsoleLauncher } from "../console/ConsoleLauncher";
 import { PresenceBadge } from "../PresenceBadge";
-import { RenderGuard } from "../RenderGuard";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
 import { ChatConsoleToggle } from "./ChatConsoleToggle";
 import { openAgentDashboard } from "./LifecycleActions";
@@ -87,12 +86,13 @@ function AgentPage({ agentId }: { agentId: string }) {
     <div className="flex h-full min-h-0">
       {panelShown && (
         <aside aria-label="Agent info" className="w-72 shrink-0 overflow-y-auto border-r border-border">
-          <RenderGuard fallback={<ErrorMessage variant="box" className="m-4">This agent's details could not be shown.</ErrorMessage>}>
+          <RegionGuard label="This agent's details" className="m-4">
             <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
-          </RenderGuard>
+          </RegionGuard>
         </aside>
       )}
       <div className="flex min-w-0 flex-1 flex-col">
+        <RegionGuard label="This agent's header" className="m-2">
         <header className="flex flex-wrap items-center justify-between gap-2 border-b border-border px-4 py-2">
           <div className="flex min-w-0 items-center gap-2">
             <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="sm" online={online} />
@@ -119,13 +119,16 @@ function AgentPage({ agentId }: { agentId: string }) {
             </IconButton>
           </div>
         </header>
+        </RegionGuard>
         {popoutError && <ErrorMessage variant="box" className="m-2">{popoutError}</ErrorMessage>}
         <div className="flex min-h-0 flex-1 flex-col">
-          {view === "console" ? (
-            <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
-          ) : (
-            <AgentChatView agentId={agentId} agentName={agent.name} />
-          )}
+          <RegionGuard label={view === "console" ? "The console" : "The chat"} className="m-4">
+            {view === "console" ? (
+              <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
+            ) : (
+              <AgentChatView agentId={agentId} agentName={agent.name} />
+            )}
+          </RegionGuard>
         </div>
       </div>
     </div>

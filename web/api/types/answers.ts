@@ -36,6 +36,8 @@ const id = z.string().min(1);
 const flag = z.boolean();
 /** An object whose unread members pass through. */
 const record = z.looseObject;
+/** An optional member; the platform sends `null` for many it leaves unset, which reads as absent. */
+const maybe = <T extends z.ZodType>(schema: T) => schema.nullish().transform((value) => value ?? undefined);
 /** Read as the type the screens use; the schema checks what they read of it. */
 const as = <T>(schema: z.ZodType) => schema as unknown as z.ZodType<T>;
 
@@ -47,21 +49,21 @@ export const AgentSchema = as<Agent>(
     name: text,
     status: text,
     statusReason: text.nullish(),
-    hostingType: text.optional(),
-    runtime: text.optional(),
+    hostingType: maybe(text),
+    runtime: maybe(text),
     instanceSpec: record({ type: text }).nullish(),
     defaultModel: text.nullish(),
     avatarUrl: text.nullish(),
-    voiceConfig: record({ voiceId: text.optional(), ttsModel: text.optional(), enabled: flag.optional() }).nullish(),
+    voiceConfig: record({ voiceId: maybe(text), ttsModel: maybe(text), enabled: maybe(flag) }).nullish(),
     connectionStatus: record({ lastSeen: text.nullish() }).nullish(),
-    setupComplete: flag.optional(),
-    llmConfigured: flag.optional(),
+    setupComplete: maybe(flag),
+    llmConfigured: maybe(flag),
     templateKey: text.nullish(),
     cliVersion: text.nullish(),
     // Sent as null by agents created before bundled integrations existed.
     includedIntegrations: readableList(text).nullish().transform((list) => list ?? undefined),
-    createdAt: text.optional(),
-    updatedAt: text.optional(),
+    createdAt: maybe(text),
+    updatedAt: maybe(text),
   }),
 );
 
@@ -87,8 +89,8 @@ export const ModelSchema = as<ModelCatalogEntry>(
     modelId: id,
     provider: text,
     name: text,
-    description: text.optional(),
-    pricing: record({ input: numeric, output: numeric.optional() }).optional(),
+    description: maybe(text),
+    pricing: maybe(record({ input: numeric, output: maybe(numeric) })),
   }),
 );
 export const modelCatalogue = defineListAnswer("ai.models", ModelSchema, "models", "models");
@@ -126,7 +128,7 @@ export const usageAllocation = defineRecordAnswer(
 export const autoRecharge = defineRecordAnswer("billing.autoRecharge", record({}).nullable(), "auto-recharge settings", (data) => data ?? null);
 
 export const PaymentMethodSchema = as<PaymentMethod>(
-  record({ paymentMethodId: id, brand: text.optional(), last4: text.optional(), isDefault: flag.optional() }),
+  record({ paymentMethodId: id, brand: maybe(text), last4: maybe(text), isDefault: maybe(flag) }),
 );
 export const paymentMethods = defineListAnswer("billing.paymentMethods", PaymentMethodSchema, "paymentMethods", "payment methods");
 
@@ -156,14 +158,14 @@ export const transactions = defineListAnswer(
       type: text,
       status: text,
       amountUsd: numeric,
-      balanceAfterUsd: numeric.optional(),
+      balanceAfterUsd: maybe(numeric),
     }),
   ),
   "transactions",
   "transactions",
 );
 
-const optionalAmount = numeric.optional();
+const optionalAmount = maybe(numeric);
 export const usageLimits = defineListAnswer(
   "billing.usageLimits",
   as<UsageLimit>(
@@ -171,9 +173,9 @@ export const usageLimits = defineListAnswer(
       limitId: id,
       scopeType: text,
       scopeId: text.nullish(),
-      serviceType: text.optional(),
-      provider: text.optional(),
-      product: text.optional(),
+      serviceType: maybe(text),
+      provider: maybe(text),
+      product: maybe(text),
       limitPerHourUsd: optionalAmount,
       limitPerDayUsd: optionalAmount,
       limitPerWeekUsd: optionalAmount,
@@ -193,7 +195,7 @@ export const platformSubscription = defineRecordAnswer(
 
 export const usageEntries = defineListAnswer(
   "insights.usage",
-  as<UsageEntry>(record({ windowKey: text, costUsd: numeric, product: text, displayName: text.optional() })),
+  as<UsageEntry>(record({ windowKey: text, costUsd: numeric, product: text, displayName: maybe(text) })),
   "entries",
   "usage entries",
 );
@@ -201,7 +203,7 @@ export const usageEntries = defineListAnswer(
 // Connections and integrations
 
 export const ConnectionSchema = as<Connection>(
-  record({ connectionId: id, provider: text, scope: text.optional(), providerMetadata: record({}).nullish() }),
+  record({ connectionId: id, provider: text, scope: maybe(text), providerMetadata: record({}).nullish() }),
 );
 export const connections = defineListAnswer("connections.list", ConnectionSchema, "connections", "connections");
 /** Read by the credential form, which checks each member itself. */
@@ -224,7 +226,7 @@ export const integrationInstalls = defineListAnswer(
 
 export const integrationRegistry = defineListAnswer(
   "integrations.registry",
-  as<RegistryEntry>(record({ id: id, name: text, latest: text.optional(), description: text.optional() })),
+  as<RegistryEntry>(record({ id: id, name: text, latest: maybe(text), description: maybe(text) })),
   "integrations",
   "integrations",
 );
@@ -234,7 +236,7 @@ export const integrationRegistry = defineListAnswer(
 export const agentFiles = defineListAnswer(
   "files.list",
   as<SyncFile>(
-    record({ filePath: id, size: numeric, modified: text, contentHash: text.optional(), storageClass: text.optional() }),
+    record({ filePath: id, size: numeric, modified: text, contentHash: maybe(text), storageClass: maybe(text) }),
   ),
   "files",
   "files",
@@ -243,11 +245,11 @@ export const agentFile = defineRecordAnswer(
   "files.detail",
   as<SyncFileContent>(
     record({
-      filePath: text.optional(),
-      size: numeric.optional(),
-      modified: text.optional(),
-      content: text.optional(),
-      presignedUrl: text.optional(),
+      filePath: maybe(text),
+      size: maybe(numeric),
+      modified: maybe(text),
+      content: maybe(text),
+      presignedUrl: maybe(text),
     }),
   ),
   "a file",
@@ -266,7 +268,7 @@ const SecretSummarySchema = as<SecretSummary>(
     secretId: id,
     secretName: text,
     category: text,
-    description: text.optional(),
+    description: maybe(text),
     fieldKeys: readableList(text),
     tags: readableList(text),
   }),
@@ -279,10 +281,10 @@ export const secret = defineRecordAnswer(
       secretId: id,
       secretName: text,
       category: text,
-      description: text.optional(),
+      description: maybe(text),
       tags: readableList(text),
       fields: readableList(
-        record({ key: id, sensitivity: z.enum(["plaintext", "encrypted"]), format: text.optional(), value: text.optional() }),
+        record({ key: id, sensitivity: z.enum(["plaintext", "encrypted"]), format: maybe(text), value: maybe(text) }),
       ),
     }),
   ),
@@ -295,9 +297,9 @@ export const secretHistory = defineListAnswer(
       changelogVersion: z.union([z.number(), text]),
       timestamp: text,
       action: text,
-      fieldKey: text.optional(),
+      fieldKey: maybe(text),
       changedBy: record({ kind: text, id: text }),
-      reason: text.optional(),
+      reason: maybe(text),
     }),
   ),
   "entries",
@@ -312,9 +314,9 @@ export const roles = defineListAnswer(
     record({
       id: id,
       name: text,
-      description: text.optional(),
-      isBuiltIn: flag.optional(),
-      permissions: readableList(text).optional(),
+      description: maybe(text),
+      isBuiltIn: maybe(flag),
+      permissions: maybe(readableList(text)),
     }),
   ),
   "roles",
@@ -329,7 +331,7 @@ export const roleAssignments = defineListAnswer(
       subjectId: id,
       scopeType: text,
       scopeId: text,
-      assignedAt: text.optional(),
+      assignedAt: maybe(text),
     }),
   ),
   "assignments",
@@ -342,9 +344,9 @@ export const knowledgeProfile = defineRecordAnswer(
   "knowledge.profile",
   as<KnowledgeProfile>(
     record({
-      about: text.optional(),
-      description: text.optional(),
-      links: z.array(record({ label: text, url: text })).optional(),
+      about: maybe(text),
+      description: maybe(text),
+      links: maybe(z.array(record({ label: text, url: text }))),
     }),
   ),
   "a knowledge profile",
@@ -365,7 +367,7 @@ export const knowledgeRevisions = defineListAnswer(
       authorKind: text,
       createdAt: text,
       byteSize: numeric,
-      message: text.optional(),
+      message: maybe(text),
     }),
   ),
   "revisions",
@@ -373,7 +375,7 @@ export const knowledgeRevisions = defineListAnswer(
 );
 export const scopeFacts = defineListAnswer(
   "knowledge.facts",
-  as<ScopeFact>(record({ factId: id, text: text, sourceType: text.optional() })),
+  as<ScopeFact>(record({ factId: id, text: text, sourceType: maybe(text) })),
   "facts",
   "facts",
 );
@@ -381,7 +383,7 @@ export const scopeFacts = defineListAnswer(
 // Memory
 
 const TimelineEntrySchema = as<TimelineEntry>(
-  record({ id: id, topic: text.optional(), tag: text.optional(), timestamp: numeric, text: text }),
+  record({ id: id, topic: maybe(text), tag: maybe(text), timestamp: numeric, text: text }),
 );
 export const memoryStats = defineRecordAnswer(
   "memory.stats",
