@@ -254,6 +254,8 @@ describe("persisted query cache", () => {
     await next.restoring;
     const client = next.client;
     expect(client.getQueryData(["agents", "list", "o1"])).toEqual([agent("a1")]);
+    // Restored as stale, so the first screen that shows it asks the platform again.
+    expect(client.getQueryState(["agents", "list", "o1"])?.isInvalidated).toBe(true);
     expect(client.getQueryData(["agents", "online", "o1"])).toEqual(["a1"]);
     expect(client.getQueryData(["billing", "balance", "balance", "o1"])).toBeUndefined();
     expect(client.getQueryData(["old", "entry"])).toBeUndefined();

@@ -69,7 +69,8 @@ export function readPersistedQueries(client: PersistedClient): PersistedClient {
   const queries = client.clientState.queries.flatMap((query) => {
     const answer = answerNamed(query.meta?.answer);
     const read = answer && !isUnpersisted(query.queryKey) ? readCached(answer, query.state.data) : null;
-    return read ? [{ ...query, state: { ...query.state, data: read.value } }] : [];
+    // Restored as stale: the copy fills the screen at once, and the platform is asked again.
+    return read ? [{ ...query, state: { ...query.state, data: read.value, isInvalidated: true } }] : [];
   });
   return { ...client, clientState: { ...client.clientState, queries } };
 }

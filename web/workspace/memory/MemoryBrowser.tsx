@@ -50,6 +50,11 @@ export function MemoryBrowser({ agentId, enabled = true }: MemoryBrowserProps) {
           onDeleteMemory={(memoryId) => remove.mutate(memoryId)}
           deletePending={remove.isPending}
         />
+      ) : timeline.isError ? (
+        // A failing memory service is said so; an empty palace would read as no memories.
+        <ErrorMessage variant="box" title="Couldn't load memories">
+          {timeline.error.message}
+        </ErrorMessage>
       ) : (
         <MemoryPalace stats={stats.data} entries={timeline.data ?? []} />
       )}
