@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,8 @@ struct UpdateServer {
     int package_status = 200;
     std::vector<std::uint8_t> package;
     int package_requests = 0;
+    // Where "/moved/<path>" sends its client, with the path appended.
+    std::string moved_to;
     testing::LoopbackServer server{[this](const HttpRequest& r, Connection& c) { handle(r, c); }, &testing::shared_test_ca()};
 
     void handle(const HttpRequest& r, Connection& c) {
@@ -80,6 +83,8 @@ struct UpdateServer {
                 return;
             }
             c.respond(manifest_status, manifest_body, {{"Content-Type", "application/json"}});
+        } else if (r.target.starts_with("/moved/")) {
+            c.respond(302, "", {{"Location", moved_to + r.target.substr(6)}});
         } else if (r.target == "/package.zip") {
             ++package_requests;
             std::string body(package.begin(), package.end());
@@ -198,7 +203,10 @@ TEST_F(UpdateTask, ASignedPackageInstallsOnlyAsTheVersionItNames) {
     };
     const Case cases[] = {
         {"comment names the offered version", "zelm-desktop 0.0.3", nullptr, "0.0.3", true},
-        {"nothing names a version", "timestamp:1767225600\tfile:package.zip", nullptr, "0.0.3", true},
+        {"nothing names a version", "timestamp:1767225600\tfile:package.zip", nullptr, "0.0.3", false},
+        {"minisign's default comment", "", nullptr, "0.0.3", false},
+        {"a date is no version", "built 2025.01.02", nullptr, "0.0.3", false},
+        {"a date beside the package's version", "built 2025.01.02", "0.0.3", "0.0.3", true},
         {"old package offered as newer", "zelm-desktop 0.0.2", nullptr, "0.0.3", false},
         {"file name of another version", "file:zelm-desktop_0.0.2_amd64.zip", nullptr, "0.0.3", false},
         {"package names the offered version", "timestamp:1767225600", "0.0.3", "0.0.3", true},
@@ -213,6 +221,51 @@ TEST_F(UpdateTask, ASignedPackageInstallsOnlyAsTheVersionItNames) {
         EXPECT_EQ(run.exit_code, c.installs ? 0 : 3) << c.name;
         EXPECT_EQ(named.installed_within(c.installs ? 5000ms : 300ms), c.installs) << c.name;
     }
+}
+
+TEST_F(UpdateTask, APackageSignedByTheReleaseScriptInstallsAsItsVersionOnly) {
+    auto sign_as = [&](const char* version) {
+        Release unnamed;
+        auto zip = unnamed.dir / "package.zip";
+        const std::string command = std::string(ZELM_SIGN_SCRIPT) + " '" + zip.string() + "' " + version + " '" +
+                                    signer->secret_key_file().string() + "' >'" + (unnamed.dir / "signature").string() +
+                                    "' 2>/dev/null </dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(unnamed.dir / "signature");
+        std::string signature;
+        std::getline(in, signature);
+        updates.package = read_file(zip);
+        return signature;
+    };
+    // Offered as another version, the package refuses; its own installs.
+    updates.manifest_body = updates.manifest("0.0.4", sign_as("0.0.3")).dump();
+    EXPECT_EQ(run_probe(settings(signer->public_key())).exit_code, 3);
+    updates.manifest_body = updates.manifest("0.0.3", sign_as("0.0.3")).dump();
+    EXPECT_EQ(run_probe(settings(signer->public_key())).exit_code, 0);
+}
+
+TEST_F(UpdateTask, NoHopOfTheCheckOrTheDownloadGoesOverPlainHttp) {
+    std::atomic<int> plain_requests{0};
+    testing::LoopbackServer plain([&](const HttpRequest&, Connection& c) {
+        ++plain_requests;
+        c.respond(200, "");
+    });
+    updates.moved_to = plain.base_url();
+    updates.package = release.package;
+    offer("0.0.2", release.package);
+
+    auto moved_manifest = settings(signer->public_key());
+    moved_manifest["endpoints"] = {updates.server.base_url() + "/moved/desktop/manifest.json"};
+    EXPECT_EQ(run_probe(moved_manifest).exit_code, 3);
+
+    auto manifest = updates.manifest("0.0.2", signer->sign(release.package));
+    manifest["url"] = updates.server.base_url() + "/moved/package.zip";
+    updates.manifest_body = manifest.dump();
+    EXPECT_EQ(run_probe(settings(signer->public_key())).exit_code, 3);
+
+    EXPECT_EQ(plain_requests.load(), 0);
+    EXPECT_EQ(updates.package_requests, 0);
+    EXPECT_FALSE(release.installed_within(300ms));
 }
 
 TEST_F(UpdateTask, AnOversizedPackageIsNotInstalled) {

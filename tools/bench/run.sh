@@ -3,7 +3,8 @@
 # serving the same packed bench page, and prints for each: process start to
 # the page's first script message (median of the runs), total PSS of the
 # program and its web engine processes after the page has loaded, and the time
-# of 1,000 sequential IPC calls measured in the page. The host is measured
+# of 1,000 sequential IPC calls measured in the page, and how much longer a
+# call takes right behind a 20 MiB message than alone. The host is measured
 # as built and with its developer tools off (ZELM_DEVTOOLS=off), which a
 # development build opens at start-up.
 #   tools/bench/run.sh [build-dir] [runs]
@@ -43,7 +44,7 @@ descendants() {
   done
 }
 
-# One run: prints "<start-to-first-message ms> <pss KiB> <ipc ms>". The web
+# One run: prints "<start-to-first-message ms> <pss KiB> <ipc ms> <extra ms>". The web
 # engine's console output arrives late (buffered), so the page stamps its
 # first message with the wall clock and each run is given a fixed time.
 run_once() {
@@ -58,19 +59,20 @@ run_once() {
   pss=$(tree_pss "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  local at ipc
+  local at ipc extra
   at=$(sed -n 's/.*BENCH first-message-at \([0-9]*\).*/\1/p' "$log" | head -1)
   ipc=$(sed -n 's/.*BENCH ipc-1000-ms \([0-9.]*\).*/\1/p' "$log" | head -1)
-  echo "$([ -n "$at" ] && echo $((at - start_ms)) || echo NA) $pss ${ipc:-NA}"
+  extra=$(sed -n 's/.*BENCH after-20mib-extra-ms \(-\{0,1\}[0-9.]*\).*/\1/p' "$log" | head -1)
+  echo "$([ -n "$at" ] && echo $((at - start_ms)) || echo NA) $pss ${ipc:-NA} ${extra:-NA}"
 }
 
-median() { grep -v '^NA$' | sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+median() { { grep -v '^NA$' || true; } | sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "NA"; else if (NR % 2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
 
-declare -A first pss ipc
+declare -A first pss ipc extra
 for name in minimal host quiet; do
   bin=$host devtools=on
   [ "$name" = minimal ] && bin=$minimal
@@ -80,6 +82,7 @@ for name in minimal host quiet; do
   first[$name]=$(awk '{print $1}' "$work/$name" | median)
   pss[$name]=$(awk '{print $2}' "$work/$name" | median)
   ipc[$name]=$(awk '{print $3}' "$work/$name" | median)
+  extra[$name]=$(awk '{print $4}' "$work/$name" | median)
 done
 kill "$wm" 2>/dev/null || true
 
@@ -90,3 +93,4 @@ printf '%-44s %11s ms %11s ms %11s ms\n' "process start -> first page script mes
 printf '%-44s %10s MiB %10s MiB %10s MiB\n' "total PSS after load (program + web engine)" \
   "$(mib "${pss[minimal]}")" "$(mib "${pss[host]}")" "$(mib "${pss[quiet]}")"
 printf '%-44s %11s ms %11s ms %11s ms\n' "1,000 sequential IPC calls" "${ipc[minimal]}" "${ipc[host]}" "${ipc[quiet]}"
+printf '%-44s %11s ms %11s ms %11s ms\n' "a call behind a 20 MiB message, extra" "${extra[minimal]}" "${extra[host]}" "${extra[quiet]}"

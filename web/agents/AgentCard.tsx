@@ -2,9 +2,9 @@ import type { MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { Cpu, MessageSquare, Settings } from "lucide-react";
 import type { Agent } from "../api";
-import { AgentStatusBadge, Avatar, Badge, Button, Card } from "../ui";
+import { AgentStatusBadge, Avatar, Badge, Button, Card, formatPriceUsd } from "../ui";
 import { shortModelName } from "./agentList";
-import { formatDollars, type Inclusion } from "./entitlement";
+import type { Inclusion } from "./entitlement";
 import { PresenceBadge } from "./PresenceBadge";
 
 export interface AgentCardProps {
@@ -51,7 +51,7 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
         {agent.hostingType && <Badge>{managed ? "Managed" : "Self-hosted"}</Badge>}
         {managed && inclusion === "included" && <Badge variant="success">Included</Badge>}
         {managed && inclusion === "overage" && typeof overageUsd === "number" && (
-          <Badge variant="warning">{`Overage · ${formatDollars(overageUsd)}/mo`}</Badge>
+          <Badge variant="warning">{`Overage · ${formatPriceUsd(overageUsd)}/mo`}</Badge>
         )}
         {typeof agent.defaultModel === "string" && agent.defaultModel && (
           <span className="inline-flex items-center gap-1 rounded-md bg-[var(--theme-glass-bg)] px-1.5 py-0.5 text-xs text-text-secondary">

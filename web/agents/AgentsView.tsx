@@ -1,9 +1,9 @@
-import { useState } from "react";
+import { memo, useEffect, useState } from "react";
 import { useNavigate } from "react-router";
 import { Bot, Plus, Search } from "lucide-react";
 import type { Agent, ManagedAgentEntitlement } from "../api";
-import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, ErrorMessage, RegionGuard } from "../ui";
-import { AgentCard } from "./AgentCard";
+import { Button, EmptyState, ErrorMessage, Input, PageHeader, RegionGuard, SkeletonGrid, StatCard, useWindowedList } from "../ui";
+import { AgentCard, type AgentCardProps } from "./AgentCard";
 import { pluralFreeAgents, searchAgents } from "./agentList";
 import { managedSize, type Inclusion } from "./entitlement";
 import { entrance } from "./HomeView";
@@ -18,12 +18,37 @@ export interface AgentsViewProps {
   freeSlots: number;
 }
 
+// Cards of the first screen come in one after another; the stagger is capped
+// so a long list is never waiting on it, and cards that mount later (scrolled
+// to, or found by search) are simply there.
+const ENTRANCE_STEP_MS = 40;
+const ENTRANCE_MAX_DELAY_MS = 280;
+const ENTRANCE_DURATION_MS = 220;
+
+// A keystroke in search re-renders the page; cards whose record and state did
+// not change keep what they rendered.
+const GuardedCard = memo(function GuardedCard(props: AgentCardProps) {
+  return (
+    <RegionGuard label="This agent's card">
+      <AgentCard {...props} />
+    </RegionGuard>
+  );
+});
+
 export function AgentsView({ agents, loading, error, online, inclusion, entitlement, freeSlots }: AgentsViewProps) {
   const navigate = useNavigate();
   const [search, setSearch] = useState("");
   const list = searchAgents(agents, search, online);
   const onlineCount = agents.filter((a) => online.has(a.agentId)).length;
   const stat = (value: number) => (loading || error ? "—" : value);
+  const showList = !loading && !error && list.length > 0;
+  const cards = useWindowedList<HTMLUListElement>(list.length, { initial: 12 });
+  const [entered, setEntered] = useState(false);
+  useEffect(() => {
+    if (!showList || entered) return;
+    const timer = setTimeout(() => setEntered(true), ENTRANCE_MAX_DELAY_MS + ENTRANCE_DURATION_MS);
+    return () => clearTimeout(timer);
+  }, [showList, entered]);
   const createButton = <Button onClick={() => navigate("/agents/new")}>Create agent</Button>;
 
   return (
@@ -79,19 +104,29 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
           {`No agents matching "${search}"`}
         </p>
       ) : (
-        <ul className="grid grid-cols-1 gap-4 lg:grid-cols-2">
-          {list.map((agent, i) => {
+        <ul
+          ref={cards.ref}
+          className="grid grid-cols-1 gap-4 lg:grid-cols-2"
+          style={{ paddingTop: cards.before, paddingBottom: cards.after, overflowAnchor: "none" }}
+        >
+          {list.slice(cards.start, cards.end).map((agent, offset) => {
+            const i = cards.start + offset;
             const size = managedSize(agent);
             return (
-              <li key={agent.agentId} className="animate-fade-slide-up" style={entrance(40 * i)}>
-                <RegionGuard label="This agent's card">
-                  <AgentCard
-                    agent={agent}
-                    online={online.has(agent.agentId)}
-                    inclusion={inclusion.get(agent.agentId)}
-                    overageUsd={entitlement && size ? entitlement.overageUsd?.[size] : undefined}
-                  />
-                </RegionGuard>
+              <li
+                key={agent.agentId}
+                data-list-index={i}
+                aria-posinset={i + 1}
+                aria-setsize={list.length}
+                className={entered ? undefined : "animate-fade-slide-up"}
+                style={entered ? undefined : entrance(Math.min(ENTRANCE_STEP_MS * i, ENTRANCE_MAX_DELAY_MS))}
+              >
+                <GuardedCard
+                  agent={agent}
+                  online={online.has(agent.agentId)}
+                  inclusion={inclusion.get(agent.agentId)}
+                  overageUsd={entitlement && size ? entitlement.overageUsd?.[size] : undefined}
+                />
               </li>
             );
           })}

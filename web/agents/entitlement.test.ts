@@ -7,7 +7,6 @@ import {
   countManagedAgents,
   discountedPrice,
   discountLabel,
-  formatDollars,
   isBillableSize,
 } from "./entitlement";
 
@@ -128,15 +127,6 @@ describe("prices", () => {
     [0.01, 50, 0.01],
   ])("discountedPrice(%s, %s) is %s", (price, percent, expected) => {
     expect(discountedPrice(price, percent)).toBe(expected);
-  });
-
-  it.each([
-    [0, "$0"],
-    [12, "$12"],
-    [12.5, "$12.50"],
-    [24.65, "$24.65"],
-  ])("formatDollars(%s) is %s", (amount, text) => {
-    expect(formatDollars(amount)).toBe(text);
   });
 
   it.each([

@@ -115,10 +115,6 @@ export function discountedPrice(price: number, percentOff: number): number {
   return Math.floor(cents + 0.5) / 100;
 }
 
-export function formatDollars(amount: number): string {
-  return "$" + (Number.isInteger(amount) ? String(amount) : amount.toFixed(2));
-}
-
 export function discountLabel(discount: { percentOff: number; name?: string | null }): string {
   return `${discount.percentOff}% ${discount.name || "off"}`;
 }

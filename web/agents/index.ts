@@ -19,7 +19,6 @@ export {
   countFreeManagedSlots,
   discountedPrice,
   discountLabel,
-  formatDollars,
   formatShortDate,
   type AddonDiscount,
   type Inclusion,

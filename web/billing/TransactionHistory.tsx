@@ -73,6 +73,7 @@ export function TransactionHistory({ transactions, describeTransaction, bare = f
           keyExtractor={(t) => t.transactionId}
           emptyMessage="No transactions found"
           ariaLabel="Transaction History"
+          windowed
         />
       )}
     </div>

@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { axeFindings, useWebUi } from "../e2e";
-import { appShown, signIn, useStandIn } from "./testing/e2eSession";
+import { axeFindings, usePlatformStandIn, useWebUi } from "../e2e";
+import { appShown, signIn } from "./testing/e2eSession";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 async function openBilling(page: Page) {
   await signIn(page, web.origin);

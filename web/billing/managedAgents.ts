@@ -1,6 +1,7 @@
 // What the Billing page says about the plan's managed-agent allocation.
 import type { InstanceSize, ManagedAgentEntitlement } from "../api";
-import { discountedPrice, formatDollars, INSTANCE_SIZE_ORDER, INSTANCE_SIZES, type AddonDiscount, type ManagedCounts } from "../agents";
+import { formatPriceUsd } from "../ui/format";
+import { discountedPrice, INSTANCE_SIZE_ORDER, INSTANCE_SIZES, type AddonDiscount, type ManagedCounts } from "../agents";
 
 export interface ManagedSizeLine {
   size: InstanceSize;
@@ -38,8 +39,8 @@ export interface Charge {
 }
 
 const charge = (amount: number, discount: AddonDiscount | null): Charge => ({
-  full: formatDollars(amount),
-  discounted: discount ? formatDollars(discountedPrice(amount, discount.percentOff)) : null,
+  full: formatPriceUsd(amount),
+  discounted: discount ? formatPriceUsd(discountedPrice(amount, discount.percentOff)) : null,
 });
 
 /** The extra agents' charge of a line: the unit price and the total per month. */

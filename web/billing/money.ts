@@ -8,11 +8,6 @@ export function formatSignedUsd(amount: number): string {
   return (amount < 0 ? "-$" : "+$") + Math.abs(amount).toFixed(2);
 }
 
-/** Plan prices: whole dollars without separators or decimals, other amounts with two decimals. */
-export function formatPlanUsd(amount: number): string {
-  return "$" + (Number.isInteger(amount) ? String(amount) : amount.toFixed(2));
-}
-
 /** A typed dollar amount as whole cents, so what is shown and what is sent cannot differ; 0 when it does not parse. */
 export function parseUsdCents(text: string): number {
   const value = Number.parseFloat(text.trim());

@@ -1,5 +1,5 @@
 import type { PlanTier } from "../api/types";
-import { formatPlanUsd } from "./money";
+import { formatPriceUsd } from "../ui/format";
 
 export type BillingInterval = "month" | "year";
 
@@ -39,8 +39,8 @@ export function planPrice(monthlyUsd: number, interval: BillingInterval): PlanPr
   const price = yearly ? monthlyUsd * YEARLY_MULTIPLIER : monthlyUsd;
   const suffix = yearly ? "/yr" : "/mo";
   return {
-    headline: formatPlanUsd(price) + suffix,
-    discountedFirstPeriod: yearly ? null : formatPlanUsd(price * (1 - LAUNCH_OFFER.percent / 100)) + suffix,
+    headline: formatPriceUsd(price) + suffix,
+    discountedFirstPeriod: yearly ? null : formatPriceUsd(price * (1 - LAUNCH_OFFER.percent / 100)) + suffix,
     yearlyNote: yearly ? "2 months free" : null,
   };
 }

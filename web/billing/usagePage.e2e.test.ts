@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { axeFindings, useWebUi } from "../e2e";
-import { appShown, signIn, useStandIn } from "./testing/e2eSession";
+import { axeFindings, usePlatformStandIn, useWebUi } from "../e2e";
+import { appShown, signIn } from "./testing/e2eSession";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 const entry = (windowKey: string, product: string, costUsd: number) => ({ windowKey, product, displayName: product, costUsd });
 

@@ -3,19 +3,22 @@ import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/
 
 /**
  * The platform stand-in for the calling test file, on the port the test
- * build points at: started once, and back to its seed with an empty request
- * log and no waiting faults before every test.
+ * build points at: started once, and back to its seed before every test
+ * (records, request log, waiting faults, stored objects, chat sockets).
  */
-export function usePlatformStandIn(): () => FakePlatform {
+export function usePlatformStandIn(): { readonly platform: FakePlatform } {
   let platform: FakePlatform | undefined;
   beforeAll(async () => {
     platform = await startFakePlatform({ port: inject("platformPort") });
   });
   afterAll(() => platform?.close());
-  beforeEach(() => {
-    platform!.state.reset();
-    platform!.log.clear();
-    platform!.faults.clear();
+  beforeEach(async () => {
+    const res = await fetch(`${platform!.url}/__control/reset`, { method: "POST" });
+    if (!res.ok) throw new Error(`the stand-in's reset answered ${res.status}`);
   });
-  return () => platform!;
+  return {
+    get platform() {
+      return platform!;
+    },
+  };
 }

@@ -1,5 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { formatCostUsd, formatFileSize, formatPeriodLabel } from "./format";
+import { formatCostUsd, formatFileSize, formatPeriodLabel, formatPriceUsd } from "./format";
+
+describe("formatPriceUsd", () => {
+  it.each([
+    [0, "$0"],
+    [12, "$12"],
+    [1000, "$1000"],
+    [12.5, "$12.50"],
+    [24.65, "$24.65"],
+  ])("%d -> %s", (amount, text) => expect(formatPriceUsd(amount)).toBe(text));
+});
 
 describe("formatCostUsd", () => {
   it.each([

@@ -1,3 +1,8 @@
+/** Prices: whole dollars without separators or decimals ("$29"), other amounts with two decimals ("$12.50"). */
+export function formatPriceUsd(amount: number): string {
+  return "$" + (Number.isInteger(amount) ? String(amount) : amount.toFixed(2));
+}
+
 /** Usage costs: dollars with four decimals. */
 export function formatCostUsd(amount: number): string {
   return "$" + amount.toFixed(4);

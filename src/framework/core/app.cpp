@@ -420,7 +420,7 @@ void App::refuse_message(const IpcMessage& message, std::optional<std::uint64_t>
 // promise settles and the backend lets go of the message's reply.
 void App::on_ipc_message(IpcMessage message) {
     if (message.body.size() > kMaxIpcMessageBytes) {
-        return refuse_message(message, std::nullopt, "invalid IPC message: message larger than 4 MiB");
+        return refuse_message(message, std::nullopt, kOversizedIpcMessage);
     }
     // Before any parsing: only the page the window shows holds its token.
     const auto tokens = page_tokens_.find(message.window_label);

@@ -15,6 +15,7 @@ namespace zelm {
 // HTTP plugin as base64; the platform's JSON bodies stay far below 3 MiB, and
 // files go to the object store directly, never through the host.
 inline constexpr std::size_t kMaxIpcMessageBytes = 4u * 1024 * 1024;
+inline constexpr const char* kOversizedIpcMessage = "invalid IPC message: message larger than 4 MiB";
 // Deeper JSON than this is refused before parsing: copying or printing it
 // would recurse once per level.
 inline constexpr int kMaxIpcNestingDepth = 128;

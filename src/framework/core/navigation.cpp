@@ -36,7 +36,8 @@ NavigationTarget navigation_target(std::string_view url) {
     }
     if (origin_of(url) == kAppOrigin) return NavigationTarget::App;
     const auto rest = lower(url.substr(colon + 1));
-    if (scheme == "about" && (rest == "blank" || rest == "srcdoc")) return NavigationTarget::Blank;
+    if (scheme == "about" && rest == "blank") return NavigationTarget::Blank;
+    if (scheme == "about" && rest == "srcdoc") return NavigationTarget::Srcdoc;
     if (scheme == "blob" || scheme == "data") return NavigationTarget::Data;
     return NavigationTarget::Other;
 }
@@ -44,12 +45,13 @@ NavigationTarget navigation_target(std::string_view url) {
 NavigationVerdict navigation_verdict(NavigationTarget target, NavigationKind kind) {
     switch (target) {
         case NavigationTarget::App:
-        case NavigationTarget::Blank:
+        case NavigationTarget::Srcdoc:
             return NavigationVerdict::Allow;
         case NavigationTarget::Web:
             return kind == NavigationKind::Request ? NavigationVerdict::Allow : NavigationVerdict::OpenedExternally;
         case NavigationTarget::Data:
             return kind == NavigationKind::Page ? NavigationVerdict::Refuse : NavigationVerdict::Allow;
+        case NavigationTarget::Blank:
         case NavigationTarget::Other:
             break;
     }

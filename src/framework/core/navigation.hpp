@@ -9,7 +9,8 @@ namespace zelm {
 enum class NavigationTarget {
     App,       // the app's own origin
     Web,       // any other http(s) page
-    Blank,     // about:blank and about:srcdoc
+    Blank,     // about:blank
+    Srcdoc,    // about:srcdoc, a frame's inline document
     Data,      // blob: and data: documents
     Other,     // any other scheme: refused everywhere
 };
@@ -21,7 +22,9 @@ NavigationTarget navigation_target(std::string_view url);
 // belongs in the system browser; frames inside the app's pages (payment
 // forms, bot checks) may load web pages and documents, but a blob or data
 // document never becomes the window's page (its download is no page).
-// Nothing else loads.
+// Nothing else loads, about:blank included: which frame a navigation is for
+// is not known, and an empty top page would leave a window with neither the
+// app nor a way back. A frame's first, empty document is no navigation.
 NavigationVerdict navigation_verdict(NavigationTarget target, NavigationKind kind);
 
 }  // namespace zelm

@@ -10,6 +10,7 @@
 
 #include "asset_scheme.hpp"
 #include "download_prompt.hpp"
+#include "framework/core/ipc_message.hpp"
 #include "framework/core/navigation.hpp"
 #include "framework/core/permission.hpp"
 #include "framework/modules/native_desktop.hpp"
@@ -537,6 +538,12 @@ private:
             auto* window = backend->find(view);
             return window ? backend->on_decide_policy(*window, decision, type) : FALSE;
         }), this);
+        g_signal_connect(w.web_view, "create", G_CALLBACK(+[](WebKitWebView* view, WebKitNavigationAction* action,
+                                                              gpointer self) -> GtkWidget* {
+            auto* backend = static_cast<GtkBackend*>(self);
+            if (auto* window = backend->find(view)) backend->on_window_open(*window, action);
+            return nullptr;  // no window is ever made for a page
+        }), this);
         g_signal_connect(w.web_view, "web-process-terminated",
                          G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
                              static_cast<GtkBackend*>(self)->on_web_process_terminated(view, reason);
@@ -647,6 +654,21 @@ private:
         return decide(window, decision, url, clicked ? NavigationKind::LinkClick : NavigationKind::Request);
     }
 
+    // window.open() asks for a new web view without a policy decision first.
+    // Its web page goes to the system browser like a link with a new-window
+    // target, but only when the user asked for it: a page must not open
+    // browser tabs on its own.
+    void on_window_open(NativeWindow& window, WebKitNavigationAction* action) {
+        if (!events_) return;
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string url = uri ? uri : "";
+        if (!webkit_navigation_action_is_user_gesture(action)) {
+            std::fprintf(stderr, "window `%s` may not open a window without a user gesture; refused\n", window.label.c_str());
+            return;
+        }
+        (void)events_->on_navigation(window.label, url, NavigationKind::Page);
+    }
+
     gboolean decide(NativeWindow& window, WebKitPolicyDecision* decision, const std::string& url, NavigationKind kind) {
         if (events_->on_navigation(window.label, url, kind) == NavigationVerdict::Allow) return FALSE;
         webkit_policy_decision_ignore(decision);
@@ -683,6 +705,17 @@ private:
         if (!window || !events_) return FALSE;
         if (!jsc_value_is_string(value)) {
             webkit_script_message_reply_return_error_message(reply, "invalid IPC message: not JSON");
+            return TRUE;
+        }
+        // Taking the text out of the engine copies and converts all of it on
+        // this thread; the length is known without that, so a message too
+        // large to be read is refused first.
+        GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
+        if (length && jsc_value_is_number(length.get()) &&
+            jsc_value_to_double(length.get()) > static_cast<double>(kMaxIpcMessageBytes)) {
+            const auto answer = ipc_answer_json(std::nullopt, Error(kOversizedIpcMessage));
+            GObjectPtr<JSCValue> text(jsc_value_new_string(jsc_value_get_context(value), answer.c_str()));
+            webkit_script_message_reply_return_value(reply, text.get());
             return TRUE;
         }
         g_autofree char* body = jsc_value_to_string(value);

@@ -1,6 +1,6 @@
 import type { Agent } from "../../api";
-import { Badge, Card, Skeleton } from "../../ui";
-import { formatDollars, managedSize } from "../entitlement";
+import { Badge, Card, Skeleton, formatPriceUsd } from "../../ui";
+import { managedSize } from "../entitlement";
 import { useManagedAgentInclusion, useManagedAgentSlots } from "../slots";
 
 /**
@@ -29,7 +29,7 @@ export function SubscriptionCard({ agent }: { agent: Agent }) {
           <Skeleton width="w-16" height="h-5" radius="rounded-full" />
         </span>
       ) : overage && typeof price === "number" ? (
-        <Badge variant="warning">{`${formatDollars(price)}/mo`}</Badge>
+        <Badge variant="warning">{`${formatPriceUsd(price)}/mo`}</Badge>
       ) : (
         <Badge variant="success">$0 · included</Badge>
       )}

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, useWebUi } from "../../e2e";
+import { artifactPath, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { agentStatusLabel } from "../../ui";
-import { signIn, useStandIn } from "../../workspace/testing/browser";
+import { signIn } from "../../workspace/testing/browser";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 type AgentRecord = { agentId: string; status: string; hostingType?: string; instanceSpec?: { type: string } | null; createdAt?: string };
 const agents = () => standIn.platform.state.get("agents") as AgentRecord[];

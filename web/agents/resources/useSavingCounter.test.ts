@@ -1,16 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { useSavingCounter } from "./useSavingCounter";
-
-function deferred() {
-  let resolve!: () => void;
-  let reject!: (error: Error) => void;
-  const promise = new Promise<void>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from "../../api/testing/deferred";
 
 describe("useSavingCounter", () => {
   it("reports saving at once, until the last of overlapping saves settles, failed or not", async () => {

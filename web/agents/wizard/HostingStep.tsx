@@ -1,8 +1,16 @@
 import { Boxes, Cloud, Feather, Server } from "lucide-react";
 import type { InstanceSize, ManagedAgentEntitlement } from "../../api";
-import { Badge, Button, Skeleton, ErrorMessage } from "../../ui";
-import { discountLabel, formatDollars, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
-import { AGENT_RUNTIMES, INSTANCE_SIZES, overageBadgeText, planForSize, sizeInclusion, type ManagedPlan, type WizardState } from "./rules";
+import { Badge, Button, ErrorMessage, Skeleton, formatPriceUsd } from "../../ui";
+import { discountLabel, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
+import {
+  AGENT_RUNTIMES,
+  INSTANCE_SIZES,
+  overageBadgeText,
+  planForSize,
+  sizeInclusion,
+  type ManagedPlan,
+  type WizardState,
+} from "./rules";
 import { SelectCard } from "./SelectCard";
 import { Caption, StepFrame } from "./StepFrame";
 
@@ -175,7 +183,7 @@ function InclusionBadge({
   return (
     <span className="flex flex-col gap-1">
       <Badge variant="warning">
-        Overage — <s>{formatDollars(inclusion.priceUsd)}</s> {formatDollars(inclusion.discountedUsd)}/mo
+        Overage — <s>{formatPriceUsd(inclusion.priceUsd)}</s> {formatPriceUsd(inclusion.discountedUsd)}/mo
       </Badge>
       <span className="text-xs text-text-secondary">
         {discountLabel(discount) + (discount.endsAt ? ` · until ${formatShortDate(discount.endsAt)}` : "")}

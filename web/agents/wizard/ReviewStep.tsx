@@ -1,6 +1,6 @@
 import { CreditCard } from "lucide-react";
-import { Badge, Button, Card, Skeleton, ErrorMessage } from "../../ui";
-import { discountLabel, formatDollars, formatShortDate } from "../entitlement";
+import { Badge, Button, Card, ErrorMessage, Skeleton, formatPriceUsd } from "../../ui";
+import { discountLabel, formatShortDate } from "../entitlement";
 import { cardLabel, usd2, type ChargePreview } from "./preview";
 import type { WizardState } from "./rules";
 import { StepFrame } from "./StepFrame";
@@ -124,7 +124,7 @@ function ChargePart({ preview }: Pick<ReviewStepProps, "preview">) {
       <p className="text-2xl font-semibold text-text-primary">{usd2(proratedNowUsd)}</p>
       {discount && monthlyUsdAfterDiscount !== null ? (
         <p className="text-xs text-text-secondary">
-          <s>{formatDollars(monthlyUsd)}</s> {formatDollars(monthlyUsdAfterDiscount)}/mo
+          <s>{formatPriceUsd(monthlyUsd)}</s> {formatPriceUsd(monthlyUsdAfterDiscount)}/mo
           {discount.endsAt ? ` · ends ${formatShortDate(discount.endsAt)}` : ""} · next invoice {usd2(nextInvoiceUsd)}
         </p>
       ) : (

@@ -2,12 +2,12 @@
 import { DEFAULT_MODEL_ID, type HostingType, type InstanceSize, type ManagedAgentEntitlement } from "../../api";
 import {
   discountedPrice,
-  formatDollars,
   isBillableSize,
   isInstanceSize,
   type AddonDiscount,
   type ManagedCounts,
 } from "../entitlement";
+import { formatPriceUsd } from "../../ui";
 
 export type OfferedRuntime = "halvard" | "hermes";
 
@@ -108,7 +108,7 @@ export function sizeInclusion(
 }
 
 export function overageBadgeText(priceUsd: number): string {
-  return `Overage — ${formatDollars(priceUsd)}/mo`;
+  return `Overage — ${formatPriceUsd(priceUsd)}/mo`;
 }
 
 export interface CreateConditions {

@@ -64,6 +64,8 @@ export const useTransactions = (query: TransactionQuery) =>
     (org) => [...billingKeys.transactions(org), query],
     (api) => api.balance.getTransactions(query),
     answers.transactions,
+    // A platform that sends more than the page asked for does not get to fill it.
+    { select: (list) => list.slice(0, query.limit) },
   );
 
 export const useUsageLimits = (scopeType?: string, scopeId?: string) =>

@@ -1,7 +1,8 @@
 import { act, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { ApiResult } from "../result";
-import { deferred, failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
+import { deferred } from "../testing/deferred";
+import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
 import { agentRosterKeys } from "./agentHooks";
 import {
   CREATE_CRASHED,

@@ -7,6 +7,7 @@ import type { ApiResult } from "../result";
 import { defineListAnswer, defineRecordAnswer } from "./answers";
 import { useApiMutation, useApiQuery } from "./hooks";
 import { createQueryClient, CACHE_TIME_MS, STALE_TIME_MS } from "./queryClient";
+import { deferred } from "../testing/deferred";
 
 function setup() {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
@@ -14,12 +15,6 @@ function setup() {
     <QueryClientProvider client={client}>{children}</QueryClientProvider>
   );
   return { client, wrapper };
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
 }
 
 describe("queryClient defaults", () => {

@@ -58,9 +58,3 @@ export function renderFeatureHook<T>(hook: () => T, { api, orgId = "org_1", live
   const invalidated = (): QueryKey[] => invalidate.mock.calls.map(([filters]) => filters?.queryKey as QueryKey);
   return { ...rendered, client, invalidated };
 }
-
-export function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { axeFindings, useWebUi } from "../../e2e";
-import { appShown, focusWindow, signIn, useStandIn } from "../../billing/testing/e2eSession";
+import { axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { appShown, focusWindow, signIn } from "../../billing/testing/e2eSession";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 const unpaid = { status: "none", tier: null, discount: null };
 const required = (page: import("playwright-core").Page) => page.getByRole("heading", { name: "Subscription required" }).waitFor();

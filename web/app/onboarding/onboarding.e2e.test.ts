@@ -3,10 +3,10 @@ import type { Page } from "playwright-core";
 import { artifactPath, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
-const platformStandIn = usePlatformStandIn();
+const standIn = usePlatformStandIn();
 
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
-const posts = (path: string) => platformStandIn().log.entries.filter((e) => e.method === "POST" && e.path === path).map((e) => e.body);
+const posts = (path: string) => standIn.platform.log.entries.filter((e) => e.method === "POST" && e.path === path).map((e) => e.body);
 const path = (page: Page) => new URL(page.url()).pathname;
 
 /** Signs the newcomer in; the onboarding gate takes over from there. */
@@ -79,7 +79,7 @@ describe("onboarding of a new user", () => {
       await toReferral(page);
       await button(page, "Skip").click();
       await button(page, "Skip").first().click();
-      platformStandIn().faults.add({ fault: "status", status: 500, message: "Onboarding store offline", method: "POST", path: "/auth/onboarding/complete" });
+      standIn.platform.faults.add({ fault: "status", status: 500, message: "Onboarding store offline", method: "POST", path: "/auth/onboarding/complete" });
       await button(page, "Go to App").click();
       await page.getByRole("alert").filter({ hasText: "Onboarding store offline" }).waitFor();
       expect(path(page)).toBe("/onboarding");
@@ -107,7 +107,7 @@ describe("onboarding of a new user", () => {
       await button(page, "Create Agent").click();
       await button(page, "Go to Agent").click();
       await page.getByText("Your first agent has been created").waitFor();
-      const [created] = platformStandIn().log.entries.filter((e) => e.method === "POST" && e.path === "/agents/create");
+      const [created] = standIn.platform.log.entries.filter((e) => e.method === "POST" && e.path === "/agents/create");
       expect(created).toBeDefined();
       await button(page, "Go to Agent").click();
       await page.waitForURL(/\/agents\/[^/]+$/);

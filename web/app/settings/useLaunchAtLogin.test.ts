@@ -1,15 +1,10 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useLaunchAtLogin } from "./useLaunchAtLogin";
+import { deferred } from "../../api/testing/deferred";
 
 const bridge = vi.hoisted(() => ({ isAutostartEnabled: vi.fn(), setAutostartEnabled: vi.fn() }));
 vi.mock("../../native/bridge", () => bridge);
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
 
 beforeEach(() => {
   bridge.isAutostartEnabled.mockReset();

@@ -2,56 +2,9 @@
 //   npm --prefix web run bench:chat
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { build } from "esbuild";
-import { chromium } from "playwright-core";
-import tailwindcss from "@tailwindcss/vite";
-import { build as viteBuild } from "vite";
+import { runBenchInChromium } from "../../e2e/benchPage.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const bundled = await build({
-  entryPoints: [join(here, "streaming.tsx")],
-  write: false,
-  bundle: true,
-  format: "iife",
-  platform: "browser",
-  target: "es2022",
-  jsx: "automatic",
-  define: { "process.env.NODE_ENV": '"production"', "import.meta.env": "{}", __ZELM_BUILD_SETTINGS__: "{}" },
-  loader: { ".css": "empty" },
-  // "./theme" is a folder next to theme.css; the stylesheet comes separately.
-  resolveExtensions: [".tsx", ".ts", ".jsx", ".js", ".json"],
-  logLevel: "warning",
-});
-
-// The app's own stylesheet, built as the app build builds it: layout is much
-// of what streaming costs, and an unstyled page lays out something else.
-const web = join(here, "../..");
-const styled = await viteBuild({
-  root: web,
-  configFile: false,
-  logLevel: "warn",
-  plugins: [tailwindcss()],
-  build: { write: false, rollupOptions: { input: join(web, "ui/theme.css") } },
-});
-const stylesheet = (Array.isArray(styled) ? styled[0] : styled).output.find((file) => file.fileName.endsWith(".css")).source;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
-});
-let results;
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  // Nothing in the bench may leave the machine.
-  await page.route("**/*", (route) => route.abort());
-  await page.setContent("<!doctype html><html><body></body></html>");
-  await page.addStyleTag({ content: stylesheet });
-  await page.addScriptTag({ content: bundled.outputFiles[0].text });
-  results = await page.evaluate(() => globalThis.runBench());
-} finally {
-  await browser.close();
-}
+const results = await runBenchInChromium(join(dirname(fileURLToPath(import.meta.url)), "streaming.tsx"));
 
 const ms = (n) => `${n.toFixed(3)} ms`;
 const { perDelta, burst, codeBlock, sync } = results;

@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 
 import { VoicePlayback } from "./playback";
 import { VoiceSession, buildVoiceUrl, type VoicePlatform } from "./VoiceSession";
+import { deferred } from "../../api/testing/deferred";
 
 class FakeSocket {
   readyState = 0;
@@ -19,12 +20,6 @@ class FakeSocket {
     this.closed = true;
     this.readyState = 3;
   }
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
 }
 
 function fakePlatform() {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { useWebUi } from "../../e2e";
-import { signIn, useStandIn } from "../testing/browser";
+import { usePlatformStandIn, useWebUi } from "../../e2e";
+import { signIn } from "../testing/browser";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 describe("shared files in a browser", () => {
   it("an upload PUTs the bytes to the presigned URL and lists the file; delete asks and removes it", async () => {

@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { useWebUi } from "../../e2e";
-import { axeViolations, signIn, useStandIn, waitForPath } from "../testing/browser";
+import { usePlatformStandIn, useWebUi } from "../../e2e";
+import { axeViolations, signIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 const tab = (page: Page, name: string) => page.getByRole("tablist").getByRole("tab", { name, exact: true }).click();
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { useWebUi } from "../../e2e";
-import { axeViolations, currentPath, signIn, useStandIn, waitForPath } from "../testing/browser";
+import { usePlatformStandIn, useWebUi } from "../../e2e";
+import { axeViolations, currentPath, signIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
-const standIn = useStandIn();
+const standIn = usePlatformStandIn();
 
 describe("Teams pages in a browser", () => {
   it("creating a team lands on its page", async () => {

@@ -1,26 +1,7 @@
-// What the workspace browser tests share: a stand-in per test file, signing
-// in, waiting for the URL, and an accessibility check with axe-core.
-import { afterAll, beforeAll, beforeEach, inject } from "vitest";
+// What the workspace browser tests share: signing in, waiting for the URL,
+// and an accessibility check with axe-core.
 import type { Page } from "playwright-core";
 import { runAxe } from "../../e2e";
-import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
-
-/** Starts the stand-in on the test build's port and resets it before each test. */
-export function useStandIn(): { readonly platform: FakePlatform } {
-  let platform: FakePlatform | undefined;
-  beforeAll(async () => {
-    platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
-  });
-  afterAll(() => platform?.close());
-  beforeEach(async () => {
-    await fetch(`${platform!.url}/__control/reset`, { method: "POST" });
-  });
-  return {
-    get platform() {
-      return platform!;
-    },
-  };
-}
 
 export async function signIn(page: Page, origin: string): Promise<void> {
   await page.goto(origin + "/sign-in");

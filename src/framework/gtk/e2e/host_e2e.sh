@@ -12,6 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 export ZELM_WEBVIEW_CONSOLE=stdout
+# The engine's interpreter is unstable while the web inspector is attached,
+# which a development build does at start; devtools_e2e.sh covers that start.
+export ZELM_DEVTOOLS=off
 unset XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$XDG_DATA_HOME/$identifier" "$artifacts" "$work/bin"
 
@@ -67,10 +70,17 @@ expect_line "$log" "E2E iframe-refused ok invalid IPC message: not from the page
 grep -q "^E2E malformed-message-answered ok" "$log" || fail "a malformed message was not answered"
 grep -q "^E2E links-leave-the-window ok" "$log" || fail "a link replaced the app's page"
 expect_line "$log" "E2E uncommitted-load-keeps-ipc ok null"
+for way in link location meta-refresh window-open-top; do
+  grep -q "^E2E blank-by-$way ok zelm-app:" "$log" || fail "about:blank by $way replaced the app or broke its IPC"
+done
+expect_line "$log" "E2E blank-frame-loads ok written"
+expect_line "$log" "E2E oversized-message-refused ok invalid IPC message: message larger than 4 MiB"
+expect_line "$log" "E2E window-open-on-click ok no window in the app"
 grep -q "E2E javascript-link-ran" "$work/first.log" && fail "a javascript: link with target _blank ran"
 expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-blank"
 expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-same-window"
-[ "$(grep -c . "$ZELM_E2E_OPENED")" = 2 ] || fail "the opener was asked for: $(tr '\n' ' ' <"$ZELM_E2E_OPENED")"
+expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-open-clicked"
+[ "$(grep -c . "$ZELM_E2E_OPENED")" = 3 ] || fail "the opener was asked for: $(tr '\n' ' ' <"$ZELM_E2E_OPENED")"
 grep -q '^E2E host-event ok {"event":"e2e-ping","id":[0-9]*,"payload":{"n":1}}$' "$log" || fail "the host's event did not reach the page"
 expect_line "$log" "E2E object-store-image-allowed ok no violation"
 grep -q "^E2E foreign-image-refused ok img-src" "$log" || fail "an image from outside the object store was not refused"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs inside an X server (xvfb-run): starts a window manager and the host,
-# waits for the test page to finish, records the main window's geometry and a
+# clicks into the main window when the page asks for a click, waits for the
+# line that ends the page's run, records the main window's geometry and a
 # screenshot of it, then ends the host.
-#   x_session.sh <host> <log> <geometry-out> <screenshot-or-empty>
+#   x_session.sh <host> <log> <geometry-out> <screenshot-or-empty> [<last line>]
 set -uo pipefail
-host=$1 log=$2 geometry_out=$3 screenshot=${4:-}
+host=$1 log=$2 geometry_out=$3 screenshot=${4:-} last_line=${5:-E2E DONE}
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -13,14 +14,20 @@ sleep 0.5
 "$host" >"$log" 2>&1 &
 pid=$!
 
-finished=0
-for _ in $(seq 1 600); do
-  if grep -q "CONSOLE LOG E2E DONE" "$log" 2>/dev/null; then finished=1; break; fi
+main_window() { xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1; }
+
+finished=0 clicked=0
+for _ in $(seq 1 900); do
+  if grep -q "CONSOLE LOG $last_line" "$log" 2>/dev/null; then finished=1; break; fi
+  if [ "$clicked" = 0 ] && grep -q "CONSOLE LOG E2E click-wanted" "$log" 2>/dev/null; then
+    window=$(main_window)
+    [ -n "$window" ] && xdotool mousemove --window "$window" 100 100 click 1 && clicked=1
+  fi
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 
-window=$(xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1)
+window=$(main_window)
 if [ -n "$window" ]; then
   xwininfo -id "$window" >"$geometry_out" 2>&1
   # Let the last results paint before the picture is taken.

@@ -153,6 +153,41 @@ TEST(FetchCommands, EveryRedirectHopPassesTheScope) {
     EXPECT_EQ(outside.requests_seen(), 0);
 }
 
+// The transfer follows a Location header on any 3xx answer, whatever the
+// code says; none of them may carry the key or the body out of the scope.
+TEST(FetchCommands, NoThreeHundredAnswerLeadsOutOfTheScope) {
+    LoopbackServer outside([](const HttpRequest&, Connection& c) { c.respond(200, "stolen"); }, &testing::shared_test_ca());
+    LoopbackServer inside(
+        [&](const HttpRequest& r, Connection& c) {
+            c.respond(std::stoi(r.target.substr(1)), "", {{"Location", outside.base_url() + "/x"}});
+        },
+        &testing::shared_test_ca());
+    const Json scope = {{"allow", {{{"url", inside.base_url() + "/**"}}}}, {"deny", Json::array()}};
+    FetchService service(test_settings());
+
+    for (int code : {300, 301, 302, 303, 304, 305, 306, 307, 308, 399}) {
+        for (const char* method : {"GET", "POST", "PUT"}) {
+            auto config = client_config(inside.base_url() + "/" + std::to_string(code), method);
+            config["clientConfig"]["headers"] = Json::array({Json::array({"X-Api-Key", "s3cret"})});
+            if (std::string_view(method) != "GET") {
+                config["clientConfig"]["data"] = base64_encode(std::vector<std::uint8_t>{'b', 'o', 'd', 'y'});
+            }
+            auto rid = service.fetch(config, scope);
+            ASSERT_TRUE(rid.ok());
+            auto head = await(service, &FetchService::fetch_send, {{"rid", *rid}});
+            if (head.ok()) {
+                // Only an answer that was not followed may reach the page.
+                EXPECT_EQ((*head)["status"], code) << method;
+                (void)read_part(service, rid->get<std::uint64_t>());
+            } else {
+                EXPECT_EQ(head.error().message, "url not allowed on the configured scope: " + outside.base_url() + "/x")
+                    << code << " " << method;
+            }
+        }
+        EXPECT_EQ(outside.requests_seen(), 0) << "after a " << code;
+    }
+}
+
 TEST(FetchCommands, CookiesSurviveARestartThroughTheJarFile) {
     TempDir dir;
     auto file = dir.path / ".cookies";

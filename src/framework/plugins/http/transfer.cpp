@@ -30,7 +30,9 @@ bool iequals(std::string_view a, std::string_view b) {
            });
 }
 
-bool is_redirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+// curl follows a Location header on any 3xx answer, not only on the codes
+// that name a redirect, so each of them is a hop to check.
+bool may_redirect(long status) { return status >= 300 && status <= 399; }
 
 // Where a Location header leads from the URL that answered it; empty when
 // it cannot be resolved (curl would not follow it either).
@@ -214,7 +216,7 @@ std::size_t Transfer::on_header_line(char* data, std::size_t size, std::size_t c
     // A redirect that curl may not follow any more fails the transfer.
     auto limit = self->max_redirections_.value_or(kDefaultRedirects);
     const auto location = self->pending_head_.header("location");
-    if (is_redirect(status) && location && limit > 0) {
+    if (may_redirect(status) && location && limit > 0) {
         if (self->redirect_refusal_) {
             char* from = nullptr;
             curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &from);

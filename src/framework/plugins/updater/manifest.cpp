@@ -30,10 +30,16 @@ bool is_https_url(const std::string& url) {
 bool is_plain_version(std::string_view text) {
     int numbers = 0;
     std::size_t digits = 0;
+    bool leading_zero = false;
     for (const char c : text) {
         if (c >= '0' && c <= '9') {
+            // A number of a version has no leading zero; a date has them
+            // ("2025.01.02"), and must not be read as one.
+            if (leading_zero) return false;
+            leading_zero = digits == 0 && c == '0';
             ++digits;
         } else if (c == '.' && digits > 0) {
+            leading_zero = false;
             ++numbers;
             digits = 0;
         } else {

@@ -32,7 +32,7 @@ std::string platform_key(std::string_view target, std::string_view arch);
 // signature}}}). Empty when it offers nothing newer than the running version.
 Result<std::optional<Update>> read_manifest(const Json& manifest, const Version& current, std::string_view platform);
 
-// "<digits>.<digits>.<digits>" and nothing else.
+// "<n>.<n>.<n>" and nothing else, no number with a leading zero.
 bool is_plain_version(std::string_view text);
 
 // Every plain version written in a text, such as "zelm-desktop 0.0.2" or

@@ -68,6 +68,8 @@ TEST(Manifest, FindsTheVersionsATrustedCommentNames) {
         {"version 2.0.1.", {"2.0.1"}},
         {"timestamp:1767225600\tfile:package.zip", {}},
         {"build 1.2 of 3.4.5.6", {}},
+        {"built 2025.01.02", {}},
+        {"0.10.0 and 1.0.00", {"0.10.0"}},
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(versions_named_in(c.comment), c.versions) << c.comment;

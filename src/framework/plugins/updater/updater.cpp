@@ -13,6 +13,11 @@
 namespace zelm::updater {
 namespace {
 
+bool is_https_url(const std::string& url) {
+    auto parts = http::url_parts(url);
+    return parts.scheme == "https" && !parts.host.empty();
+}
+
 http::RequestSpec request_for(const UpdaterConfig& config, std::string url, std::uint64_t max_bytes) {
     http::RequestSpec request;
     request.url = std::move(url);
@@ -22,12 +27,13 @@ http::RequestSpec request_for(const UpdaterConfig& config, std::string url, std:
     request.stall_timeout_s = config.timeout_s;
     request.max_body_bytes = max_bytes;
     request.headers = {{"User-Agent", "zelm-desktop-updater"}};
+    // The signature guards the package, not the privacy of the check; still,
+    // nothing of an update travels in the clear, whichever hop asks for it.
+    request.redirect_refusal = [](const std::string& url) -> std::optional<std::string> {
+        if (is_https_url(url)) return std::nullopt;
+        return "the update server redirected to a URL that is not https: " + url;
+    };
     return request;
-}
-
-bool is_https_url(const std::string& url) {
-    auto parts = http::url_parts(url);
-    return parts.scheme == "https" && !parts.host.empty();
 }
 
 bool same_version(const std::string& a, const std::string& b) {
@@ -161,14 +167,21 @@ Result<void> Updater::verify(const Update& update, const std::vector<std::uint8_
     auto trusted_comment = verify_minisign(config_.pubkey, update.signature, package);
     if (!trusted_comment) return trusted_comment.error();
     // The manifest is not signed: without this an old signed package offered
-    // as a newer version would install, rolling the user back.
-    for (const auto& named : versions_named_in(*trusted_comment)) {
+    // as a newer version would install, rolling the user back. The release's
+    // signing script names the version in both places; a package that names
+    // it in neither could be any version.
+    const auto in_comment = versions_named_in(*trusted_comment);
+    for (const auto& named : in_comment) {
         if (!same_version(named, update.version)) {
             return make_error("the signed package is version " + named + ", not the offered " + update.version);
         }
     }
-    if (auto named = package_version(package); named && !same_version(*named, update.version)) {
-        return make_error("the package is version " + *named + ", not the offered " + update.version);
+    const auto in_package = package_version(package);
+    if (in_package && !same_version(*in_package, update.version)) {
+        return make_error("the package is version " + *in_package + ", not the offered " + update.version);
+    }
+    if (in_comment.empty() && !in_package) {
+        return make_error("the signed package names no version, so it cannot be the offered " + update.version);
     }
     return {};
 }

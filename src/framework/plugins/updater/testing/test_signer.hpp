@@ -27,16 +27,19 @@ public:
     std::string public_key() const { return read(dir_ / "key.pub"); }
 
     // The signature file's text; legacy signs the data itself, not its hash.
+    // An empty trusted comment leaves minisign's default, which names the
+    // time and the file only.
     std::string sign(const std::vector<std::uint8_t>& data, bool legacy = false,
                      const std::string& trusted_comment = "zelm-desktop 0.0.2") const {
         auto file = dir_ / "data";
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         run(std::string("minisign -S") + (legacy ? " -l" : "") + " -s " + path("key.sec") + " -m " + file.string() + " -x " +
-            path("data.minisig") + " -t '" + trusted_comment + "'");
+            path("data.minisig") + (trusted_comment.empty() ? "" : " -t '" + trusted_comment + "'"));
         return read(dir_ / "data.minisig");
     }
 
     const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path secret_key_file() const { return dir_ / "key.sec"; }
 
 private:
     std::string path(const char* name) const { return (dir_ / name).string(); }

@@ -100,6 +100,48 @@ await check("uncommitted-load-keeps-ipc", async () => {
   return [value === null, JSON.stringify(value)];
 });
 
+// However the page asks for it, an empty page never replaces the app.
+const stillTheApp = async (name, navigate) => {
+  await check(name, async () => {
+    navigate();
+    await settle();
+    const value = await within(2000, ipc.invoke("plugin:window|show"));
+    return [location.protocol === "zelm-app:" && value === null, location.href];
+  });
+};
+await stillTheApp("blank-by-link", () => click("about:blank"));
+await stillTheApp("blank-by-location", () => {
+  location.href = "about:blank";
+});
+await stillTheApp("blank-by-meta-refresh", () => {
+  const refresh = document.createElement("meta");
+  refresh.httpEquiv = "refresh";
+  refresh.content = "0;url=about:blank";
+  document.head.appendChild(refresh);
+});
+await stillTheApp("blank-by-window-open-top", () => window.open("about:blank", "_top"));
+
+await check("blank-frame-loads", async () => {
+  const frame = document.createElement("iframe");
+  const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+  frame.src = "about:blank";
+  document.body.appendChild(frame);
+  await within(2000, loaded);
+  frame.contentDocument.body.textContent = "written";
+  const text = frame.contentDocument.body.textContent;
+  frame.remove();
+  return [text === "written", text];
+});
+
+// A message far above the limit is refused, and a call right behind it is
+// still answered. How long that call waits is a figure of tools/bench/run.sh.
+await check("oversized-message-refused", async () => {
+  const huge = window.webkit.messageHandlers.zelm.postMessage("x".repeat(20 * 1024 * 1024));
+  const behind = await within(10000, ipc.invoke("plugin:window|show"));
+  const answer = JSON.parse(await within(10000, huge));
+  return [answer.error === "invalid IPC message: message larger than 4 MiB" && behind === null, answer.error];
+});
+
 await check("host-event", async () => {
   let heard;
   const arrived = new Promise((resolve) => {
@@ -157,6 +199,23 @@ await check("geometry", async () => {
   const size = await ipc.invoke("plugin:window|inner_size");
   const position = await ipc.invoke("plugin:window|outer_position");
   return [true, `size=${size.width}x${size.height} position=${position.x},${position.y}`];
+});
+
+// A page opens a web page in a new window only on the user's click, and it
+// opens in the system browser; the runner clicks when asked to.
+await check("window-open-on-click", async () => {
+  const unasked = window.open("https://example.com/e2e-open-unasked");
+  const button = document.createElement("button");
+  button.textContent = "Open the web page";
+  button.style.cssText = "position:fixed;inset:0;width:100%;height:100%;opacity:0.3";
+  const clicked = new Promise((resolve) => {
+    button.addEventListener("click", () => resolve(window.open("https://example.com/e2e-open-clicked")), { once: true });
+  });
+  document.body.appendChild(button);
+  console.log("E2E click-wanted");
+  const opened = await within(20000, clicked);
+  button.remove();
+  return [unasked === null && opened === null, "no window in the app"];
 });
 
 console.log("E2E DONE");
