@@ -81,7 +81,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
       subtitle={subtitle}
       footer={
         <div className="flex w-full items-center gap-2">
-          <p className="flex-1 text-sm text-red-500" role={error ? "alert" : undefined}>
+          <p className="flex-1 text-sm text-danger" role={error ? "alert" : undefined}>
             {error}
           </p>
           <Button variant="ghost" disabled={saving} onClick={onClose}>

@@ -69,7 +69,7 @@ export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate
                   <Button
                     variant="ghost"
                     size="sm"
-                    className="text-red-500"
+                    className="text-danger"
                     disabled={deleting}
                     aria-label={deleting ? "Deleting" : "Delete"}
                     onClick={() => void remove(limit.limitId)}
