@@ -16,7 +16,7 @@ stage() {
 }
 
 jobs=$(nproc)
-stage "host tests" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+stage "host tests" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 if [ -f web/package.json ]; then
   stage "web type check" npm --prefix web run --silent typecheck
   stage "web unit tests" npm --prefix web run --silent test

@@ -6,12 +6,23 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { runViteBuild } from "./e2e";
 
 // The shipped build, made with the shared settings file and nothing else.
+// The full browser test run makes it once beforehand (e2e/runShards.mjs) and
+// names it in ZELM_RELEASE_DIST; this file alone makes its own.
 let dist: string;
+let made: string | undefined;
 beforeAll(async () => {
-  dist = join(mkdtempSync(join(tmpdir(), "zelm-web-release-")), "dist");
+  const given = process.env.ZELM_RELEASE_DIST;
+  if (given) {
+    dist = given;
+    return;
+  }
+  made = mkdtempSync(join(tmpdir(), "zelm-web-release-"));
+  dist = join(made, "dist");
   await runViteBuild({ ZELM_WEB_OUT_DIR: dist, ZELM_TEST_BUILD: "", ZELM_BUILD_SETTINGS_OVERLAY: "" });
 });
-afterAll(() => rmSync(join(dist, ".."), { recursive: true, force: true }));
+afterAll(() => {
+  if (made) rmSync(made, { recursive: true, force: true });
+});
 
 const files = (dir: string): string[] =>
   readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(join(dir, e.name)) : [join(dir, e.name)]));

@@ -2,6 +2,7 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import { loadBuildSettings } from "./buildSettings";
 import { authStandInPlugin } from "./buildPlugins";
+import { TEST_WAIT_MS } from "./testWaits";
 
 export default defineConfig({
   // Unit tests run against the in-memory auth service, never the hosted one.
@@ -15,7 +16,8 @@ export default defineConfig({
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
     setupFiles: ["./vitest.setup.ts"],
     // Some unit tests talk to loopback services; a busy machine slows them.
-    testTimeout: 20_000,
-    passWithNoTests: true,
+    // A test may wait several times, each up to the shared figure.
+    testTimeout: 4 * TEST_WAIT_MS,
+    expect: { poll: { timeout: TEST_WAIT_MS } },
   },
 });

@@ -1,4 +1,5 @@
 import { defineConfig } from "vitest/config";
+import { TEST_WAIT_MS } from "./testWaits";
 
 export default defineConfig({
   test: {
@@ -12,6 +13,6 @@ export default defineConfig({
     fileParallelism: false,
     maxWorkers: 1,
     // A loaded machine may take seconds to show what a test waits for.
-    expect: { poll: { timeout: 15_000 } },
+    expect: { poll: { timeout: TEST_WAIT_MS } },
   },
 });

@@ -11,8 +11,6 @@
 #include "framework/core/restart.hpp"
 #include "framework/core/thread.hpp"
 #include "framework/core/paths.hpp"
-#include "framework/gtk/gtk_backend.hpp"
-#include "framework/gtk/shell/gtk_desktop_shell.hpp"
 #include "framework/modules/core_modules.hpp"
 #include "framework/policy/build_settings.hpp"
 #include "own_command.hpp"
@@ -30,7 +28,7 @@ constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
 
 }  // namespace
 
-void run() {
+void run(const TestHooks& hooks) {
     // The panic path is live before anything else can fail.
     install_panic_handler();
     if (auto started = init_crash_reporting(); !started) panic(started.error().message);
@@ -58,8 +56,11 @@ void run() {
     AppContext context = core_context(app_config);
     auto paths = app_paths_for(context.identifier);
     if (!paths) panic(paths.error().message);
-    auto backend = gtk::make_gtk_backend(gtk::default_gtk_options(context, *paths));
+    auto options = gtk::default_gtk_options(context, *paths);
+    if (hooks.backend_options) hooks.backend_options(options);
+    auto backend = gtk::make_gtk_backend(std::move(options));
     if (!backend) panic("failed to start the web engine: " + backend.error().message);
+    if (hooks.shell_ready) hooks.shell_ready(shell);
     modules::add_core_modules(builder, dynamic_cast<NativeDesktop*>(backend->get()));
 
     auto app = builder.build(std::move(context), std::move(*backend));

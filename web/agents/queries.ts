@@ -1,10 +1,8 @@
 // Reads of the wizard that no shared data hook covers: the managed plans and
 // the model catalogue.
-import { answers, billingKeys, createQueryKeys, useActiveOrgId, useApiQuery, useFeaturesApi } from "../api";
+import { aiKeys, answers, billingKeys, useActiveOrgId, useApiQuery, useFeaturesApi } from "../api";
 import { usableModels } from "./models";
 import { parseManagedPlans } from "./wizard/rules";
-
-export const aiKeys = createQueryKeys("ai", { models: () => [] as const });
 
 const CATALOGUE_STALE_MS = 300_000;
 

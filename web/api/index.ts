@@ -16,12 +16,13 @@ export {
   type CreateApiOptions,
 } from "./context";
 export { useApiQuery, useApiMutation, type ApiQueryOptions, type ApiMutationOptions } from "./query/hooks";
-export { createQueryKeys, type QueryKeys } from "./query/keys";
+export { createQueryKeys, createRootedQueryKeys, keysNamed, type QueryKeys, type RootedQueryKeys } from "./query/keys";
 export { queryClient, createQueryClient } from "./query/queryClient";
 export {
   queryPersistOptions,
   clearPersistedQueryCache,
   dropPersistedQueryCache,
+  PersistAfterInvalidation,
   PERSISTED_CACHE_KEY,
 } from "./query/persistence";
 export { IdentityChangeWatcher } from "./query/IdentityChangeWatcher";

@@ -1,6 +1,6 @@
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { BrowserRouter } from "react-router";
-import { IdentityChangeWatcher, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
+import { IdentityChangeWatcher, PersistAfterInvalidation, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
 import { chatTransportRegistry, DesktopChatBridge } from "../chat";
 import { RouteTracker } from "./RouteTracker";
 import { AppRoutes } from "./routes";
@@ -10,6 +10,7 @@ const releaseChatConnections = () => chatTransportRegistry.releaseAll();
 export function App() {
   return (
     <PersistQueryClientProvider client={queryClient} persistOptions={queryPersistOptions}>
+      <PersistAfterInvalidation />
       <BrowserRouter>
         <RouteTracker />
         <IdentityChangeWatcher onIdentityChange={releaseChatConnections} />

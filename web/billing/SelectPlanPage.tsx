@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
-import { useAuthApi } from "../api";
+import { useQueryClient } from "@tanstack/react-query";
+import { billingKeys, invalidateKeys, keysNamed, platformKeys, useAuthApi } from "../api";
 import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
 import { Button } from "../ui/Button";
@@ -16,6 +17,7 @@ import { ErrorMessage } from "../ui";
 export function SelectPlanPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
+  const queryClient = useQueryClient();
   const [interval, setBillingInterval] = useState<BillingInterval>("month");
   const [waiting, setWaiting] = useState(false);
   const [openError, setOpenError] = useState<string | null>(null);
@@ -28,9 +30,11 @@ export function SelectPlanPage() {
     if (!result?.ok || done.current) return;
     if (normalizeSubscriptionStatus(result.data?.status) === "active") {
       done.current = true;
+      // Every screen that names the plan reads it again rather than show the one before checkout.
+      invalidateKeys(queryClient, [platformKeys.all, keysNamed(billingKeys, "subscriptions")]);
       navigate("/", { replace: true });
     }
-  }, [auth, navigate]);
+  }, [auth, navigate, queryClient]);
 
   useEffect(() => {
     if (!waiting) return;

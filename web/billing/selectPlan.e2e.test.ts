@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, usePlatformStandIn, useWebUi } from "../e2e";
-import { appShown, signIn } from "./testing/e2eSession";
+import { appShown, focusWindow, signIn } from "./testing/e2eSession";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -66,6 +66,35 @@ describe("plan selection in a browser", () => {
       await alert.waitFor();
       expect(await alert.textContent()).toContain("no browser configured");
       await page.getByRole("heading", { name: "Choose your plan" }).waitFor();
+    });
+  });
+
+  it("a plan bought after a lapse is the one the Billing plan card names", async () => {
+    standIn.platform.state.set("subscription", { status: "active", tier: "individual_normal", discount: null });
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
+      const planCard = page.getByRole("heading", { name: "Plan", exact: true }).locator("xpath=../..");
+      await planCard.getByText("Normal", { exact: true }).waitFor();
+
+      // The plan lapses; the next look at the window finds out and asks for a new one.
+      standIn.platform.state.set("subscription", { status: "none", tier: null, discount: null });
+      await focusWindow(page);
+      await page.getByRole("heading", { name: "Subscription required" }).waitFor();
+      await page.getByRole("button", { name: "Choose a plan" }).click();
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
+      await page.getByRole("button", { name: "Subscribe to Pro" }).click();
+      await page.getByRole("heading", { name: "Completing in your browser…" }).waitFor();
+      await expect.poll(() => openedUrls(page)).toHaveLength(1);
+      standIn.platform.state.set("subscription", { status: "active", tier: "individual_pro", discount: null });
+      // Back from the browser: the window's focus rechecks, unless the check as it opened already saw the plan.
+      await focusWindow(page);
+      await appShown(page);
+
+      // Well inside the card's one-minute refresh.
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Billing" }).click();
+      await expect.poll(() => planCard.locator("p").first().textContent()).toBe("Pro");
     });
   });
 });

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useMemo } from "react";
 import { useNavigate } from "react-router";
 
-import { answers, useApi, useApiQuery, type Agent } from "../api";
+import { agentsKeys, answers, useApi, useApiQuery, type Agent } from "../api";
 import { getChatServiceUrl } from "../config";
 import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
 import { DesktopNotifier } from "./notifications/DesktopNotifier";
@@ -13,7 +13,6 @@ import { useAuthOrg } from "./notifications/useAuthOrg";
 import { useOnlineAgents } from "./notifications/useOnlineAgents";
 import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
 import { usePopoutSync, type AgentConnection } from "./popoutSync";
-import { chatAgentKeys } from "./queryKeys";
 import { agentConversationId, agentIdFromConversationId, chatUiStore, type ConversationDescriptor } from "./store";
 import { useStableGetToken } from "../auth";
 
@@ -34,7 +33,7 @@ export function DesktopChatBridge() {
   const navigate = useNavigate();
 
   const roster = useApiQuery({
-    queryKey: chatAgentKeys.roster(orgId),
+    queryKey: agentsKeys.roster(orgId),
     enabled: ready,
     queryFn: () => api.agents.getAgents(),
     answer: answers.agentList,

@@ -81,6 +81,27 @@ describe("reduceChatEvent", () => {
       },
     },
     {
+      name: "deltas on a message that had its final frame, or on a finished one, are not merged into it",
+      start: { messages: [{ id: "u1", role: "user", content: "question", timestamp: 5 }, msg("old", "history")] },
+      frames: [
+        { type: "message", messageId: "m1", text: "Hello", final: true },
+        { type: "message", messageId: "m1", text: " again" },
+        { type: "message", messageId: "m1", text: "rewritten", replace: true },
+        { type: "message", messageId: "old", text: " more" },
+        { type: "message", messageId: "u1", text: " glued" },
+        { type: "message", text: "next" },
+      ],
+      check: (s, c) => {
+        expect(ids(s.messages)).toEqual([
+          ["u1", "question", null],
+          ["old", "history", null],
+          ["m1", "Hello", false],
+          ["msg-1", "next", true],
+        ]);
+        expect(c.activeMessageId).toBe("msg-1");
+      },
+    },
+    {
       name: "attachments of a streaming frame are not used",
       frames: [{ type: "message", messageId: "m1", text: "a", attachments: [file] }],
       check: (s) => expect(s.messages[0].attachments).toBeUndefined(),

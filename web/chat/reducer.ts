@@ -28,6 +28,7 @@ export function createInitialChatState(mode = "chat", sessionId: string | null =
     activity: [],
     takeovers: [],
     historyEpoch: 0,
+    retryScheduled: false,
   };
 }
 
@@ -126,6 +127,10 @@ function reduceMessage(
     cursor.activeMessageId = null;
     return { ...state, messages: next };
   }
+
+  // A message that has ended takes no more text: deltas that come after its
+  // final frame (a service that repeats itself) would be glued onto the finished reply.
+  if (frame.messageId !== undefined && messages.some((m) => m.id === id && m.streaming !== true)) return state;
 
   cursor.activeMessageId = id;
   const grow = (m: ChatMessage): ChatMessage => ({

@@ -85,7 +85,8 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     useFakeClock();
     await standIn.closeWith(code, reason);
     await reach((s) => s.status !== "authenticated", "the close");
-    expect(transport.getSnapshot()).toMatchObject({ status, error });
+    // Whether a retry is on its way is part of the state, so the screen can say so only when it is.
+    expect(transport.getSnapshot()).toMatchObject({ status, error, retryScheduled: retries });
 
     vi.advanceTimersByTime(2_000);
     await letIoSettle();
@@ -219,6 +220,41 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     );
     const conn = await standIn.openConnections();
     expect(conn[0].sessionId).toBe("ses_old");
+  });
+
+  // After a resume nothing tells when the new session begins, so id-less
+  // frames are the old reply's until one does; a new session begins with its
+  // session frame, and id-less frames after it are its own.
+  it.each([
+    { switchTo: "a past session", open: (t: ChatTransport) => t.loadSession("ses_old"), idless: [{ type: "message", text: "more id-less text" }, { type: "done" }] },
+    { switchTo: "a new session", open: async (t: ChatTransport) => (t.newSession(), waitUntil(() => t.getSnapshot().sessionId !== null, "the new session")), idless: [] },
+  ])("late frames of a reply streaming when the user opened $switchTo stay out of it", async ({ open, idless }) => {
+    await standIn.configure({ sessions: [{ sessionId: "ses_old", agentId: "ag_1", messages: [{ id: "p1", role: "user", content: "before", timestamp: 1 }] }] });
+    const { transport } = await connected();
+    await standIn.send({ frames: [{ type: "message", messageId: "r_old", text: "Half a" }] });
+    await waitUntil(() => transport.getSnapshot().messages.length === 1, "the streaming reply");
+    await open(transport);
+    const shown = transport.getSnapshot().messages;
+
+    await standIn.send({
+      frames: [
+        { type: "message", messageId: "r_old", text: " reply" },
+        { type: "message", messageId: "r_old", text: "Half a reply", final: true },
+        { type: "done", messageId: "r_old" },
+        ...idless,
+        // The new conversation's own reply and what follows it do show.
+        { type: "message", messageId: "r_new", text: "Fresh" },
+        { type: "message", messageId: "r_new", text: "Fresh start", final: true },
+        { type: "message", text: "then id-less" },
+      ],
+    });
+    await waitUntil(() => transport.getSnapshot().messages.some((m) => m.content === "then id-less"), "the new reply");
+    const added = transport.getSnapshot().messages.slice(shown.length);
+    expect(transport.getSnapshot().messages.slice(0, shown.length)).toEqual(shown);
+    expect(added.map((m) => [m.id, m.content])).toEqual([
+      ["r_new", "Fresh start"],
+      [expect.stringMatching(/^msg-/), "then id-less"],
+    ]);
   });
 
   it("drops malformed and unknown frames without telling anyone", async () => {

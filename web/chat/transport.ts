@@ -2,7 +2,7 @@
 // service's frames into snapshots, sends the user's actions, answers requests
 // over the same socket and keeps itself connected.
 
-import type { ChatClientFrame, ChatMessageFrame } from "./frames";
+import type { ChatClientFrame, ChatMessageFrame, ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
 import {
   appendLocalUserMessage,
@@ -75,6 +75,13 @@ export class ChatTransport {
    * session; if that can no longer happen they are marked as not sent.
    */
   private outbox: QueuedMessage[] = [];
+  /**
+   * Frames carry no session id, so a reply still streaming when the user
+   * opened another session would go on in that one. Its frames are dropped by
+   * the ids it streamed under, and id-less ones until the new session shows
+   * it has begun (its session frame, a named reply, or the user's own message).
+   */
+  private switchedAway: { ids: Set<string>; idless: boolean } | null = null;
 
   constructor(opts: ChatTransportOptions) {
     this.opts = opts;
@@ -134,6 +141,7 @@ export class ChatTransport {
     if (this.disposed) return;
     const hasAttachments = !!attachments && attachments.length > 0;
     if (text.trim() === "" && !hasAttachments) return;
+    if (this.switchedAway) this.switchedAway.idless = false;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
     const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
@@ -157,6 +165,7 @@ export class ChatTransport {
   }
 
   newSession(): void {
+    this.leaveReplies();
     this.cursor.activeMessageId = null;
     this.setState({
       ...this.state,
@@ -216,6 +225,7 @@ export class ChatTransport {
     const session = await this.getSession(sessionId);
     if (!session || this.disposed) return;
     const messages = validMessages(session.messages);
+    this.leaveReplies();
     this.cursor.activeMessageId = null;
     this.setState({
       ...this.state,
@@ -372,6 +382,7 @@ export class ChatTransport {
       else pending.reject(new Error(frame.error || "Request failed"));
       return;
     }
+    if (this.isLeftBehind(frame)) return;
     const cursor = { ...this.cursor };
     let next: ChatTransportSnapshot;
     try {
@@ -382,6 +393,32 @@ export class ChatTransport {
     this.cursor = cursor;
     this.setState(next);
     if (frame.type === "session") this.flushOutbox();
+  }
+
+  /** Remembers the replies of the conversation being left, whose frames may still arrive. */
+  private leaveReplies(): void {
+    const ids = this.switchedAway?.ids ?? new Set<string>();
+    if (this.cursor.activeMessageId !== null) ids.add(this.cursor.activeMessageId);
+    for (const m of this.state.messages) if (m.streaming) ids.add(m.id);
+    const streaming = this.cursor.activeMessageId !== null || this.state.agentState === "thinking" || ids.size > 0;
+    this.switchedAway = { ids, idless: streaming };
+  }
+
+  /** Whether a frame belongs to a reply of a conversation the user has left. */
+  private isLeftBehind(frame: ChatServerEvent): boolean {
+    const away = this.switchedAway;
+    if (!away) return false;
+    if (frame.type === "session") {
+      away.idless = false;
+      return false;
+    }
+    if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") return false;
+    const id = frame.type === "agent-thinking" ? frame.id : frame.messageId;
+    if (id === undefined) return away.idless;
+    if (away.ids.has(id)) return true;
+    // A reply under a new id is the new session's own: id-less frames may be its too.
+    if (frame.type === "message") away.idless = false;
+    return false;
   }
 
   /** Ends the message that is streaming now, if any: the messages afterwards. */
@@ -469,14 +506,17 @@ export class ChatTransport {
     this.reconnectAttempt += 1;
     this.reconnectTimer = setTimeout(() => {
       this.reconnectTimer = null;
+      this.setState(patchSnapshot(this.state, { retryScheduled: false }));
       void this.connect();
     }, reconnectDelay(this.reconnectAttempt));
+    this.setState(patchSnapshot(this.state, { retryScheduled: true }));
   }
 
   private cancelReconnect(): void {
     if (this.reconnectTimer === null) return;
     clearTimeout(this.reconnectTimer);
     this.reconnectTimer = null;
+    this.setState(patchSnapshot(this.state, { retryScheduled: false }));
   }
 
   private attachWindowListeners(): void {

@@ -128,6 +128,8 @@ export interface ChatTransportSnapshot {
    * replies that arrive live.
    */
   historyEpoch: number;
+  /** A reconnect is on its timer: the connection was lost, not closed on purpose. */
+  retryScheduled: boolean;
 }
 
 export interface GetTokenOptions {

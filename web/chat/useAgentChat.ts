@@ -28,6 +28,8 @@ export interface AgentChatSession extends AgentChatActions {
   isDaemonConnected: boolean | null;
   isStreaming: boolean;
   isLoading: boolean;
+  /** Down, and coming back by itself: connecting now or a retry on its timer. */
+  isReconnecting: boolean;
   messages: ChatMessage[];
   sessionId: string | null;
   error: string | null;
@@ -61,7 +63,7 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
     [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, send],
   );
 
-  const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers } = chat;
+  const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled } = chat;
   return useMemo(
     () => ({
       ...actions,
@@ -69,6 +71,7 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       isDaemonConnected: daemonConnected,
       isStreaming: agentState === "thinking" || messages.some((m) => m.streaming === true),
       isLoading: status === "connecting" || status === "authenticating",
+      isReconnecting: status === "connecting" || status === "authenticating" || retryScheduled,
       messages,
       sessionId,
       error,
@@ -77,6 +80,6 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       activity,
       takeovers,
     }),
-    [actions, status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers],
+    [actions, status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled],
   );
 }

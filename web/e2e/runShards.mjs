@@ -1,15 +1,42 @@
 // Runs every browser test in two halves at once, each with its own test
 // build, platform port and browser: the tests mostly wait on the browser and
 // the stand-in, so two halves share the machine well. Each half's report is
-// printed whole when it ends.
+// printed whole when it ends. The release build that bundle.e2e.test.ts
+// inspects is made once, before the halves start, and handed to them in
+// ZELM_RELEASE_DIST (unless that names one already).
 //   node e2e/runShards.mjs [vitest options...]
 import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const webDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 const shards = Number(process.env.ZELM_E2E_SHARDS ?? 2);
 const vitest = join(webDir, "node_modules/vitest/vitest.mjs");
+const filters = process.argv.slice(2).filter((arg) => !arg.startsWith("-"));
+
+function buildRelease(outDir) {
+  return new Promise((resolve) => {
+    const vite = join(webDir, "node_modules/vite/bin/vite.js");
+    const env = { ...process.env, ZELM_WEB_OUT_DIR: outDir, ZELM_TEST_BUILD: "", ZELM_BUILD_SETTINGS_OVERLAY: "" };
+    const child = spawn(process.execPath, [vite, "build", "--logLevel", "warn"], { cwd: webDir, env, stdio: "inherit" });
+    child.once("error", () => resolve(false));
+    child.once("exit", (code) => resolve(code === 0));
+  });
+}
+
+let releaseWork;
+if (!process.env.ZELM_RELEASE_DIST && (filters.length === 0 || filters.some((f) => "bundle.e2e.test.ts".includes(f)))) {
+  releaseWork = mkdtempSync(join(tmpdir(), "zelm-web-release-"));
+  const dist = join(releaseWork, "dist");
+  if (!(await buildRelease(dist))) {
+    console.log("=== browser tests: the release build failed");
+    rmSync(releaseWork, { recursive: true, force: true });
+    process.exit(1);
+  }
+  process.env.ZELM_RELEASE_DIST = dist;
+}
 
 function runShard(index) {
   return new Promise((resolve) => {
@@ -31,4 +58,5 @@ for (const run of pending) {
   process.stdout.write(output);
   if (code !== 0) failed += 1;
 }
+if (releaseWork) rmSync(releaseWork, { recursive: true, force: true });
 process.exit(failed ? 1 : 0);

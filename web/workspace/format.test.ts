@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatCount, formatWorkspaceDate } from "./format";
+import { formatCount, formatListCount, formatWorkspaceDate } from "./format";
 
 describe("formatWorkspaceDate", () => {
   // Noon UTC stays on the same calendar day in every time zone a test runs in.
@@ -20,4 +20,13 @@ describe("formatCount", () => {
     [1, "sub-project", "1 sub-project"],
     [11, "goal", "11 goals"],
   ])("%d %s reads %s", (count, noun, text) => expect(formatCount(count, noun)).toBe(text));
+});
+
+describe("formatListCount", () => {
+  it.each([
+    ["a loaded list counts its records", { data: [1, 2], isError: false }, "2 members"],
+    ["a loaded empty list is a true zero", { data: [], isError: false }, "0 members"],
+    ["a list that failed has no count", { isError: true }, "— members"],
+    ["a failed refresh keeps the count it had", { data: [1], isError: true }, "1 member"],
+  ])("%s", (_, list, text) => expect(formatListCount(list, "member")).toBe(text));
 });

@@ -12,3 +12,17 @@ export function formatWorkspaceDate(value: string): string {
 export function formatCount(count: number, noun: string): string {
   return `${count} ${noun}${count === 1 ? "" : "s"}`;
 }
+
+/** What the page knows of a list: its records once loaded, and whether reading it failed. */
+export interface ListState {
+  data?: readonly unknown[];
+  isError: boolean;
+}
+
+/** A list that failed has no count: "— members" beside its error, never "0 members". */
+export const UNKNOWN = "—";
+
+export function formatListCount(list: ListState, noun: string): string {
+  if (list.data === undefined && list.isError) return `${UNKNOWN} ${noun}s`;
+  return formatCount(list.data?.length ?? 0, noun);
+}

@@ -225,6 +225,7 @@ public:
     int run_loop() override {
         gtk_main();
         std::lock_guard lock(exit_mutex_);
+        loop_ended_ = true;
         return exit_code_;
     }
 
@@ -232,6 +233,7 @@ public:
         {
             std::lock_guard lock(exit_mutex_);
             exit_code_ = code;
+            loop_ended_ = true;
         }
         g_main_context_invoke(nullptr, [](gpointer) -> gboolean {
             if (gtk_main_level() > 0) gtk_main_quit();
@@ -240,6 +242,10 @@ public:
     }
 
     bool post(std::function<void()> task) override {
+        // A task queued after the loop has been told to stop would never run;
+        // the caller must hear so (an exit then ends the process itself).
+        std::lock_guard lock(exit_mutex_);
+        if (loop_ended_) return false;
         auto* boxed = new std::function<void()>(std::move(task));
         g_idle_add_full(
             G_PRIORITY_DEFAULT,
@@ -736,6 +742,7 @@ private:
     std::uint64_t next_reply_ = 1;
     std::mutex exit_mutex_;
     int exit_code_ = 0;
+    bool loop_ended_ = false;
 };
 
 GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths) {
@@ -749,11 +756,7 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
     const char* devtools = std::getenv("ZELM_DEVTOOLS");
     options.devtools = !(devtools && std::string_view(devtools) == "off");
 #endif
-    const char* console = std::getenv("ZELM_WEBVIEW_CONSOLE");
-    options.console_to_stdout = console && std::string_view(console) == "stdout";
     options.media_capture = context.media_capture;
-    const char* mock = std::getenv("ZELM_WEBVIEW_MOCK_CAPTURE");
-    options.mock_capture_devices = mock && std::string_view(mock) == "1";
     options.host_certificates = context.host_certificates;
     return options;
 }

@@ -28,10 +28,8 @@ struct GtkBackendOptions {
 };
 
 // Options for this build: developer tools as the build setting says, website
-// data under the app's per-user directories, and the console on standard
-// output when ZELM_WEBVIEW_CONSOLE is "stdout", the context's capture check,
-// the engine's mock capture devices when ZELM_WEBVIEW_MOCK_CAPTURE is "1",
-// and the context's host certificates.
+// data under the app's per-user directories, the context's capture check and
+// the context's host certificates.
 GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths);
 
 // Opens the display and starts the web engine's context. Fails with a

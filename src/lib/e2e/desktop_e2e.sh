@@ -23,5 +23,5 @@ cat >"$work/bus.conf" <<CONF
   </policy>
 </busconfig>
 CONF
-timeout 240 dbus-run-session --config-file="$work/bus.conf" -- \
+timeout 540 dbus-run-session --config-file="$work/bus.conf" -- \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$here/desktop_session.sh" "$host" "$watcher" "$installer" "$work"

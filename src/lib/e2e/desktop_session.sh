@@ -87,7 +87,7 @@ sleep 0.5
 [ "$(lines 'main tray-click "settings"')" = 1 ] || fail "the rebuilt main heard Settings… $(lines 'main tray-click "settings"') times"
 
 # --- Notifications: granted with a daemon, shown there with title and body.
-timeout 20 "$host" 'zelm://e2e/notify' >/dev/null 2>&1
+timeout "$launch_timeout" "$host" 'zelm://e2e/notify' >/dev/null 2>&1
 wait_for 100 grep -q "CONSOLE LOG SHELL main permission granted" "$log" || fail "permission not granted with a daemon"
 wait_for 100 grep -q "CONSOLE LOG SHELL main notified" "$log" || fail "the notification was not sent"
 dunstctl close-all >/dev/null 2>&1
@@ -97,18 +97,18 @@ grep -q '"Reply from Ada"' <<<"$shown" && grep -q '"The report is ready."' <<<"$
 # Without one the page is not told "granted".
 kill "$daemon" 2>/dev/null
 wait "$daemon" 2>/dev/null
-timeout 20 "$host" 'zelm://e2e/permission' >/dev/null 2>&1
+timeout "$launch_timeout" "$host" 'zelm://e2e/permission' >/dev/null 2>&1
 wait_for 100 grep -q "CONSOLE LOG SHELL main permission denied" "$log" || fail "permission not denied without a daemon"
 
 # --- Restart: the new process takes over as the single instance.
 before=$(lines "main ready")
-timeout 20 "$host" 'zelm://e2e/restart' >/dev/null 2>&1
+timeout "$launch_timeout" "$host" 'zelm://e2e/restart' >/dev/null 2>&1
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "the restart did not end the old process"
 wait "$pid" 2>/dev/null
 wait_for 600 more_lines "main ready" "$before" || fail "the restarted program did not show main"
 pid=$(pgrep -nxf "$host")
 [ -n "$pid" ] || fail "no process after the restart"
-timeout 20 "$host" 'zelm://chat/after-restart' >"$work/second.log" 2>&1
+timeout "$launch_timeout" "$host" 'zelm://chat/after-restart' >"$work/second.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "a launch after the restart ended with $code"
 wait_for 100 grep -q 'CONSOLE LOG SHELL main deep-link "zelm://chat/after-restart"' "$log" ||

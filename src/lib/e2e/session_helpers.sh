@@ -1,5 +1,8 @@
 # Shared by the end-to-end session scripts; sourced after `log` is set.
 failures=0
+# A later launch starts GTK and the web engine before it hands over to the
+# running host; on a loaded two-core machine that alone can take half a minute.
+launch_timeout=120
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 wait_for() {  # wait_for <tenths> <command...>: true once the command succeeds
   local tries=$1

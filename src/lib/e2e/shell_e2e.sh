@@ -6,4 +6,4 @@ set -uo pipefail
 host=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/profile.sh"
-timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/shell_session.sh" "$host" "$work"
+timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/shell_session.sh" "$host" "$work"

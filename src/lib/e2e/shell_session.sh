@@ -35,7 +35,7 @@ wait_for 100 hidden "^Zelm Chat$" || fail "a second Control+Shift+A did not hide
 
 # A second launch with a link hands it over and ends at once.
 start=$(date +%s%N)
-ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://chat/a1' >"$work/second.log" 2>&1
+ZELM_SHELL_CONTROL= timeout "$launch_timeout" "$host" 'zelm://chat/a1' >"$work/second.log" 2>&1
 code=$?
 took=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "second launch: exit $code after $took ms"
@@ -46,10 +46,10 @@ sleep 1
 
 # Launch at login, switched on and off from the page.
 entry=$XDG_CONFIG_HOME/autostart/"Zelm Dev.desktop"
-ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://e2e/autostart-on' >/dev/null 2>&1
+ZELM_SHELL_CONTROL= timeout "$launch_timeout" "$host" 'zelm://e2e/autostart-on' >/dev/null 2>&1
 wait_for 100 grep -q "CONSOLE LOG SHELL main autostart true" "$log" || fail "enabling launch at login failed"
 grep -q '^Exec=".*" "--launched-at-login"$' "$entry" 2>/dev/null || fail "no autostart entry carrying --launched-at-login"
-ZELM_SHELL_CONTROL= timeout 20 "$host" 'zelm://e2e/autostart-off' >/dev/null 2>&1
+ZELM_SHELL_CONTROL= timeout "$launch_timeout" "$host" 'zelm://e2e/autostart-off' >/dev/null 2>&1
 wait_for 100 grep -q "CONSOLE LOG SHELL main autostart false" "$log" || fail "disabling launch at login failed"
 [ ! -e "$entry" ] || fail "the autostart entry is still there after disabling"
 

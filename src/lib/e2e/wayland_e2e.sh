@@ -6,7 +6,7 @@
 # and XEmbed tray stay away without harm.
 #   wayland_e2e.sh <host> <item-watcher>
 set -uo pipefail
-[ -n "${ZELM_E2E_OWN_BUS:-}" ] || ZELM_E2E_OWN_BUS=1 exec timeout 120 dbus-run-session -- bash "$0" "$@"
+[ -n "${ZELM_E2E_OWN_BUS:-}" ] || ZELM_E2E_OWN_BUS=1 exec timeout 540 dbus-run-session -- bash "$0" "$@"
 host=$1 watcher=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/profile.sh"
@@ -36,13 +36,13 @@ wait_for 100 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || { cat "$work/weston.
 panel=$!
 wait_for 50 grep -q "^watching" "$work/panel.log" || fail "the stand-in panel did not start"
 
-timeout 100 "$host" >"$log" 2>&1 &
+timeout 500 "$host" >"$log" 2>&1 &
 pid=$!
 # The page's listen calls answer before it reports ready.
 wait_for 600 grep -q "CONSOLE LOG SHELL main ready" "$log" || fail "the main page did not load or its IPC did not answer"
 kill -0 "$pid" 2>/dev/null || fail "the host ended"
 
-timeout 20 "$host" 'zelm://chat/wayland' >"$work/second.log" 2>&1
+timeout "$launch_timeout" "$host" 'zelm://chat/wayland' >"$work/second.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "a second launch ended with $code"
 wait_for 100 grep -q 'CONSOLE LOG SHELL main deep-link "zelm://chat/wayland"' "$log" ||

@@ -1,13 +1,9 @@
-// The agent page's reads. The page's record sits under the plain key
-// ["agents", id] so that every change made on the page can write the returned
-// agent straight into it.
+// The agent page's reads.
 import { useCallback } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { answers, useApiQuery, useFeaturesApi, type Agent } from "../../api";
+import { agentRecordKeys, answers, authKeys, useApiQuery, useFeaturesApi, type Agent } from "../../api";
 import { useAuthOrg } from "../../chat";
 import { canManageAgent } from "./rules";
-
-export const agentRecordKey = (agentId: string) => ["agents", agentId] as const;
 
 const PERMISSIONS_STALE_MS = 60_000;
 
@@ -15,7 +11,7 @@ const PERMISSIONS_STALE_MS = 60_000;
 export function useAgentRecord(agentId: string) {
   const api = useFeaturesApi();
   return useApiQuery({
-    queryKey: agentRecordKey(agentId),
+    queryKey: agentRecordKeys.record(agentId),
     queryFn: async () => {
       const result = await api.agents.getAgent(agentId);
       return !result.ok && result.status === 404 ? { ok: true, data: null } : result;
@@ -31,14 +27,14 @@ export function useAgentRecord(agentId: string) {
 
 export function useSetAgentRecord(agentId: string) {
   const client = useQueryClient();
-  return useCallback((agent: Agent) => client.setQueryData(agentRecordKey(agentId), agent), [client, agentId]);
+  return useCallback((agent: Agent) => client.setQueryData(agentRecordKeys.record(agentId), agent), [client, agentId]);
 }
 
 export function useCanManageAgent(agentId: string): boolean {
   const api = useFeaturesApi();
   const { orgId, ready } = useAuthOrg();
   const query = useApiQuery({
-    queryKey: ["auth", "me", "permissions", orgId],
+    queryKey: authKeys.permissions(orgId),
     enabled: ready,
     staleTime: PERMISSIONS_STALE_MS,
     queryFn: () => api.auth.getMyPermissions(),

@@ -1,7 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { partialMatchKey } from "@tanstack/react-query";
 import {
+  agentRecordKeys,
   agentsKeys,
+  aiKeys,
+  authKeys,
   billingKeys,
   connectionsKeys,
   filesKeys,
@@ -12,7 +15,11 @@ import {
   modelPolicyKeys,
   orgPermissionsKeys,
   platformKeys,
+  projectsKeys,
+  promotionsKeys,
+  scopeDocumentKeys,
   secretsKeys,
+  teamsKeys,
 } from "./keys";
 
 const o = "org_1";
@@ -94,6 +101,15 @@ describe("query-key factories", () => {
     ["orgPermissions.roles", orgPermissionsKeys.roles("org", "o1"), ["orgPermissions", "roles", "roles", "org", "o1"]],
     ["integrations.list", integrationsKeys.list("a1"), ["integrations", "list", "agent", "a1"]],
     ["integrations.registry", integrationsKeys.registry(), ["integrations", "registry", "registry"]],
+    // Shapes settled outside the factory table.
+    ["agents.online", agentsKeys.online(o), ["agents", "online", o]],
+    ["agents.roster", agentsKeys.roster(null), ["agents", "roster", null]],
+    ["agents.detail", agentsKeys.detail("a1"), ["agents", "detail", "a1"]],
+    ["agent page record", agentRecordKeys.record("a1"), ["agents", "a1"]],
+    ["auth.onboardingStatus", authKeys.onboardingStatus(), ["auth", "onboardingStatus"]],
+    ["auth.permissions", authKeys.permissions(null), ["auth", "me", "permissions", null]],
+    ["promotions.referralStatus", promotionsKeys.referralStatus(), ["promotions", "referralStatus"]],
+    ["ai.models", aiKeys.models(), ["ai", "models"]],
   ])("%s", (_name, key, expected) => {
     expect(key).toEqual(expected);
   });
@@ -112,6 +128,10 @@ describe("query-key factories", () => {
       [memoryKeys, "memory"],
       [orgPermissionsKeys, "orgPermissions"],
       [integrationsKeys, "integrations"],
+      [agentRecordKeys, "agents"],
+      [authKeys, "auth"],
+      [teamsKeys, "teams"],
+      [projectsKeys, "projects"],
     ] as const;
     for (const [factory, root] of roots) expect(factory.all).toEqual([root]);
   });
@@ -126,5 +146,13 @@ describe("query-key factories", () => {
     expect(partialMatchKey(agentsKeys.listAll(o), agentsKeys.all)).toBe(true);
     expect(partialMatchKey([...integrationsKeys.list("a1"), { inherit: true }], integrationsKeys.list("a1"))).toBe(true);
     expect(partialMatchKey(billingKeys.balance("org_2"), billingKeys.balance(o))).toBe(false);
+  });
+
+  it.each([
+    ["a team's documents are its shared files too", "team", "t1", [knowledgeKeys.docs("team", "t1"), teamsKeys.files("t1")]],
+    ["a project's documents are its shared files too", "project", "p1", [knowledgeKeys.docs("project", "p1"), projectsKeys.files("p1")]],
+    ["the organisation's documents have no Files tab", "org", "o1", [knowledgeKeys.docs("org", "o1")]],
+  ])("%s", (_name, scope, id, expected) => {
+    expect(scopeDocumentKeys(scope, id)).toEqual(expected);
   });
 });

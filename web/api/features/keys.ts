@@ -1,13 +1,67 @@
-// Query-key factories of the feature hooks. Organisation-scoped domains carry
-// the organisation (null in the personal workspace) so one organisation's
-// entries never answer for another; agent- and scope-addressed domains do not.
-import { createQueryKeys } from "../query/keys";
+// Every query key of the app comes from one factory per domain here.
+// Organisation-scoped domains carry the organisation (null in the personal
+// workspace) so one organisation's entries never answer for another; agent-
+// and scope-addressed domains do not.
+import { createQueryKeys, createRootedQueryKeys, keysNamed } from "../query/keys";
 
 type OrgId = string | null;
 
 export const agentsKeys = createQueryKeys("agents", {
   list: (org: OrgId) => [org] as const,
   listAll: (org: OrgId) => ["all", org] as const,
+  /** The chat's reads sit under the same root, so invalidating "agents" refreshes them with the list. */
+  online: (org: OrgId) => [org] as const,
+  roster: (org: OrgId) => [org] as const,
+  /** The popout window's record, the raw answer of the agent read. */
+  detail: (agentId: string) => [agentId] as const,
+});
+
+/**
+ * The agent page's record under the plain key ["agents", id], apart from the
+ * named keys above so that each change on the page can write the returned
+ * agent straight into it.
+ */
+export const agentRecordKeys = createRootedQueryKeys("agents", {
+  record: (agentId: string) => [agentId] as const,
+});
+
+export const authKeys = createRootedQueryKeys("auth", {
+  onboardingStatus: () => ["onboardingStatus"] as const,
+  permissions: (org: OrgId) => ["me", "permissions", org] as const,
+});
+
+export const promotionsKeys = createQueryKeys("promotions", {
+  referralStatus: () => [] as const,
+});
+
+export const aiKeys = createQueryKeys("ai", { models: () => [] as const });
+
+/**
+ * A team's own key ["teams", id] is a prefix of its members, ancestors,
+ * projects and files, so invalidating the team refreshes them all.
+ */
+export const teamsKeys = createRootedQueryKeys("teams", {
+  list: (parentTeamId?: string) => (parentTeamId ? (["list", parentTeamId] as const) : (["list"] as const)),
+  detail: (teamId: string) => [teamId] as const,
+  members: (teamId: string) => [teamId, "members"] as const,
+  ancestors: (teamId: string) => [teamId, "ancestors"] as const,
+  projects: (teamId: string) => [teamId, "projects"] as const,
+  files: (teamId: string) => [teamId, "files"] as const,
+});
+
+/** Like the teams: a project's own key is a prefix of its members, teams, goals, ancestors and files. */
+export const projectsKeys = createRootedQueryKeys("projects", {
+  /** Absent parts are left off the end; a status without a parent keeps the parent's place empty. */
+  list: (parentProjectId?: string, status?: string) => {
+    if (status) return ["list", parentProjectId || undefined, status] as const;
+    return parentProjectId ? (["list", parentProjectId] as const) : (["list"] as const);
+  },
+  detail: (projectId: string) => [projectId] as const,
+  members: (projectId: string) => [projectId, "members"] as const,
+  teams: (projectId: string) => [projectId, "teams"] as const,
+  goals: (projectId: string) => [projectId, "goals"] as const,
+  ancestors: (projectId: string) => [projectId, "ancestors"] as const,
+  files: (projectId: string) => [projectId, "files"] as const,
 });
 
 export const modelPolicyKeys = createQueryKeys("modelPolicy", {
@@ -85,3 +139,31 @@ export const integrationsKeys = createQueryKeys("integrations", {
   list: (agentId: string) => ["agent", agentId] as const,
   registry: () => ["registry"] as const,
 });
+
+/**
+ * A team's or project's shared files and its knowledge documents are one
+ * platform list read two ways (the Files and the Knowledge tab), each under
+ * its own key since the two readings keep different records. A change through
+ * either tab goes stale in both.
+ */
+export function scopeDocumentKeys(scope: string, id: string): readonly (readonly unknown[])[] {
+  const docs = knowledgeKeys.docs(scope, id);
+  if (scope === "team") return [docs, teamsKeys.files(id)];
+  if (scope === "project") return [docs, projectsKeys.files(id)];
+  return [docs];
+}
+
+/**
+ * Key prefixes whose data never goes to local storage: secrets because local
+ * storage is plain text on disk, file and document bodies because a few of
+ * them exceed its quota (about 5 MB), and past the quota nothing could be
+ * persisted at all. Built from the factories, so a renamed root or key name
+ * cannot quietly start persisting them.
+ */
+export const neverPersistedKeys: readonly (readonly unknown[])[] = [
+  secretsKeys.all,
+  keysNamed(filesKeys, "detail"),
+  keysNamed(filesKeys, "versions"),
+  keysNamed(knowledgeKeys, "docContent"),
+  keysNamed(knowledgeKeys, "revisionBody"),
+];

@@ -4,7 +4,7 @@ import type { QueryKey } from "@tanstack/react-query";
 import type { ApiResult } from "../result";
 import { installRecordingFetch, textResponse } from "../testing/recordingFetch";
 import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
-import { knowledgeKeys } from "./keys";
+import { knowledgeKeys, teamsKeys } from "./keys";
 import {
   useDeleteKnowledgeDoc,
   useKnowledgeDocContent,
@@ -46,6 +46,14 @@ describe("document list, revisions and changes", () => {
       args: ["org", "personal", { filePath: "notes/plan.md", versionId: "ver_1" }],
       keys: [docs, content("notes/plan.md"), revisions("notes/plan.md")],
     },
+    {
+      name: "deleting a team's document refreshes the team's Files list as well",
+      hook: () => useDeleteKnowledgeDoc("team", "team_eng"),
+      variables: "runbooks/deploy.md",
+      method: ["knowledge", "deleteDoc"],
+      args: ["team", "team_eng", "runbooks/deploy.md"],
+      keys: [knowledgeKeys.docs("team", "team_eng"), teamsKeys.files("team_eng")],
+    },
   ] as MutationCase[])("$name, without waiting, then calls the handler", expectMutation);
 
   it("lists documents and a document's revisions; revisions wait for a path", async () => {
@@ -64,6 +72,31 @@ describe("document list, revisions and changes", () => {
     rerender();
     await waitFor(() => expect(result.current.revisions.data).toEqual([{ revisionId: "rev_1", s3VersionId: "ver_1", author: "user_a", authorKind: "user", createdAt: "2026-06-01T00:00:00Z", byteSize: 1 }]));
     expect(api.knowledge.listRevisions).toHaveBeenCalledWith("org", "personal", "a.md");
+  });
+
+  it.each([
+    { name: "walks every page until the platform names no cursor", pages: { "": ["a.md"], c1: ["b.md"], c2: ["c.md"] }, next: { "": "c1", c1: "c2" }, listed: ["a.md", "b.md", "c.md"] },
+    { name: "stops at a cursor it has seen, rather than loop", pages: { "": ["a.md"], c1: ["b.md"] }, next: { "": "c1", c1: "c1" }, listed: ["a.md", "b.md"] },
+  ])("lists documents past the first page: $name", async ({ pages, next, listed }) => {
+    const listDocs = vi.fn(async (_scope: string, _id: string, options?: { cursor?: string }) => {
+      const at = options?.cursor ?? "";
+      const files = (pages as Record<string, string[]>)[at] ?? [];
+      return okResult({ files: files.map((filePath) => ({ filePath, fileName: filePath, size: 1, updatedAt: "2026-06-01T00:00:00Z" })), cursor: (next as Record<string, string>)[at] ?? null });
+    });
+    const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
+    const { result } = render(() => useKnowledgeDocs("team", "team_eng"));
+    await waitFor(() => expect(result.current.data?.map((d) => d.filePath)).toEqual(listed));
+  });
+
+  it("fails the list when a later page fails, rather than show part of it as all", async () => {
+    const listDocs = vi
+      .fn()
+      .mockResolvedValueOnce(okResult({ files: [{ filePath: "a.md" }], cursor: "c1" }))
+      .mockResolvedValue({ ok: false, status: 500, error: "Server error" });
+    const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
+    const { result } = render(() => useKnowledgeDocs("team", "team_eng"));
+    await waitFor(() => expect(result.current.error?.message).toBe("Server error"));
+    expect(result.current.data).toBeUndefined();
   });
 });
 

@@ -2,11 +2,12 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { useApiQuery } from "../query/hooks";
 import * as answers from "../types/answers";
 import { useCallback } from "react";
+import type { ApiGroups } from "../ApiGroups";
 import type { KnowledgeScope } from "../groups/knowledge";
 import { unwrap } from "../result";
 import { useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
-import { knowledgeKeys } from "./keys";
+import { knowledgeKeys, scopeDocumentKeys } from "./keys";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { getPresignedText, putPresigned } from "./objectStore";
 
@@ -16,19 +17,43 @@ import { getPresignedText, putPresigned } from "./objectStore";
 const DEFAULT_DOC_TYPE = "text/markdown";
 const DEFAULT_UPLOAD_TYPE = "application/octet-stream";
 
+/**
+ * Every document of the scope: the platform answers a page at a time and
+ * names the next page's cursor until the list is complete. A cursor seen
+ * before ends the walk, so a platform that repeats itself cannot loop it.
+ */
+async function listAllDocs(api: ApiGroups, scope: KnowledgeScope, id: string) {
+  const first = unwrap(await api.knowledge.listDocs(scope, id));
+  const files = [...first.files];
+  const seen = new Set<string>();
+  let cursor = nextCursor(first);
+  while (cursor !== null && !seen.has(cursor)) {
+    seen.add(cursor);
+    const page = unwrap(await api.knowledge.listDocs(scope, id, { cursor }));
+    files.push(...page.files);
+    cursor = nextCursor(page);
+  }
+  return files;
+}
+
+function nextCursor(page: object): string | null {
+  const cursor = (page as { cursor?: unknown }).cursor;
+  return typeof cursor === "string" && cursor !== "" ? cursor : null;
+}
+
 export function useKnowledgeDocs(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
   return useApiQuery({
     queryKey: knowledgeKeys.docs(scope, id ?? ""),
-    queryFn: () => api.knowledge.listDocs(scope, id ?? ""),
+    queryFn: async () => ({ ok: true, data: { files: await listAllDocs(api, scope, id ?? "") } }) as const,
     answer: answers.knowledgeDocs,
     enabled: !!id,
   });
 }
 
-/** The list, and the text and revisions of the one document that changed. */
+/** The list (under both of its readings), and the text and revisions of the one document that changed. */
 function touchedDoc(scope: KnowledgeScope, id: string, path: string) {
-  return [knowledgeKeys.docs(scope, id), knowledgeKeys.docContent(scope, id, path), knowledgeKeys.revisions(scope, id, path)];
+  return [...scopeDocumentKeys(scope, id), knowledgeKeys.docContent(scope, id, path), knowledgeKeys.revisions(scope, id, path)];
 }
 
 export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
@@ -115,13 +140,13 @@ export function useUploadKnowledgeDoc(scope: KnowledgeScope, id: string) {
   return useMutation({
     mutationFn: ({ file, fileName, message }: UploadKnowledgeDocInput) =>
       upload({ fileName: fileName || file.name, body: file, contentType: file.type || DEFAULT_UPLOAD_TYPE, message }),
-    onSuccess: () => invalidateKeys(queryClient, [knowledgeKeys.docs(scope, id)]),
+    onSuccess: () => invalidateKeys(queryClient, scopeDocumentKeys(scope, id)),
   });
 }
 
 export function useDeleteKnowledgeDoc(scope: KnowledgeScope, id: string) {
   const api = useFeaturesApi();
-  return useInvalidatingMutation({ mutationFn: (path: string) => api.knowledge.deleteDoc(scope, id, path), invalidates: () => [knowledgeKeys.docs(scope, id)] });
+  return useInvalidatingMutation({ mutationFn: (path: string) => api.knowledge.deleteDoc(scope, id, path), invalidates: () => scopeDocumentKeys(scope, id) });
 }
 
 export function useRestoreKnowledgeRevision(scope: KnowledgeScope, id: string) {

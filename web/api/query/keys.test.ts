@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createQueryKeys } from "./keys";
+import { createQueryKeys, createRootedQueryKeys, keysNamed } from "./keys";
 
 describe("createQueryKeys", () => {
   it("puts the root and the key's name before the builder's parts", () => {
@@ -13,5 +13,13 @@ describe("createQueryKeys", () => {
     const first = keys.list("a1") as unknown as unknown[];
     first.push("mutated");
     expect(keys.list("a1")).toEqual(["files", "list", "a1"]);
+  });
+
+  it("rooted keys leave the name out, and a name's prefix reaches all of its keys", () => {
+    const teams = createRootedQueryKeys("teams", { members: (teamId: string) => [teamId, "members"] as const });
+    expect(teams.all).toEqual(["teams"]);
+    expect(teams.members("t1")).toEqual(["teams", "t1", "members"]);
+    const knowledge = createQueryKeys("knowledge", { docContent: (path: string) => ["doc-content", path] as const });
+    expect(keysNamed(knowledge, "docContent")).toEqual(["knowledge", "docContent"]);
   });
 });

@@ -12,6 +12,12 @@ export type QueryKeys<Root extends string, Builders extends Record<string, Build
   ) => readonly [Root, Name, ...ReturnType<Builders[Name]>];
 };
 
+export type RootedQueryKeys<Root extends string, Builders extends Record<string, Builder>> = {
+  readonly all: readonly [Root];
+} & {
+  readonly [Name in keyof Builders & string]: (...args: Parameters<Builders[Name]>) => readonly [Root, ...ReturnType<Builders[Name]>];
+};
+
 export function createQueryKeys<const Root extends string, const Builders extends Record<string, Builder>>(
   root: Root,
   builders: Builders,
@@ -21,4 +27,28 @@ export function createQueryKeys<const Root extends string, const Builders extend
     keys[name] = (...args: never[]) => [root, name, ...build(...args)];
   }
   return keys as QueryKeys<Root, Builders>;
+}
+
+/**
+ * Keys whose builders give every part after the root, for the domains whose
+ * shapes were settled before the factories (["teams", id], ["agents", id]):
+ * the key's name does not appear in the key.
+ */
+export function createRootedQueryKeys<const Root extends string, const Builders extends Record<string, Builder>>(
+  root: Root,
+  builders: Builders,
+): RootedQueryKeys<Root, Builders> {
+  const keys: Record<string, unknown> = { all: [root] };
+  for (const [name, build] of Object.entries(builders)) {
+    keys[name] = (...args: never[]) => [root, ...build(...args)];
+  }
+  return keys as RootedQueryKeys<Root, Builders>;
+}
+
+/** The prefix (root, name) that every key of one name of a `createQueryKeys` factory begins with. */
+export function keysNamed<const Root extends string, Builders extends Record<string, Builder>, const Name extends keyof Builders & string>(
+  keys: QueryKeys<Root, Builders>,
+  name: Name,
+): readonly [Root, Name] {
+  return [keys.all[0], name];
 }

@@ -10,8 +10,10 @@ import {
   dropPersistedQueryCache,
   OWNER_WAIT_MS,
   PERSISTED_CACHE_KEY,
+  persistAfterInvalidation,
   queryPersistOptions,
 } from "./persistence";
+import { filesKeys, knowledgeKeys, memoryKeys, secretsKeys } from "../features/keys";
 
 const DAY = 86_400_000;
 
@@ -22,7 +24,7 @@ type PersistClient = Parameters<typeof persistQueryClientRestore>[0]["queryClien
 const agent = (agentId: string) => ({ agentId, name: `Agent ${agentId}`, status: "running" });
 
 /** Data written under `queryKey` by a query that reads its answer as `answer`. */
-function put(client: QueryClient, queryKey: unknown[], data: unknown, answer = "agents.list") {
+function put(client: QueryClient, queryKey: readonly unknown[], data: unknown, answer = "agents.list") {
   client.getQueryCache().build(client, { queryKey, meta: { answer } });
   client.setQueryData(queryKey, data);
 }
@@ -62,7 +64,7 @@ function nextRun() {
   const run = startRun(owner);
   run.stop();
   const restored = () => run.client.getQueryData(["agents", "list", null]);
-  return { owner, client: run.client, restoring: persistQueryClientRestore(run.options), restored };
+  return { owner, run, client: run.client, restoring: persistQueryClientRestore(run.options), restored };
 }
 
 async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
@@ -106,9 +108,11 @@ describe("persisted query cache", () => {
     const owner = createCacheOwnerSource();
     owner.set("user_a");
     const { client } = startRun(owner);
-    put(client, ["secrets", "list", "list", "agent", "a1"], [{ name: "db", value: "hunter2" }], "secrets.list");
-    put(client, ["secrets", "history", "history", "agent", "a1", "s1"], [{ value: "hunter1" }], "secrets.history");
-    put(client, ["memory", "stats", "a1"], { vectorCount: 3, tripleCount: 0 }, "memory.stats");
+    // The keys as the hooks build them, filter part included.
+    put(client, [...secretsKeys.list("agent", "a1"), {}], [{ name: "db", value: "hunter2" }], "secrets.list");
+    put(client, secretsKeys.history("agent", "a1", "s1"), [{ value: "hunter1" }], "secrets.history");
+    put(client, secretsKeys.aggregate("agent", "a1", "s1"), { value: "hunter4" }, "secrets.aggregate");
+    put(client, memoryKeys.stats("a1"), { vectorCount: 3, tripleCount: 0 }, "memory.stats");
     // An offline mutation pauses, and paused mutations are what the library would persist.
     onlineManager.setOnline(false);
     client
@@ -121,7 +125,7 @@ describe("persisted query cache", () => {
 
     const text = localStorage.getItem(PERSISTED_CACHE_KEY) ?? "";
     expect(text).not.toMatch(/hunter/);
-    expect(storedKeys()).toEqual([["memory", "stats", "a1"]]);
+    expect(storedKeys()).toEqual([memoryKeys.stats("a1")]);
     expect(stored()?.clientState.mutations).toEqual([]);
   });
 
@@ -135,6 +139,45 @@ describe("persisted query cache", () => {
     const data = await writeThenRestore(row);
     expect(data !== undefined).toBe(row.restored);
     if (!row.restored) expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+  });
+
+  it("restores every query as stale, so a screen showing it reads it again", async () => {
+    writeStoredCopy("user_a");
+    const next = nextRun();
+    next.owner.set("user_a");
+    await next.restoring;
+    const query = next.run.client.getQueryCache().find({ queryKey: ["agents", "list", null] });
+    expect(query?.state.data).toEqual([agent("a1")]);
+    // Written a moment ago, yet well within the minute a fresh answer would be trusted.
+    expect(query?.isStaleByTime(60_000)).toBe(true);
+  });
+
+  it("writes at once after an invalidation, so a restart right after a change does not bring back the old copy as current", async () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const run = startRun(owner);
+    const stopWrites = persistAfterInvalidation(run.client, run.options);
+    put(run.client, ["agents", "list", null], [agent("a1")]);
+    vi.advanceTimersByTime(1_000);
+    const setItem = vi.spyOn(Storage.prototype, "setItem");
+
+    // A change's invalidations, several keys at once, before any throttle ran.
+    void run.client.invalidateQueries({ queryKey: ["agents"] });
+    void run.client.invalidateQueries({ queryKey: ["agents", "list"] });
+    await Promise.resolve();
+    expect(setItem).toHaveBeenCalledTimes(1);
+    const written = stored()?.clientState.queries as { queryKey: unknown[]; state: { isInvalidated: boolean } }[];
+    expect(written.map((q) => [q.queryKey, q.state.isInvalidated])).toEqual([[["agents", "list", null], true]]);
+    expect(stored()?.owner).toBe("user_a");
+
+    // A plain data change still waits for the throttle.
+    setItem.mockClear();
+    put(run.client, ["agents", "list", null], [agent("a2")]);
+    await Promise.resolve();
+    expect(setItem).not.toHaveBeenCalled();
+    setItem.mockRestore();
+    stopWrites();
+    run.stop();
   });
 
   it("waits for the auth session before restoring", async () => {
@@ -171,17 +214,17 @@ describe("persisted query cache", () => {
     const { client } = startRun(owner);
     // Together past the roughly 5 MB that local storage holds.
     const version = { versionId: "ver_1", lastModified: "2026-06-01T00:00:00Z", size: 1, isLatest: true };
-    put(client, ["files", "detail", "detail", "agt_1", "data/export.csv"], { content: "x".repeat(3_000_000) }, "files.detail");
-    put(client, ["knowledge", "docContent", "doc-content", "org", "personal", "handbook.md"], "y".repeat(2_500_000), "files.detail");
-    put(client, ["files", "versions", "versions", "agt_1", "data/export.csv"], [version], "files.versions");
-    put(client, ["knowledge", "revisionBody", "revision-body", "org", "personal", "handbook.md", "ver_1"], "old", "files.detail");
-    put(client, ["files", "list", "agt_1"], [{ filePath: "data/export.csv", size: 1, modified: "2026-06-01T00:00:00Z" }], "files.list");
-    put(client, ["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"], [], "knowledge.revisions");
+    put(client, filesKeys.detail("agt_1", "data/export.csv"), { content: "x".repeat(3_000_000) }, "files.detail");
+    put(client, knowledgeKeys.docContent("org", "personal", "handbook.md"), "y".repeat(2_500_000), "files.detail");
+    put(client, filesKeys.versions("agt_1", "data/export.csv"), [version], "files.versions");
+    put(client, knowledgeKeys.revisionBody("org", "personal", "handbook.md", "ver_1"), "old", "files.detail");
+    put(client, [...filesKeys.list("agt_1"), {}], [{ filePath: "data/export.csv", size: 1, modified: "2026-06-01T00:00:00Z" }], "files.list");
+    put(client, knowledgeKeys.revisions("org", "personal", "handbook.md"), [], "knowledge.revisions");
     vi.advanceTimersByTime(1_000);
 
     expect(storedKeys()).toEqual([
-      ["files", "list", "agt_1"],
-      ["knowledge", "revisions", "revisions", "org", "personal", "handbook.md"],
+      [...filesKeys.list("agt_1"), {}],
+      knowledgeKeys.revisions("org", "personal", "handbook.md"),
     ]);
     expect(localStorage.getItem(PERSISTED_CACHE_KEY)!.length).toBeLessThan(10_000);
   });

@@ -1,7 +1,9 @@
 import type { PersistedClient, Persister } from "@tanstack/react-query-persist-client";
-import type { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
+import { persistQueryClientSave, type PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
 import { createSyncStoragePersister } from "@tanstack/query-sync-storage-persister";
-import type { ComponentProps } from "react";
+import { useIsRestoring, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useEffect, type ComponentProps } from "react";
+import { neverPersistedKeys } from "../features/keys";
 import { answerNamed, readCached } from "./answers";
 import { cacheOwner, type CacheOwner, type CacheOwnerSource } from "./cacheOwner";
 import { CACHE_TIME_MS } from "./queryClient";
@@ -17,22 +19,8 @@ export const PERSIST_BUSTER = "dev";
  */
 export const OWNER_WAIT_MS = 10_000;
 
-/**
- * Key prefixes (domain root, then key name) whose data never goes to local
- * storage: secrets because local storage is plain text on disk, file and
- * document bodies because a few of them exceed its quota (about 5 MB), and
- * past the quota nothing could be persisted at all.
- */
-const UNPERSISTED_PREFIXES: readonly (readonly string[])[] = [
-  ["secrets"],
-  ["files", "detail"],
-  ["files", "versions"],
-  ["knowledge", "docContent"],
-  ["knowledge", "revisionBody"],
-];
-
 function isUnpersisted(queryKey: readonly unknown[]): boolean {
-  return UNPERSISTED_PREFIXES.some((prefix) => prefix.every((part, i) => queryKey[i] === part));
+  return neverPersistedKeys.some((prefix) => prefix.every((part, i) => queryKey[i] === part));
 }
 
 type PersistOptions = ComponentProps<typeof PersistQueryClientProvider>["persistOptions"];
@@ -48,8 +36,27 @@ interface OwnedClient extends PersistedClient {
   owner?: CacheOwner;
 }
 
+/** The persister of this app: throttled writes, and one that writes at once. */
+export interface OwnedPersister extends Persister {
+  persistClientNow(client: PersistedClient): void;
+}
+
 /**
- * Only settled, successful data is written, and never the prefixes above.
+ * A restored copy may be older than the stale time allows for, or older than
+ * a change made just before the restart: each of its queries reads again as
+ * soon as a screen shows it.
+ */
+function asStale(client: OwnedClient): OwnedClient {
+  const queries = client.clientState?.queries ?? [];
+  return {
+    ...client,
+    clientState: { ...client.clientState, queries: queries.map((query) => ({ ...query, state: { ...query.state, isInvalidated: true } })) },
+  };
+}
+
+/**
+ * Only settled, successful data is written, and never the keys that must not
+ * reach the disk (`neverPersistedKeys`).
  * Mutations are left out too, since their variables may carry the very
  * secrets being saved. The data must read through its query's answer schema:
  * what was written into the cache by hand, or by a query that names no
@@ -69,8 +76,7 @@ export function readPersistedQueries(client: PersistedClient): PersistedClient {
   const queries = client.clientState.queries.flatMap((query) => {
     const answer = answerNamed(query.meta?.answer);
     const read = answer && !isUnpersisted(query.queryKey) ? readCached(answer, query.state.data) : null;
-    // Restored as stale: the copy fills the screen at once, and the platform is asked again.
-    return read ? [{ ...query, state: { ...query.state, data: read.value, isInvalidated: true } }] : [];
+    return read ? [{ ...query, state: { ...query.state, data: read.value } }] : [];
   });
   return { ...client, clientState: { ...client.clientState, queries } };
 }
@@ -91,7 +97,14 @@ function pageStorage(): Storage | undefined {
  * owner of the moment, and a restore waits until the auth session tells who
  * is signed in and drops a copy that belongs to anyone else.
  */
-export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage | undefined = pageStorage()): Persister {
+export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage | undefined = pageStorage()): OwnedPersister {
+  const dropStored = () => {
+    try {
+      storage?.removeItem(PERSISTED_CACHE_KEY);
+    } catch {
+      // Storage unavailable: nothing stale can be read back either.
+    }
+  };
   const inner = createSyncStoragePersister({
     storage,
     key: PERSISTED_CACHE_KEY,
@@ -101,11 +114,7 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
     // A write that fails (the quota, mostly) would leave the previous copy
     // behind, to be restored next start as if it were current: drop it.
     retry: () => {
-      try {
-        storage?.removeItem(PERSISTED_CACHE_KEY);
-      } catch {
-        // Storage unavailable: nothing stale can be read back either.
-      }
+      dropStored();
       return undefined;
     },
   });
@@ -114,6 +123,15 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
       const now = owner.current();
       if (!now.known || sealed) return;
       return inner.persistClient({ ...client, owner: now.owner } as OwnedClient);
+    },
+    persistClientNow(client) {
+      const now = owner.current();
+      if (!now.known || !storage) return;
+      try {
+        storage.setItem(PERSISTED_CACHE_KEY, JSON.stringify({ ...client, owner: now.owner }));
+      } catch {
+        dropStored();
+      }
     },
     async restoreClient() {
       const known = await withinOwnerWait(owner.whenKnown());
@@ -125,7 +143,7 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
         await inner.removeClient();
         return undefined;
       }
-      return readPersistedQueries(stored);
+      return asStale(readPersistedQueries(stored));
     },
     removeClient: () => inner.removeClient(),
   };
@@ -143,7 +161,7 @@ async function withinOwnerWait(owner: Promise<CacheOwner>): Promise<{ owner: Cac
   }
 }
 
-export function createPersistOptions(persister: Persister): PersistOptions {
+export function createPersistOptions(persister: OwnedPersister): PersistOptions & { persister: OwnedPersister } {
   return {
     persister,
     maxAge: PERSIST_MAX_AGE_MS,
@@ -156,7 +174,39 @@ export function createPersistOptions(persister: Persister): PersistOptions {
 }
 
 /** Given with `queryClient` to the persisting provider. */
-export const queryPersistOptions: PersistOptions = createPersistOptions(createOwnedPersister(cacheOwner));
+export const queryPersistOptions = createPersistOptions(createOwnedPersister(cacheOwner));
+
+/**
+ * Writes the copy at once after each invalidation, that is after each change
+ * the user made: a restart within the write throttle would otherwise bring
+ * back the copy from before the change as if it were current. The
+ * invalidations of one change land in one write.
+ */
+export function persistAfterInvalidation(queryClient: QueryClient, options: ReturnType<typeof createPersistOptions>): () => void {
+  let queued = false;
+  const write = () => {
+    queued = false;
+    void persistQueryClientSave({
+      queryClient: queryClient as unknown as Parameters<typeof persistQueryClientSave>[0]["queryClient"],
+      persister: { ...options.persister, persistClient: (client) => options.persister.persistClientNow(client) },
+      buster: options.buster,
+      dehydrateOptions: options.dehydrateOptions,
+    });
+  };
+  return queryClient.getQueryCache().subscribe((event) => {
+    if (event.type !== "updated" || event.action.type !== "invalidate" || queued) return;
+    queued = true;
+    queueMicrotask(write);
+  });
+}
+
+/** Mounted inside the persisting provider; starts once the stored copy has been restored. */
+export function PersistAfterInvalidation(): null {
+  const queryClient = useQueryClient();
+  const restoring = useIsRestoring();
+  useEffect(() => (restoring ? undefined : persistAfterInvalidation(queryClient, queryPersistOptions)), [queryClient, restoring]);
+  return null;
+}
 
 export function clearPersistedQueryCache(): void {
   try {

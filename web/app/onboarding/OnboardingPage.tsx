@@ -1,13 +1,14 @@
 import { Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
-import { answers, useApiQuery, useAuthApi } from "../../api";
+import { useQueryClient } from "@tanstack/react-query";
+import { answers, authKeys, invalidateKeys, useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
 import { Button, cn, errorText, LoadingState } from "../../ui";
 import { DoneStep, type FinishState } from "./DoneStep";
 import { OnboardingProgress } from "./OnboardingProgress";
-import { completionPayload, landingPath, onboardingStatusKey, STEP, type AppliedCode } from "./onboardingModel";
+import { completionPayload, landingPath, STEP, type AppliedCode } from "./onboardingModel";
 import { ReferralStep } from "./ReferralStep";
 
 
@@ -48,7 +49,8 @@ function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: 
 export function OnboardingPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
-  const status = useApiQuery({ queryKey: onboardingStatusKey, queryFn: () => auth.getOnboardingStatus(), answer: answers.onboardingStatus });
+  const queryClient = useQueryClient();
+  const status = useApiQuery({ queryKey: authKeys.onboardingStatus(), queryFn: () => auth.getOnboardingStatus(), answer: answers.onboardingStatus });
   const [step, setStep] = useState<number>(STEP.welcome);
   const [applied, setApplied] = useState<AppliedCode | null>(null);
   const [agentId, setAgentId] = useState<string | null>(null);
@@ -75,8 +77,11 @@ export function OnboardingPage() {
     setFinish({ finishing: true, error: null });
     try {
       const result = await auth.completeOnboarding(completionPayload(applied, agentId));
-      if (result.ok) land();
-      else setFinish({ finishing: false, error: result.error });
+      if (result.ok) {
+        // A later visit to the page in this session must see the finished onboarding.
+        invalidateKeys(queryClient, [authKeys.onboardingStatus()]);
+        land();
+      } else setFinish({ finishing: false, error: result.error });
     } catch (e) {
       setFinish({ finishing: false, error: errorText(e, "Setup could not be finished.") });
     }

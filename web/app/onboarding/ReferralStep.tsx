@@ -1,8 +1,8 @@
 import { Check, Gift } from "lucide-react";
 import { useId, useState, type FormEvent } from "react";
-import { answers, useApiQuery, usePromotionsApi } from "../../api";
+import { answers, promotionsKeys, useApiQuery, usePromotionsApi } from "../../api";
 import { Button, ErrorMessage, errorText, LoadingState } from "../../ui";
-import { appliedCodeText, redemptionOutcome, referralStatusKey, type AppliedCode } from "./onboardingModel";
+import { appliedCodeText, redemptionOutcome, type AppliedCode } from "./onboardingModel";
 
 
 export function ReferralStep({
@@ -15,7 +15,7 @@ export function ReferralStep({
   onNext: () => void;
 }) {
   const promotions = usePromotionsApi();
-  const status = useApiQuery({ queryKey: referralStatusKey, queryFn: () => promotions.getReferralStatus(), answer: answers.referralStatus });
+  const status = useApiQuery({ queryKey: promotionsKeys.referralStatus(), queryFn: () => promotions.getReferralStatus(), answer: answers.referralStatus });
   const [code, setCode] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);

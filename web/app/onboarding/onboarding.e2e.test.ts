@@ -43,6 +43,25 @@ describe("onboarding of a new user", () => {
     });
   });
 
+  it("once completed, a later visit to /onboarding in the same session goes straight back to the app", async () => {
+    await web.withPage({}, async (page) => {
+      await signInNewcomer(page);
+      await toReferral(page);
+      await button(page, "Skip").click();
+      await button(page, "Skip").first().click();
+      await button(page, "Go to App").click();
+      await page.getByRole("navigation", { name: "Main" }).waitFor();
+      // A link inside the running app, not a reload: the cached status is what answers.
+      await page.evaluate(() => {
+        history.pushState(null, "", "/onboarding");
+        dispatchEvent(new PopStateEvent("popstate"));
+      });
+      await expect.poll(() => path(page)).toBe("/");
+      await page.getByRole("navigation", { name: "Main" }).waitFor();
+      expect(await page.getByRole("heading", { name: "Welcome to Zelm, Noor" }).count()).toBe(0);
+    });
+  });
+
   it("a lower-case code goes out upper-cased and trimmed, and a pending credit is called pending", async () => {
     await web.withPage({}, async (page) => {
       await signInNewcomer(page);

@@ -3,9 +3,6 @@ import type { CompleteOnboardingInput } from "../../api/groups/auth";
 export const ONBOARDING_STEPS = 4;
 export const STEP = { welcome: 0, referral: 1, agent: 2, done: 3 } as const;
 
-export const onboardingStatusKey = ["auth", "onboardingStatus"] as const;
-export const referralStatusKey = ["promotions", "referralStatus"] as const;
-
 export interface AppliedCode {
   code: string;
   creditUsd: number;

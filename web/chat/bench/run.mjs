@@ -7,7 +7,7 @@ import { runBenchInChromium } from "../../e2e/benchPage.mjs";
 const results = await runBenchInChromium(join(dirname(fileURLToPath(import.meta.url)), "streaming.tsx"));
 
 const ms = (n) => `${n.toFixed(3)} ms`;
-const { perDelta, burst, codeBlock, sync } = results;
+const { perDelta, burst, codeBlock, sync, hostile, huge, long } = results;
 for (const earlier of [10, 1000]) {
   for (const bytes of [1_000, 10_000, 100_000]) {
     console.log(`main thread per delta, reply of ${String(bytes / 1000).padStart(3)} KB, ${String(earlier).padStart(4)} earlier messages: ${ms(perDelta[`${earlier}/${bytes}`])}`);
@@ -19,3 +19,10 @@ console.log(`1,000 vs 10 earlier messages: ${ratio("1000/1000", "10/1000")}x (1 
 console.log(`10,000 deltas sent at once: folded in ${ms(burst.folded)}, on screen ${ms(burst.shown)} after the last; target within 1000 ms`);
 console.log(`364 KB code block: folded in ${ms(codeBlock.folded)}, on screen ${ms(codeBlock.shown)} after it arrived; target within 1000 ms`);
 console.log(`window sync per delta: ${ms(sync[10])} (10 earlier), ${ms(sync[1000])} (1,000 earlier); ${(sync[1000] / sync[10]).toFixed(2)}x, target not growing`);
+for (const [name, time] of Object.entries(hostile)) {
+  console.log(`hostile Markdown reply ${name}: on screen in ${ms(time)}; target within 1000 ms`);
+}
+console.log(`5 MB reply in one delta: on screen in ${ms(huge.live)}, longest main-thread task ${ms(huge.liveLongestTask)}; target within 2000 ms, window answering meanwhile`);
+console.log(`5 MB reply reopened: on screen in ${ms(huge.reopened)}, longest main-thread task ${ms(huge.reopenedLongestTask)}; target within 2000 ms`);
+console.log(`50,000-message session opened: last messages on screen in ${ms(long.opened)}, longest main-thread task ${ms(long.openedLongestTask)}; target within 1000 ms`);
+console.log(`new message: ${ms(long.perMessage[10])} (10 earlier), ${ms(long.perMessage[50000])} (50,000 earlier); ${(long.perMessage[50000] / long.perMessage[10]).toFixed(2)}x, target within 1.5x`);

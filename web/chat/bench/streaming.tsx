@@ -139,7 +139,11 @@ class BenchSocket {
     this.readyState = 3;
   }
   receive(...frames: object[]): void {
-    for (const frame of frames) this.onmessage?.({ data: JSON.stringify(frame) });
+    this.deliver(frames.map((frame) => JSON.stringify(frame)));
+  }
+  /** Frames as the socket hands them over: text already. */
+  deliver(texts: string[]): void {
+    for (const data of texts) this.onmessage?.({ data });
   }
 }
 
@@ -180,9 +184,9 @@ async function live(frames: (messageId: string) => object[], marker: string): Pr
   transport.open();
   while (!BenchSocket.latest || transport.getSnapshot().sessionId === null) await nextFrame();
   const socket = BenchSocket.latest;
-  const list = frames("reply");
+  const texts = frames("reply").map((frame) => JSON.stringify(frame));
   const started = performance.now();
-  socket.receive(...list);
+  socket.deliver(texts);
   const lastSent = performance.now();
   const shownAt = await untilShown(container, marker);
   transport.close();
@@ -207,11 +211,83 @@ function syncPerDelta(earlier: number): number {
   return total / deltas.length;
 }
 
+/** Milliseconds from handing `messages` to a fresh panel until `marker` is laid out on screen. */
+async function opened(messages: ChatMessage[], marker: string): Promise<number> {
+  const { root, container, done } = mount();
+  await nextFrame();
+  const started = performance.now();
+  flushSync(() => root.render(<Panel messages={messages} />));
+  const shownAt = await untilShown(container, marker);
+  done();
+  return shownAt - started;
+}
+
+/** Replies written to make a Markdown parser work hard, each ending in a marker. */
+function hostileReplies(): Record<string, string> {
+  const upTo = (unit: string, bytes: number) => unit.repeat(Math.floor(bytes / unit.length));
+  return {
+    '"- " x 3,000 then x (6 KB)': `${upTo("- ", 6_000)}x HOSTILE-END`,
+    '"* " x 10,000 (20 KB)': `${upTo("* ", 20_000)}HOSTILE-END`,
+    '"- " x 50,000 (100 KB)': `${upTo("- ", 100_000)}HOSTILE-END`,
+    '"1. " nested (100 KB)': `${upTo("1. ", 100_000)}HOSTILE-END`,
+    '"> - " mixed (100 KB)': `${upTo("> - ", 100_000)}HOSTILE-END`,
+    '"> " on one line (100 KB)': `${upTo("> ", 100_000)}HOSTILE-END`,
+    '"*a " emphasis openers (100 KB)': `${upTo("*a ", 100_000)}HOSTILE-END`,
+    '"a** " closers with nothing to close (100 KB)': `${upTo("a** ", 100_000)}HOSTILE-END`,
+    '"**a__" openers and closers of two kinds (100 KB)': `${upTo("**a__", 100_000)} HOSTILE-END`,
+    '"[" brackets (100 KB)': `${upTo("[", 100_000)} HOSTILE-END`,
+    'lines of "- " x 40 (100 KB)': `${upTo(`${"- ".repeat(40)}x\n`, 100_000)}HOSTILE-END`,
+    "one 100 KB word": `${upTo("abcdefghij", 100_000)} HOSTILE-END`,
+  };
+}
+
+/** The longest main-thread task while `work` runs, as the browser reports long tasks. */
+async function longestTask<T>(work: () => Promise<T>): Promise<{ result: T; longest: number }> {
+  let longest = 0;
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
+  });
+  observer.observe({ type: "longtask" });
+  const result = await work();
+  // Long tasks are reported after they end.
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  for (const entry of observer.takeRecords()) longest = Math.max(longest, entry.duration);
+  observer.disconnect();
+  return { result, longest };
+}
+
+/**
+ * Mean main-thread milliseconds of one new message added to a conversation of
+ * `earlier` messages: folded in, rendered and laid out, the list following it.
+ */
+async function perNewMessage(earlier: number): Promise<number> {
+  const { root, container, done } = mount();
+  let messages = earlierMessages(earlier);
+  flushSync(() => root.render(<Panel messages={messages} />));
+  await untilShown(container, `Question ${earlier - 2}:`);
+  const count = 30;
+  let spent = 0;
+  for (let i = 0; i < count; i++) {
+    await nextFrame();
+    const started = performance.now();
+    const at = messages[messages.length - 1].timestamp + 30_000;
+    messages = [...messages, { id: `new-${i}`, role: i % 2 === 0 ? "user" : "assistant", content: `New message ${i} with **some** words.`, timestamp: at }];
+    flushSync(() => root.render(<Panel messages={messages} />));
+    layOut(container);
+    spent += performance.now() - started;
+  }
+  done();
+  return spent / count;
+}
+
 export interface BenchResults {
   perDelta: Record<string, number>;
   burst: { folded: number; shown: number };
   codeBlock: { folded: number; shown: number };
   sync: Record<string, number>;
+  hostile: Record<string, number>;
+  huge: { live: number; liveLongestTask: number; reopened: number; reopenedLongestTask: number };
+  long: { opened: number; openedLongestTask: number; perMessage: Record<string, number> };
 }
 
 export async function runBench(): Promise<BenchResults> {
@@ -235,7 +311,34 @@ export async function runBench(): Promise<BenchResults> {
   const sync: Record<string, number> = {};
   for (const earlier of [10, 1000]) sync[earlier] = syncPerDelta(earlier);
   chatSyncBus.stop();
-  return { perDelta: perDeltaResults, burst, codeBlock, sync };
+
+  const hostile: Record<string, number> = {};
+  const intro = earlierMessages(10);
+  for (const [name, text] of Object.entries(hostileReplies())) {
+    const reply: ChatMessage = { id: "hostile", role: "assistant", content: text, timestamp: Date.now() };
+    hostile[name] = await opened([...intro, reply], "HOSTILE-END");
+  }
+
+  const hugeText = `${replyOf(5_000_000)}\n\nEND-OF-HUGE`;
+  const live5mb = await longestTask(() => live((id) => [{ type: "message", messageId: id, text: hugeText }], "END-OF-HUGE"));
+  const hugeMessage: ChatMessage = { id: "huge", role: "assistant", content: hugeText, timestamp: Date.now() };
+  const reopened5mb = await longestTask(() => opened([...intro, hugeMessage], "END-OF-HUGE"));
+
+  const many = earlierMessages(50_000);
+  const openedLong = await longestTask(() => opened(many, "Question 49998:"));
+  await perNewMessage(10);
+  const perMessage: Record<string, number> = {};
+  for (const earlier of [10, 50_000]) perMessage[earlier] = await perNewMessage(earlier);
+
+  return {
+    perDelta: perDeltaResults,
+    burst,
+    codeBlock,
+    sync,
+    hostile,
+    huge: { live: live5mb.result.shown + live5mb.result.folded, liveLongestTask: live5mb.longest, reopened: reopened5mb.result, reopenedLongestTask: reopened5mb.longest },
+    long: { opened: openedLong.result, openedLongestTask: openedLong.longest, perMessage },
+  };
 }
 
 (globalThis as { runBench?: typeof runBench }).runBench = runBench;

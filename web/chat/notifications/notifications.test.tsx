@@ -3,9 +3,8 @@ import { renderHook, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { ApiContext, type ApiGroups } from "../../api";
+import { agentsKeys, ApiContext, type ApiGroups } from "../../api";
 import { installFakeIpc } from "../../native/testing/fakeIpc";
-import { chatAgentKeys } from "../queryKeys";
 import type { ChatMessage } from "../types";
 import { ensureNotificationPermission } from "./permission";
 import { lastAssistantPreview } from "./preview";
@@ -185,7 +184,7 @@ describe("useOnlineAgents", () => {
     ["a list restored from the persisted cache", () => new Promise(() => {}), ["c"], ["c"]],
   ])("reads %s", async (_name, getOnlineAgents, restored, expected) => {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    if (restored !== undefined) client.setQueryData(chatAgentKeys.online("org_1"), restored);
+    if (restored !== undefined) client.setQueryData(agentsKeys.online("org_1"), restored);
     const { result } = renderHook(() => useOnlineAgents(), { wrapper: wrapper(client, getOnlineAgents) });
     if (restored === undefined) await waitFor(() => expect(result.current.isLoading).toBe(false));
     expect([...result.current.onlineSet]).toEqual(expected);

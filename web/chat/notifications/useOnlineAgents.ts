@@ -1,7 +1,6 @@
 import { useMemo } from "react";
 
-import { answers, useApi, useApiQuery } from "../../api";
-import { chatAgentKeys } from "../queryKeys";
+import { agentsKeys, answers, useApi, useApiQuery } from "../../api";
 import { useAuthOrg } from "./useAuthOrg";
 
 export const ONLINE_REFRESH_MS = 30_000;
@@ -22,7 +21,7 @@ export function useOnlineAgents(): OnlineAgents {
   const api = useApi();
   const { orgId, ready } = useAuthOrg();
   const query = useApiQuery({
-    queryKey: chatAgentKeys.online(orgId),
+    queryKey: agentsKeys.online(orgId),
     enabled: ready,
     refetchInterval: ONLINE_REFRESH_MS,
     queryFn: () => api.agents.getOnlineAgents(),

@@ -177,6 +177,23 @@ describe("AgentChatView tells the truth about the connection", () => {
     expect(header()).toHaveTextContent("Disconnected");
   });
 
+  it("a normal close in the middle of a reply says Disconnected with Reconnect, and promises no reconnection", async () => {
+    const { socket } = await connectedView({ popout: true });
+    socket.answerLastRequest({ sessions: [] });
+    socket.receive({ type: "status", state: "thinking" }, { type: "message", messageId: "r1", text: "Half" });
+    socket.closeFromService(1000);
+    await waitFor(() => expect(banner()).toHaveTextContent(/^Disconnected/));
+    expect(banner()).not.toHaveTextContent("Reconnecting");
+    // The session list may still be on its way when the socket closes; the header waits for it to fail.
+    await waitFor(() => expect(header()).toHaveTextContent("Disconnected"));
+    expect(header()).not.toHaveTextContent(/Online|Connecting/);
+    for (const place of [banner()!, header()]) expect(within(place).getByRole("button", { name: "Reconnect" })).toBeInTheDocument();
+    expect(fake.sockets).toHaveLength(1);
+
+    fireEvent.click(within(banner()!).getByRole("button", { name: "Reconnect" }));
+    await waitFor(() => expect(fake.sockets).toHaveLength(2));
+  });
+
   it("a drop in the middle of a reply ends Thinking and the Stop button", async () => {
     const { socket } = await connectedView({ popout: true });
     socket.answerLastRequest({ sessions: [] });

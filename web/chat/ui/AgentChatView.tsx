@@ -142,7 +142,12 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
 
   return (
     <div className="relative flex h-full min-h-0 flex-1 flex-col" data-testid="agent-chat-view">
-      <ReconnectBanner isConnected={session.isConnected} error={session.error} onReconnect={reconnect} />
+      <ReconnectBanner
+        isConnected={session.isConnected}
+        isReconnecting={session.isReconnecting}
+        error={session.error}
+        onReconnect={reconnect}
+      />
       <ChatPanel
         title={agentName}
         status={{

@@ -1,7 +1,7 @@
-import { render } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
-import { ChatMarkdown } from "./ChatMarkdown";
+import { ChatMarkdown, MAX_FORMATTED_CHARS } from "./ChatMarkdown";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { AWKWARD_REPLIES, everyPrefix } from "./streamedReplies";
 
@@ -34,5 +34,22 @@ describe("ChatMarkdown while a reply streams", () => {
     expect(container.querySelector('[data-testid="streaming-caret"]')?.parentElement?.textContent).toBe("two");
     rerender(<ChatMarkdown content={"one\n\ntwo"} components={components} />);
     expect(container.querySelector('[data-testid="streaming-caret"]')).toBeNull();
+  });
+});
+
+describe("ChatMarkdown of a very long message", () => {
+  it("shows it as text in parts that hold all of it, formatted only when asked and once it is complete", () => {
+    const long = `${"plain words and **stars** ".repeat(Math.ceil(MAX_FORMATTED_CHARS / 26))}\n\n**the end**`;
+    const view = render(<ChatMarkdown content={long} components={components} streaming />);
+    const text = screen.getByTestId("message-as-long-text");
+    expect(text.querySelectorAll(".chat-plain-part").length).toBeGreaterThan(1);
+    expect(Array.from(text.querySelectorAll(".chat-plain-part"), (part) => part.textContent).join("")).toBe(long);
+    expect(text.querySelector("strong")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Show as formatted" })).toBeNull();
+
+    view.rerender(<ChatMarkdown content={long} components={components} />);
+    fireEvent.click(screen.getByRole("button", { name: "Show as formatted" }));
+    expect(screen.queryByTestId("message-as-long-text")).toBeNull();
+    expect(screen.getByText("the end").tagName).toBe("STRONG");
   });
 });

@@ -1,4 +1,4 @@
-import { memo, useMemo, useRef } from "react";
+import { memo, useMemo, useRef, useState } from "react";
 import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
 
@@ -24,7 +24,7 @@ interface BlockProps {
 const MarkdownBlock = memo(function MarkdownBlock({ source, components, hardBreaks, caret }: BlockProps) {
   if (exceedsMarkdownNesting(source)) {
     return (
-      <p className="whitespace-pre-wrap break-words" data-testid="markdown-as-text">
+      <p className="whitespace-pre-wrap [overflow-wrap:anywhere]" data-testid="markdown-as-text">
         {source}
         {caret && <Caret />}
       </p>
@@ -66,6 +66,53 @@ const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBrea
 
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;
 
+/**
+ * Longer than this, a message is shown as text: formatting megabytes holds the
+ * window for seconds. The reader may still ask for it formatted.
+ */
+export const MAX_FORMATTED_CHARS = 200_000;
+/** Characters of a long text laid out together; parts off screen skip layout. */
+const PLAIN_PART_CHARS = 20_000;
+
+function plainParts(text: string): string[] {
+  const parts: string[] = [];
+  for (let at = 0; at < text.length; ) {
+    let end = Math.min(text.length, at + PLAIN_PART_CHARS);
+    // Parts end after a line break where there is one near, so a line is not split in two boxes.
+    if (end < text.length) {
+      const lineEnd = text.lastIndexOf("\n", end);
+      if (lineEnd > at + PLAIN_PART_CHARS / 2) end = lineEnd + 1;
+    }
+    parts.push(text.slice(at, end));
+    at = end;
+  }
+  return parts;
+}
+
+const PlainPart = memo(function PlainPart({ text }: { text: string }) {
+  return <div className="chat-plain-part">{text}</div>;
+});
+
+function LongMessage({ content, streaming, onFormat }: { content: string; streaming: boolean; onFormat: () => void }) {
+  const parts = useMemo(() => plainParts(content), [content]);
+  return (
+    <div className="chat-markdown" data-testid="message-as-long-text">
+      <p className="mb-1 flex items-center gap-2 text-xs text-text-muted">
+        Long message shown as plain text.
+        {!streaming && (
+          <button type="button" onClick={onFormat} className="font-medium text-accent hover:underline">
+            Show as formatted
+          </button>
+        )}
+      </p>
+      {parts.map((part, i) => (
+        <PlainPart key={i} text={part} />
+      ))}
+      {streaming && <Caret />}
+    </div>
+  );
+}
+
 export interface ChatMarkdownProps {
   content: string;
   components?: MarkdownComponents;
@@ -75,7 +122,15 @@ export interface ChatMarkdownProps {
 }
 
 /** A message's Markdown (GitHub flavour, no raw HTML), with the caret after the last character while it streams. */
-export const ChatMarkdown = memo(function ChatMarkdown({ content, components, streaming = false, hardBreaks = false }: ChatMarkdownProps) {
+export const ChatMarkdown = memo(function ChatMarkdown(props: ChatMarkdownProps) {
+  const [formatted, setFormatted] = useState(false);
+  if (props.content.length > MAX_FORMATTED_CHARS && !formatted) {
+    return <LongMessage content={props.content} streaming={props.streaming === true} onFormat={() => setFormatted(true)} />;
+  }
+  return <FormattedMarkdown {...props} />;
+});
+
+function FormattedMarkdown({ content, components, streaming = false, hardBreaks = false }: ChatMarkdownProps) {
   const splitter = useRef<ReturnType<typeof createBlockSplitter> | null>(null);
   splitter.current ??= createBlockSplitter();
   const split = splitter.current;
@@ -100,4 +155,4 @@ export const ChatMarkdown = memo(function ChatMarkdown({ content, components, st
       {streaming && empty && <Caret />}
     </div>
   );
-});
+}

@@ -42,7 +42,7 @@ function PlainMessage({ message }: { message: ChatMessage }) {
   const isUser = message.role === "user";
   return (
     <div className={isUser ? "flex justify-end" : "flex justify-start"} data-role={message.role} data-testid="chat-message">
-      <p className="max-w-[95%] whitespace-pre-wrap break-words text-sm text-text-primary" data-testid="message-as-text">
+      <p className="max-w-[95%] whitespace-pre-wrap [overflow-wrap:anywhere] text-sm text-text-primary" data-testid="message-as-text">
         {typeof message.content === "string" ? message.content : ""}
       </p>
     </div>

@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type CSSProperties } from "react";
 import { ArrowDown } from "lucide-react";
 
 import { cn } from "../../ui";
@@ -9,7 +9,8 @@ import { ActivityLine, ChatEmptyState, DaySeparator, SuggestionChips, ThinkingIn
 import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
-import { groupRows } from "./rowGroups";
+import { groupRange, isRendered, sameRange, type GroupRange, type Viewport } from "./listWindow";
+import { regroupRows, type GroupedRows } from "./rowGroups";
 import { filterMessages, localDayKey, timelineItemKey, type TimelineItem } from "./timeline";
 import { useTimeline } from "./useTimeline";
 
@@ -90,6 +91,8 @@ const GUESSED_ROW_PX = 80;
 
 interface GroupProps {
   items: TimelineItem[];
+  /** Read back from the element when the list measures its groups. */
+  groupKey: string;
   /** Day of the row before the group, null for the first group. */
   dayBefore: number | null;
   toolBefore: boolean;
@@ -112,7 +115,7 @@ function sameGroup(a: GroupProps, b: GroupProps): boolean {
   return a.items.length === b.items.length && a.items.every((item, i) => item === b.items[i]);
 }
 
-const TimelineGroup = memo(function TimelineGroup({ items, dayBefore, toolBefore, toolAfter, settled, expansion, allExpanded, ...rowProps }: GroupProps) {
+const TimelineGroup = memo(function TimelineGroup({ items, groupKey, dayBefore, toolBefore, toolAfter, settled, expansion, allExpanded, ...rowProps }: GroupProps) {
   // The last group records its real height too, so it keeps it when it
   // settles and is skipped at once: the view would jump otherwise.
   const style: CSSProperties = {
@@ -120,7 +123,7 @@ const TimelineGroup = memo(function TimelineGroup({ items, dayBefore, toolBefore
     containIntrinsicSize: `auto ${items.length * GUESSED_ROW_PX}px`,
   };
   return (
-    <div className="flex shrink-0 flex-col" style={style}>
+    <div className="flex shrink-0 flex-col" style={style} data-group-key={groupKey} data-rows={items.length}>
       {items.map((item, i) => {
         const previous = items[i - 1];
         const day = localDayKey(item.ts);
@@ -171,11 +174,10 @@ export function MessageList({
   const shownActivity = query ? NONE : activity;
   const shownTakeovers = query ? NONE : takeovers;
   const timeline = useTimeline(shownMessages, shownActivity, shownTakeovers);
-  const groupStarts = useRef<ReadonlySet<string>>(new Set());
+  const grouped = useRef<GroupedRows<TimelineItem> | null>(null);
   const groups = useMemo(() => {
-    const grouped = groupRows(timeline, timelineItemKey, groupStarts.current);
-    groupStarts.current = grouped.starts;
-    return grouped.groups;
+    grouped.current = regroupRows(grouped.current, timeline, timelineItemKey);
+    return grouped.current.groups;
   }, [timeline]);
 
   const [expansion, setExpansion] = useState<Record<string, boolean>>({});
@@ -196,6 +198,104 @@ export function MessageList({
   const autoScrolling = useRef(false);
   const lastScrollTop = useRef(0);
 
+  // Only the groups near the viewport are rendered; the others are spacers of
+  // their last measured height (or a guess until they have been laid out).
+  const measured = useRef(new Map<string, { rows: number; px: number }>());
+  const view = useRef<Viewport>({ top: 0, height: 0 });
+  /** The first group in view and how far below the viewport's top it was, held while the user reads. */
+  const scrollAnchor = useRef<{ key: string; offset: number } | null>(null);
+  const renderedRange = useRef<GroupRange | null>(null);
+  const [, rerender] = useReducer((n: number) => n + 1, 0);
+
+  const shownGroups = useRef(groups);
+  shownGroups.current = groups;
+  const heightsOf = useCallback(
+    (list: TimelineItem[][]) =>
+      list.map((items) => {
+        const known = measured.current.get(timelineItemKey(items[0]));
+        if (!known) return items.length * GUESSED_ROW_PX;
+        return known.rows === items.length ? known.px : (known.px / known.rows) * items.length;
+      }),
+    [],
+  );
+  const currentRange = useCallback(
+    () => groupRange(heightsOf(shownGroups.current), following.current ? null : view.current),
+    [heightsOf],
+  );
+
+  const measure = useCallback(() => {
+    const el = scroller.current;
+    if (!el) return;
+    for (const child of el.children) {
+      const { groupKey, rows } = (child as HTMLElement).dataset;
+      const px = (child as HTMLElement).offsetHeight;
+      // Nothing laid out (a hidden panel) is no measurement.
+      if (groupKey && rows && px > 0) measured.current.set(groupKey, { rows: Number(rows), px });
+    }
+    view.current = { top: el.scrollTop, height: el.clientHeight };
+  }, []);
+
+  const recordAnchor = useCallback(() => {
+    const el = scroller.current;
+    if (!el) return;
+    for (const child of el.children) {
+      const group = child as HTMLElement;
+      if (group.dataset.groupKey && group.offsetTop + group.offsetHeight > el.scrollTop) {
+        scrollAnchor.current = { key: group.dataset.groupKey, offset: group.offsetTop - el.scrollTop };
+        return;
+      }
+    }
+    scrollAnchor.current = null;
+  }, []);
+
+  /**
+   * After groups were rendered, replaced by spacers or changed size: the list
+   * held at the bottom stays there, and otherwise the group the user was
+   * reading stays where it was (the browser's own scroll anchoring is not
+   * there in every web view, so the list does it).
+   */
+  const settle = useCallback(
+    (windowMoved: boolean) => {
+      const el = scroller.current;
+      if (!el) return;
+      measure();
+      if (following.current) {
+        if (windowMoved) el.scrollTop = el.scrollHeight;
+      } else if (scrollAnchor.current) {
+        const { key, offset } = scrollAnchor.current;
+        for (const child of el.children) {
+          const group = child as HTMLElement;
+          if (group.dataset.groupKey !== key) continue;
+          const drift = group.offsetTop - el.scrollTop - offset;
+          if (Math.abs(drift) >= 1) el.scrollTop += drift;
+          break;
+        }
+      }
+      view.current = { top: el.scrollTop, height: el.clientHeight };
+      lastScrollTop.current = el.scrollTop;
+      if (!sameRange(renderedRange.current, currentRange())) rerender();
+    },
+    [measure, currentRange],
+  );
+
+  const groupHeights = heightsOf(groups);
+  const range = groupRange(groupHeights, following.current ? null : view.current);
+  const previousRange = useRef<GroupRange | null>(null);
+  useLayoutEffect(() => {
+    const moved = !sameRange(previousRange.current, range);
+    previousRange.current = range;
+    renderedRange.current = range;
+    settle(moved);
+  });
+
+  useEffect(() => {
+    const el = scroller.current;
+    if (!el || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => settle(following.current));
+    for (const child of el.children) if ((child as HTMLElement).dataset.groupKey) observer.observe(child);
+    return () => observer.disconnect();
+  });
+
   const onScroll = useCallback(() => {
     const el = scroller.current;
     if (!el) return;
@@ -208,7 +308,10 @@ export function MessageList({
       setNewCount(null);
       seenCount.current = messages.length;
     }
-  }, [messages.length]);
+    view.current = { top: el.scrollTop, height: el.clientHeight };
+    recordAnchor();
+    if (!sameRange(renderedRange.current, currentRange())) rerender();
+  }, [messages.length, recordAnchor, currentRange]);
 
   const lastContent = messages[messages.length - 1]?.content;
   const followedCount = useRef(-1);
@@ -217,9 +320,10 @@ export function MessageList({
       autoScrolling.current = true;
       // A new message glides into view. More of the same reply jumps: a
       // smooth scroll started again on every frame of a fast stream falls
-      // further behind than it moves.
-      const newMessage = messages.length !== followedCount.current;
-      anchor.current?.scrollIntoView?.(newMessage ? { behavior: "smooth", block: "end" } : { block: "end" });
+      // further behind than it moves; so does a whole conversation loaded.
+      const added = messages.length - followedCount.current;
+      const glide = followedCount.current >= 0 && added > 0 && added <= 3;
+      anchor.current?.scrollIntoView?.(glide ? { behavior: "smooth", block: "end" } : { block: "end" });
       seenCount.current = messages.length;
     } else if (messages.length > 0) {
       setNewCount(Math.max(0, messages.length - seenCount.current));
@@ -233,6 +337,8 @@ export function MessageList({
     following.current = true;
     if (el) el.scrollTo?.({ top: el.scrollHeight, behavior: "smooth" });
     setNewCount(null);
+    // Far up, the groups at the bottom are not rendered yet: they are, and the list jumps there.
+    if (!sameRange(renderedRange.current, currentRange())) rerender();
   };
 
   const streamingMessage = messages.some((m) => m.streaming === true);
@@ -252,15 +358,23 @@ export function MessageList({
     <div
       ref={scroller}
       onScroll={onScroll}
-      className={cn("relative flex min-h-0 flex-1 flex-col overflow-y-auto px-4 py-3", className)}
+      className={cn("relative flex min-h-0 flex-1 flex-col overflow-y-auto px-4 py-3 [overflow-anchor:none]", className)}
       data-testid="message-list"
     >
       {groups.map((items, g) => {
+        if (!isRendered(range, g, groups.length)) {
+          // A run of groups left out is one spacer, at the place of its first group.
+          if (g > 0 && !isRendered(range, g - 1, groups.length)) return null;
+          let px = 0;
+          for (let k = g; k < groups.length && !isRendered(range, k, groups.length); k++) px += groupHeights[k];
+          return <div key={`gap:${timelineItemKey(items[0])}`} className="shrink-0" style={{ height: px }} aria-hidden="true" />;
+        }
         const before = groups[g - 1]?.[groups[g - 1].length - 1];
         const after = groups[g + 1]?.[0];
         return (
           <TimelineGroup
             key={timelineItemKey(items[0])}
+            groupKey={timelineItemKey(items[0])}
             items={items}
             dayBefore={before ? localDayKey(before.ts) : null}
             toolBefore={isTool(before)}

@@ -1,6 +1,6 @@
 import { Navigate, useParams } from "react-router";
 
-import { answers, useAgentsApi, useApiQuery } from "../../api";
+import { agentsKeys, answers, useAgentsApi, useApiQuery } from "../../api";
 import { TitleBar } from "../../ui/TitleBar";
 import { AgentChatView } from "./AgentChatView";
 import { AgentNotFound } from "./ChatStates";
@@ -10,7 +10,7 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
   const { agentId } = useParams();
   const agents = useAgentsApi();
   const { data: agent, error } = useApiQuery({
-    queryKey: ["agents", "detail", agentId ?? ""],
+    queryKey: agentsKeys.detail(agentId ?? ""),
     queryFn: () => agents.getAgent(agentId ?? ""),
     answer: answers.agentRecord,
     enabled: !!agentId,

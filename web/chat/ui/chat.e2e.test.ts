@@ -227,6 +227,87 @@ describe("a conversation that survives bad input", () => {
       expect(await composer(page).inputValue()).toBe("still typing");
     });
   });
+
+  it("replies of list markers repeated on one line show as text, and the rest of the conversation as usual", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      const dashes = "- ".repeat(3000) + "x";
+      const stars = "* ".repeat(10_000);
+      await serviceSends(
+        { type: "message", messageId: "r1", text: "Before **them**", final: true },
+        { type: "message", messageId: "r2", text: dashes, final: true },
+        { type: "message", messageId: "r3", text: stars, final: true },
+        { type: "message", messageId: "r4", text: "After **them**", final: true },
+        { type: "done", messageId: "r4" },
+      );
+      await expect.poll(() => bubbles(page, "assistant").count()).toBe(4);
+      const texts = await page.getByTestId("markdown-as-text").allTextContents();
+      expect(texts.map((t) => t.trim())).toEqual([dashes, stars.trim()]);
+      expect(await page.locator("strong").allTextContents()).toEqual(["them", "them"]);
+      await composer(page).fill("still typing");
+      expect(await composer(page).inputValue()).toBe("still typing");
+    });
+  });
+
+  it("long unbroken words wrap inside their bubbles instead of running past them", async () => {
+    await web.withPage({ viewport: { width: 700, height: 800 } }, async (page) => {
+      await openChat(page);
+      const url = `https://example.com/${"segment-".repeat(30)}end`;
+      const word = "x".repeat(5_000);
+      await composer(page).fill(word);
+      await composer(page).press("Enter");
+      await serviceSends(
+        { type: "message", messageId: "r1", text: `See ${url} and ${"QUJD".repeat(2_000)}`, final: true },
+        { type: "done", messageId: "r1" },
+      );
+      await expect.poll(() => bubbles(page, "assistant").count()).toBe(1);
+      for (const bubble of [bubbles(page, "user").last(), bubbles(page, "assistant").last()]) {
+        const box = bubble.locator(".chat-markdown");
+        await expect.poll(() => box.evaluate((el) => el.getBoundingClientRect().height)).toBeGreaterThan(40);
+        const { scrollWidth, clientWidth } = await box.evaluate((el) => ({ scrollWidth: el.scrollWidth, clientWidth: el.clientWidth }));
+        expect(scrollWidth).toBe(clientWidth);
+        const list = await page.getByTestId("message-list").evaluate((el) => ({ scrollWidth: el.scrollWidth, clientWidth: el.clientWidth }));
+        expect(list.scrollWidth).toBe(list.clientWidth);
+      }
+    });
+  });
+
+  it("a long conversation renders only rows near the view, and scrolling, search and jump to bottom still reach every message", async () => {
+    const now = Date.now();
+    const count = 3_000;
+    await seedPastSession(
+      "ses_long",
+      Array.from({ length: count }, (_, i) => ({ id: `l${i}`, role: i % 2 === 0 ? "user" : "assistant", content: `Line ${i} of the long talk`, timestamp: now - (count - i) * 60_000 })),
+    );
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      const message = (i: number) => page.locator("[data-testid=chat-message]", { hasText: new RegExp(`^Line ${i} of`) });
+      await expect.poll(() => message(count - 1).isVisible(), { timeout: 15_000 }).toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBeLessThan(400);
+
+      // Up to the start, a screen at a time as a reader would go.
+      const list = page.getByTestId("message-list");
+      await expect
+        .poll(async () => {
+          await list.evaluate((el) => el.scrollBy(0, -el.clientHeight * 3));
+          return message(0).isVisible();
+        }, { timeout: 60_000 })
+        .toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBeLessThan(400);
+      // Held where the reader is: the first message stays in view as the groups around it settle.
+      await page.waitForTimeout(300);
+      expect(await message(0).isVisible()).toBe(true);
+
+      await serviceSends({ type: "message", messageId: "r_new", text: "Line 3000 of the long talk", final: true }, { type: "done", messageId: "r_new" });
+      await page.getByRole("button", { name: "Scroll to 1 new messages" }).click();
+      await expect.poll(() => message(count).isVisible()).toBe(true);
+
+      await page.keyboard.press("Control+f");
+      await page.getByRole("searchbox", { name: "Search messages" }).or(page.getByRole("textbox", { name: "Search messages" })).fill("Line 7 of");
+      await expect.poll(() => message(7).isVisible()).toBe(true);
+      expect(await page.getByTestId("chat-message").count()).toBe(1);
+    });
+  });
 });
 
 describe("a conversation that is kept", () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { groupRows } from "./rowGroups";
+import { groupRows, regroupRows } from "./rowGroups";
 
 const key = (row: string) => row;
 const rows = (count: number, prefix = "r") => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
@@ -31,6 +31,36 @@ describe("groupRows", () => {
       if (!after.includes(group[0])) continue;
       const stayed = group.filter((row) => after.includes(row));
       expect(new Set(stayed.map((row) => groupOf(groups, row))).size).toBe(1);
+    }
+  });
+});
+
+describe("regroupRows", () => {
+  const edits: [string, (list: string[]) => string[]][] = [
+    ["a row added", (list) => [...list, "new"]],
+    ["three rows added", (list) => [...list, "n1", "n2", "n3"]],
+    ["the last row replaced", (list) => [...list.slice(0, -1), "changed"]],
+    ["a row inserted in the middle", (list) => [...list.slice(0, 5), "x", ...list.slice(5)]],
+    ["the row that began the second group removed", (list) => list.filter((row) => row !== list[3])],
+    ["a row removed at the end", (list) => list.slice(0, -1)],
+    ["the first row replaced", (list) => ["first", ...list.slice(1)]],
+    ["everything replaced", (list) => list.map((row) => `${row}'`)],
+    ["nothing changed", (list) => list.slice()],
+  ];
+  it.each(edits)("after %s, gives what grouping every row gives", (_, edit) => {
+    for (const count of [1, 2, 3, 4, 6, 7, 10]) {
+      let previous = regroupRows(null, rows(count), key, 3);
+      let list = rows(count);
+      // Applied a few times over, so earlier regroupings feed later ones.
+      for (let round = 0; round < 3; round++) {
+        const next = edit(list).map((row) => (list.includes(row) ? row : `${row}${round}`));
+        const whole = groupRows(next, key, previous.starts, 3);
+        const part = regroupRows(previous, next, key, 3);
+        expect(part.groups, `${count} rows, round ${round}`).toEqual(whole.groups);
+        expect([...part.starts].sort()).toEqual([...whole.starts].sort());
+        previous = part;
+        list = next;
+      }
     }
   });
 });

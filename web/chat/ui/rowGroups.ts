@@ -47,3 +47,42 @@ export function groupRows<T>(
   }
   return { groups, starts: nextStarts };
 }
+
+export interface GroupedRows<T> extends RowGroups<T> {
+  items: readonly T[];
+}
+
+/**
+ * `groupRows(items, keyOf, previous.starts)`, worked out only from the group
+ * of the last row that is still the same object as before: groups before it
+ * are kept as they were. A message added to a long conversation then costs
+ * the groups at its end, not a look at every row's key.
+ */
+export function regroupRows<T>(
+  previous: GroupedRows<T> | null,
+  items: readonly T[],
+  keyOf: (item: T) => string,
+  size: number = ROW_GROUP_SIZE,
+): GroupedRows<T> {
+  if (previous === null) return { ...groupRows(items, keyOf, new Set(), size), items };
+  const before = previous.items;
+  const limit = Math.min(before.length, items.length);
+  let same = 0;
+  while (same < limit && before[same] === items[same]) same += 1;
+  // Kept: the groups that end before the last unchanged row. That row began
+  // its group (or is in it after the one that did, also unchanged), so
+  // grouping again from its group's first row gives what grouping all would.
+  let kept = 0;
+  let offset = 0;
+  while (kept < previous.groups.length && offset + previous.groups[kept].length < same) {
+    offset += previous.groups[kept].length;
+    kept += 1;
+  }
+  if (same === 0 || kept === 0) return { ...groupRows(items, keyOf, previous.starts, size), items };
+  const rest = groupRows(items.slice(offset), keyOf, previous.starts, size);
+  const groups = previous.groups.slice(0, kept).concat(rest.groups);
+  const starts = new Set<string>();
+  for (let g = 0; g < kept; g++) starts.add(keyOf(previous.groups[g][0]));
+  for (const key of rest.starts) starts.add(key);
+  return { groups, starts, items };
+}

@@ -48,11 +48,19 @@ export function buildTimeline(
   return items;
 }
 
+// Items are never changed in place, so a key worked out once holds; a long
+// conversation then looks up its rows' keys instead of building them again
+// for every message that arrives.
+const itemKeys = new WeakMap<TimelineItem, string>();
+
 /** A key of the item that stays the same while it stays in the timeline. */
 export function timelineItemKey(item: TimelineItem): string {
-  if (item.type === "messages") return `m:${item.messages[0].id}`;
-  if (item.type === "activity") return `a:${item.entry.id}`;
-  return `t:${item.entry.sessionId}`;
+  let key = itemKeys.get(item);
+  if (key === undefined) {
+    key = item.type === "messages" ? `m:${item.messages[0].id}` : item.type === "activity" ? `a:${item.entry.id}` : `t:${item.entry.sessionId}`;
+    itemKeys.set(item, key);
+  }
+  return key;
 }
 
 function sameItem(a: TimelineItem, b: TimelineItem): boolean {

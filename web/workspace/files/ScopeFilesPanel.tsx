@@ -1,7 +1,7 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileText, Trash2, Upload } from "lucide-react";
-import { useApi, useApiQuery } from "../../api";
-import { formatFileSize, ErrorMessage } from "../../ui";
+import { scopeDocumentKeys, useApi, useApiQuery } from "../../api";
+import { ErrorMessage, formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
 import { answers, SharedFile } from "../records";
@@ -40,7 +40,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
     try {
       const failure = await uploadScopeFile(target, file);
       if (failure) setError(failure);
-      else invalidate(target.key);
+      else invalidate(...scopeDocumentKeys(scopeType, scopeId));
     } finally {
       setUploading(false);
     }
@@ -63,7 +63,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
     if (!window.confirm(`Delete ${file.fileName}? This cannot be undone.`)) return;
     setError(null);
     const result = await target.remove(file.filePath);
-    if (result.ok) invalidate(target.key);
+    if (result.ok) invalidate(...scopeDocumentKeys(scopeType, scopeId));
     else setError(result.error);
   };
 

@@ -1,7 +1,7 @@
 import { useParams } from "react-router";
 import { FolderKanban } from "lucide-react";
 import { Tabs } from "../../ui";
-import { formatCount, formatWorkspaceDate } from "../format";
+import { formatListCount, formatWorkspaceDate } from "../format";
 import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
 import { LinkBreadcrumb } from "../shared/Breadcrumbs";
 import { DetailHeader } from "../shared/DetailHeader";
@@ -63,9 +63,9 @@ export function ProjectDetailPage() {
             badge={<ProjectStatusBadge status={record.status} />}
             facts={[
               ...(record.description ? [record.description] : []),
-              formatCount(members.data?.length ?? 0, "member"),
-              formatCount(teams.data?.length ?? 0, "team"),
-              formatCount(subProjects.data?.length ?? 0, "sub-project"),
+              formatListCount(members, "member"),
+              formatListCount(teams, "team"),
+              formatListCount(subProjects, "sub-project"),
               ...(record.createdAt ? [`Created ${formatWorkspaceDate(record.createdAt)}`] : []),
             ]}
           />

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Check, Target } from "lucide-react";
 import { useProjectsApi } from "../../api";
 import { Button, Card, cn, EmptyState, ErrorMessage } from "../../ui";
-import { formatCount } from "../format";
+import { formatListCount } from "../format";
 import { goalProgress, goalStatusVariant, nextGoalStatus } from "../goals";
 import type { GoalRecord } from "../records";
 import { InputDialog } from "../shared/InputDialog";
@@ -75,7 +75,7 @@ export function ProjectGoalsTab({ projectId }: { projectId: string }) {
     <div className="flex flex-col gap-4">
       <div className="flex items-center justify-between gap-4">
         <div className="flex items-center gap-3 text-sm text-text-secondary">
-          <span>{formatCount(list.length, "goal")}</span>
+          <span>{formatListCount(goals, "goal")}</span>
           {list.length > 0 && <span>{goalProgress(list)}% complete</span>}
         </div>
         <Button size="sm" onClick={() => setAdding(true)}>

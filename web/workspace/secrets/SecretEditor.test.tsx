@@ -51,11 +51,21 @@ describe("SecretEditor", () => {
     await waitFor(() => expect(screen.getByLabelText("Name")).toHaveFocus());
     view.unmount();
 
-    render(editor({ mode: "create", existing: undefined }));
-    await waitFor(() => expect(screen.getByRole("dialog")).toHaveFocus());
-    const description = screen.getByLabelText("Description");
-    description.focus();
-    await new Promise((r) => setTimeout(r, MODAL_TRANSITION_MS + 50));
-    expect(description).toHaveFocus();
+    // On the dialog's own clock, so a slow machine cannot let the name's
+    // timer fire before the user is in another field.
+    vi.useFakeTimers();
+    try {
+      render(editor({ mode: "create", existing: undefined }));
+      // The dialog takes focus once it has entered, a few frames in.
+      const dialogFocused = () => document.activeElement?.getAttribute("role") === "dialog";
+      for (let frame = 0; frame < 10 && !dialogFocused(); frame++) await vi.advanceTimersByTimeAsync(16);
+      expect(screen.getByRole("dialog")).toHaveFocus();
+      const description = screen.getByLabelText("Description");
+      description.focus();
+      await vi.advanceTimersByTimeAsync(MODAL_TRANSITION_MS + 50);
+      expect(description).toHaveFocus();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,7 +1,7 @@
 import { useParams } from "react-router";
 import { Users } from "lucide-react";
 import { Tabs } from "../../ui";
-import { formatCount, formatWorkspaceDate } from "../format";
+import { formatListCount, formatWorkspaceDate } from "../format";
 import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
 import { LinkBreadcrumb } from "../shared/Breadcrumbs";
 import { DetailHeader } from "../shared/DetailHeader";
@@ -58,8 +58,8 @@ export function TeamDetailPage() {
             title={record.name}
             facts={[
               ...(record.description ? [record.description] : []),
-              formatCount(members.data?.length ?? 0, "member"),
-              formatCount(subTeams.data?.length ?? 0, "sub-team"),
+              formatListCount(members, "member"),
+              formatListCount(subTeams, "sub-team"),
               ...(record.createdAt ? [`Created ${formatWorkspaceDate(record.createdAt)}`] : []),
             ]}
           />

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Users } from "lucide-react";
 import { useTeamsApi } from "../../api";
 import { Button, EmptyState, ErrorMessage } from "../../ui";
-import { formatCount } from "../format";
+import { formatListCount } from "../format";
 import { LoadingLines } from "../shared/LoadingStates";
 import { MemberDialog, type NewMember } from "../shared/MemberDialog";
 import { MemberTable } from "../shared/MemberTable";
@@ -36,7 +36,7 @@ export function TeamMembersTab({ teamId }: { teamId: string }) {
   return (
     <div className="flex flex-col gap-4">
       <div className="flex items-center justify-between gap-4">
-        <span className="text-sm text-text-secondary">{formatCount(members.data?.length ?? 0, "member")}</span>
+        <span className="text-sm text-text-secondary">{formatListCount(members, "member")}</span>
         <Button size="sm" onClick={() => setAdding(true)}>
           Add member
         </Button>

@@ -147,4 +147,52 @@ describe("Teams pages in a browser", () => {
       expect(await axeViolations(page)).toEqual([]);
     });
   });
+
+  it("a document deleted in Files is gone from Knowledge at once", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_eng?tab=knowledge");
+      const inKnowledge = page.getByRole("list", { name: "Files" }).getByRole("button", { name: "architecture.md", exact: true });
+      await inKnowledge.waitFor();
+
+      await page.getByRole("tab", { name: "Files" }).click();
+      page.once("dialog", (prompt) => void prompt.accept());
+      await page.getByRole("button", { name: "Delete architecture.md" }).click();
+      await expect.poll(() => page.getByRole("button", { name: "Delete architecture.md" }).count()).toBe(0);
+
+      // Well inside the minute the Knowledge list would otherwise be trusted for.
+      await page.getByRole("tab", { name: "Knowledge" }).click();
+      await page.getByRole("list", { name: "Files" }).waitFor();
+      await expect.poll(() => inKnowledge.count()).toBe(0);
+    });
+  });
+
+  it("a reload right after a change shows the change", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_growth");
+      await page.getByText("2 members").first().waitFor();
+      // The copy from before the change is on disk.
+      await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain('["teams","team_growth","members"]');
+
+      await page.getByRole("button", { name: "Add member" }).click();
+      const dialog = page.getByRole("dialog", { name: "Add member" });
+      await dialog.getByLabel("Member ID").fill("user_lee");
+      await dialog.getByRole("button", { name: "Add", exact: true }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.reload();
+      await page.getByText("3 members").first().waitFor();
+    });
+  });
+
+  it("a member list that failed counts “—”, not zero", async () => {
+    standIn.platform.faults.add({ fault: "status", status: 500, method: "GET", path: "/org/teams/team_growth/members", times: 2, message: "Members are resting" });
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/teams/team_growth");
+      await page.getByText("Members are resting").first().waitFor();
+      await page.getByText("— members").first().waitFor();
+      expect(await page.getByText("0 members").count()).toBe(0);
+    });
+  });
 });

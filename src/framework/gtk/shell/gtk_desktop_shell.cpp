@@ -1,11 +1,8 @@
 #include "gtk_desktop_shell.hpp"
 
-#include <fcntl.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
-#include <sstream>
 #include <vector>
 
 #include "indicator_tray.hpp"
@@ -16,15 +13,9 @@
 namespace zelm::gtk {
 namespace {
 
-class GtkDesktopShell final : public DesktopShell {
+class NativeDesktopShell final : public GtkDesktopShell {
 public:
-    ~GtkDesktopShell() override {
-        if (control_watch_) g_source_remove(control_watch_);
-        if (control_) g_io_channel_unref(control_);
-    }
-
     Result<void> add_tray_icon(TrayIconSpec spec) override {
-        start_control();
         auto tray = make_tray(std::move(spec));
         if (!tray) return tray.error();
         trays_.push_back(std::move(*tray));
@@ -51,7 +42,22 @@ public:
 
     bool notifications_available() override { return notification_service_answers(); }
 
+    void play_tray_click(std::string_view tray_id, TrayIconEvent::Button button) override {
+        if (auto* tray = find_tray(tray_id)) tray->play_click(button);
+    }
+
+    void play_tray_menu(std::string_view tray_id, const std::string& item_id) override {
+        if (auto* tray = find_tray(tray_id)) tray->play_menu(item_id);
+    }
+
 private:
+    StatusTray* find_tray(std::string_view id) const {
+        for (const auto& tray : trays_) {
+            if (tray->spec().id == id) return tray.get();
+        }
+        return nullptr;
+    }
+
     // Panels of the item protocol where the session has one; the XEmbed
     // system tray otherwise, which exists on X11 only.
     static Result<std::unique_ptr<StatusTray>> make_tray(TrayIconSpec spec) {
@@ -60,50 +66,12 @@ private:
         return make_status_tray(std::move(spec));
     }
 
-    void start_control() {
-        if (control_started_) return;
-        control_started_ = true;
-        const char* path = std::getenv("ZELM_SHELL_CONTROL");
-        if (!path || !*path) return;
-        // Read-write, so the FIFO never reports end-of-file between writers.
-        const int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return;
-        control_ = g_io_channel_unix_new(fd);
-        g_io_channel_set_close_on_unref(control_, TRUE);
-        control_watch_ = g_io_add_watch(control_, G_IO_IN, &GtkDesktopShell::on_control, this);
-    }
-
-    static gboolean on_control(GIOChannel* channel, GIOCondition, gpointer self_ptr) {
-        auto* self = static_cast<GtkDesktopShell*>(self_ptr);
-        gchar* line = nullptr;
-        while (g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) == G_IO_STATUS_NORMAL && line) {
-            std::istringstream words(line);
-            g_free(line);
-            line = nullptr;
-            std::string verb, tray_id, what;
-            words >> verb >> tray_id >> what;
-            for (const auto& tray : self->trays_) {
-                if (tray->spec().id != tray_id) continue;
-                if (verb == "menu") tray->play_menu(what);
-                if (verb == "click") {
-                    tray->play_click(what == "right"    ? TrayIconEvent::Button::Right
-                                     : what == "middle" ? TrayIconEvent::Button::Middle
-                                                        : TrayIconEvent::Button::Left);
-                }
-            }
-        }
-        return G_SOURCE_CONTINUE;
-    }
-
     std::vector<std::unique_ptr<StatusTray>> trays_;
     std::unique_ptr<X11Hotkeys> hotkeys_;
-    bool control_started_ = false;
-    GIOChannel* control_ = nullptr;
-    guint control_watch_ = 0;
 };
 
 }  // namespace
 
-std::shared_ptr<DesktopShell> make_gtk_desktop_shell() { return std::make_shared<GtkDesktopShell>(); }
+std::shared_ptr<GtkDesktopShell> make_gtk_desktop_shell() { return std::make_shared<NativeDesktopShell>(); }
 
 }  // namespace zelm::gtk

@@ -89,6 +89,7 @@ void FetchService::fetch_send(const Json& args, Reply reply) {
     auto entry = table_->find(*rid);
     if (!entry) return reply(invalid_rid(*rid));
 
+    std::optional<RequestSpec> request;
     std::shared_ptr<Transfer> transfer;
     {
         std::lock_guard lock(table_->mutex);
@@ -97,14 +98,27 @@ void FetchService::fetch_send(const Json& args, Reply reply) {
             return reply(Error(kRequestCancelled));
         }
         if (entry->unsent) {
-            // The system's proxy settings may take a moment to read: done here,
-            // on a worker, rather than where fetch answers.
-            if (!entry->proxy_from_page) {
-                entry->unsent->proxy = resolve_proxy(entry->unsent->url, env_proxies(settings_.env), settings_.system_proxy);
-            }
-            entry->transfer = Transfer::start(std::move(*entry->unsent));
+            request = std::move(entry->unsent);
             entry->unsent.reset();
+            entry->waiting_send = std::move(reply);
+        } else if (!entry->transfer) {
+            return reply(invalid_rid(*rid));  // already on its way through another fetch_send
         }
+        transfer = entry->transfer;
+    }
+    if (request) {
+        // The system's proxy settings may take a while to read (a PAC script,
+        // a lookup on the network). No lock is held meanwhile: fetch and
+        // fetch_cancel take it on the UI thread.
+        if (!entry->proxy_from_page) {
+            request->proxy = resolve_proxy(request->url, env_proxies(settings_.env), settings_.system_proxy);
+        }
+        std::lock_guard lock(table_->mutex);
+        // A cancel during the lookup has answered this send already.
+        if (entry->cancelled) return;
+        reply = std::move(entry->waiting_send);
+        entry->waiting_send = nullptr;
+        entry->transfer = Transfer::start(std::move(*request));
         transfer = entry->transfer;
     }
     transfer->on_head([table = table_, id = *rid, transfer, reply = std::move(reply)](Result<ResponseHead> head) {
@@ -143,14 +157,18 @@ Result<Json> FetchService::fetch_cancel(const Json& args) {
     auto entry = table_->find(*rid);
     if (!entry) return invalid_rid(*rid);
     std::shared_ptr<Transfer> transfer;
+    Reply waiting_send;
     {
         std::lock_guard lock(table_->mutex);
         entry->cancelled = true;
         transfer = entry->transfer;
+        waiting_send = std::move(entry->waiting_send);
+        entry->waiting_send = nullptr;
         // An unsent request stays until fetch_send hears that it was cancelled.
-        if (transfer) table_->entries.erase(*rid);
+        if (transfer || waiting_send) table_->entries.erase(*rid);
     }
     if (transfer) transfer->cancel();
+    if (waiting_send) waiting_send(Error(kRequestCancelled));
     return Json(nullptr);
 }
 

@@ -54,6 +54,8 @@ private:
         std::optional<RequestSpec> unsent;
         bool proxy_from_page = false;
         std::shared_ptr<Transfer> transfer;
+        // The answer of a fetch_send that is still looking up the proxy.
+        Reply waiting_send;
         bool cancelled = false;
     };
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "framework/core/base64.hpp"
 #include "testing/loopback_server.hpp"
@@ -259,6 +260,56 @@ TEST(FetchCommands, CancelWhileWaitingForTheHead) {
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error().message, "Request cancelled");
     release.set_value();
+}
+
+// A system proxy lookup that holds until the test lets it go, the way a PAC
+// script fetched over a slow network would.
+struct HeldProxyLookup {
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+
+    SystemProxyLookup lookup() {
+        return [this](const std::string&) {
+            entered.set_value();
+            released.wait();
+            return std::string();
+        };
+    }
+};
+
+TEST(FetchCommands, TheUiThreadCommandsAnswerWhileAProxyLookupIsHeldUp) {
+    HeldProxyLookup proxy;
+    auto settings = test_settings();
+    settings.system_proxy = proxy.lookup();
+    FetchService service(settings);
+    auto rid = service.fetch(client_config("https://localhost:1/held"), kTestScope);
+    ASSERT_TRUE(rid.ok());
+
+    std::promise<Result<Json>> head;
+    std::thread worker([&] { service.fetch_send({{"rid", *rid}}, [&](Result<Json> r) { head.set_value(std::move(r)); }); });
+    proxy.entered.get_future().wait();
+
+    // Run off the test thread, so that a command stuck behind the lookup
+    // fails the test instead of hanging it.
+    auto ui = std::async(std::launch::async, [&] {
+        auto other = service.fetch(client_config("https://localhost:1/other"), kTestScope);
+        auto cancelled = service.fetch_cancel({{"rid", *rid}});
+        return other.ok() && cancelled.ok();
+    });
+    const bool answered = ui.wait_for(30s) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "fetch or fetch_cancel waited for the proxy lookup";
+    auto send_answer = head.get_future();
+    EXPECT_EQ(send_answer.wait_for(answered ? 30s : 0s), std::future_status::ready)
+        << "the cancelled send did not answer before the lookup ended";
+
+    proxy.release.set_value();
+    worker.join();
+    EXPECT_TRUE(ui.get());
+    auto answer = send_answer.get();
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error().message, "Request cancelled");
+    EXPECT_EQ(service.open_requests(), 1u);  // only the other, never sent
 }
 
 TEST(FetchCommands, UnknownAndMalformedIds) {

@@ -15,7 +15,9 @@ inline constexpr const char* kUrlEvent = "oauth://url";
 // listener on 127.0.0.1 and answers its port; the first request that
 // arrives is answered with a page telling the user to go back to the app,
 // its URL goes out as kUrlEvent, and the listener closes. `cancel {port}`
-// closes it earlier. No window is granted its commands.
+// closes it earlier, without waiting for a client that is still sending.
+// A closed listener is forgotten: cancelling it again finds no listener.
+// No window is granted its commands.
 PluginPtr make_oauth_plugin();
 
 // The request target of an HTTP request head ("GET /cb?code=1 HTTP/1.1"),

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "framework/headless/testing/headless_app.hpp"
@@ -55,6 +58,8 @@ TEST(OAuth, TheRedirectIsAnsweredAndItsURLSentOnce) {
     }
     EXPECT_EQ(urls, std::vector<std::string>{"http://localhost:" + std::to_string(p) + "/callback?code=abc&state=x"});
     EXPECT_EQ(request(p, "GET /again HTTP/1.1\r\n\r\n"), "");  // closed after the redirect
+    const auto again = host->call("main", "plugin:oauth|cancel", {{"port", p}});
+    EXPECT_EQ(again["ok"], false) << "the listener stayed in the table after its redirect";
 }
 
 TEST(OAuth, CancelClosesTheListener) {
@@ -67,6 +72,50 @@ TEST(OAuth, CancelClosesTheListener) {
     ASSERT_EQ(host->call("main", "plugin:oauth|cancel", {{"port", port}})["ok"], true);
     EXPECT_EQ(request(port.get<std::uint16_t>(), "GET / HTTP/1.1\r\n\r\n"), "");
     EXPECT_EQ(host->call("main", "plugin:oauth|cancel", {{"port", port}})["ok"], false);
+}
+
+// Connections that the listening socket on 127.0.0.1:port holds and nobody
+// has accepted yet, as the kernel counts them.
+int accept_queue(std::uint16_t port) {
+    std::ifstream table("/proc/net/tcp");
+    char local[32];
+    std::snprintf(local, sizeof(local), "0100007F:%04X", port);
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string slot, address, remote, state, queues;
+        fields >> slot >> address >> remote >> state >> queues;
+        if (address == local && state == "0A") return std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return -1;
+}
+
+TEST(OAuth, CancelDoesNotWaitForAClientThatSendsNothing) {
+    Builder builder;
+    builder.plugin(make_oauth_plugin());
+    auto host = testing::build_headless(builder);
+    ASSERT_TRUE(host.ok());
+    host->app->start({});
+    const auto port = host->call("main", "plugin:oauth|start")["value"];
+    const auto p = port.get<std::uint16_t>();
+
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(p);
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::send(silent, "GET /callback?code=1", 20, 0), 20);  // and never the end of the line
+    // The listener is reading from it once the kernel no longer holds it.
+    for (int i = 0; i < 2000 && accept_queue(p) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(accept_queue(p), 0);
+
+    ASSERT_EQ(host->call("main", "plugin:oauth|cancel", {{"port", port}})["ok"], true);
+    // Stopped before the request was whole, so the client never gets the page.
+    std::string reply;
+    char buffer[256];
+    for (ssize_t n; (n = ::recv(silent, buffer, sizeof(buffer), 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
+    ::close(silent);
+    EXPECT_EQ(reply, "");
 }
 
 TEST(OAuth, RequestTargets) {

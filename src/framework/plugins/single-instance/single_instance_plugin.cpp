@@ -1,6 +1,8 @@
 #include "single_instance_plugin.hpp"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,6 +44,20 @@ Result<int> connect_to(const sockaddr_un& address) {
         return system_error("connect");
     }
     return fd.release();
+}
+
+// Held while a launch looks for the running instance and, finding none,
+// replaces the socket, and while an instance takes its socket away at exit:
+// without it two launches at once could each unlink the socket the other
+// just bound, and both would run.
+Result<UniqueFd> lock_instance(const std::filesystem::path& dir) {
+    const auto path = dir / "instance.lock";
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (fd.get() < 0) return system_error("open " + path.string());
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return system_error("lock " + path.string());
+    }
+    return fd;
 }
 
 }  // namespace
@@ -93,13 +109,18 @@ SingleInstancePlugin::~SingleInstancePlugin() { stop_listening(); }
 
 void SingleInstancePlugin::stop_listening() {
     stopping_ = true;
-    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
-    if (server_.joinable()) server_.join();
-    if (listener_ >= 0) {
-        ::close(listener_);
-        ::unlink(socket_path_.c_str());
-        listener_ = -1;
+    if (listener_ < 0) {
+        if (server_.joinable()) server_.join();
+        return;
     }
+    // Without the lock a launch could find the socket gone and bind its own
+    // before this unlinks the path; best effort when it cannot be taken.
+    auto lock = lock_instance(socket_path_.parent_path());
+    ::shutdown(listener_, SHUT_RDWR);
+    if (server_.joinable()) server_.join();
+    ::close(listener_);
+    ::unlink(socket_path_.c_str());
+    listener_ = -1;
 }
 
 void SingleInstancePlugin::on_run_event(AppHandle&, RunEvent& event) {
@@ -114,34 +135,33 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
     auto address = address_of(socket_path_);
     if (!address) return address.error();
 
-    // Two tries: a launch racing this one may bind between our connect and bind.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (auto running = connect_to(*address)) {
-            UniqueFd peer(*running);
-            if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
-            if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
-            ::shutdown(peer.get(), SHUT_WR);
-            // Wait (a while) for the running instance to take it all before ending.
-            timeval timeout{5, 0};
-            ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-            char ack = 0;
-            while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
-            }
-            launch_.exit_process(0);
-            return Error("handed over to the running instance");
+    auto lock = lock_instance(*dir);
+    if (!lock) return lock.error();
+    if (auto running = connect_to(*address)) {
+        UniqueFd peer(*running);
+        lock->reset();  // the running instance stays; others may look for it too
+        if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
+        if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
+        ::shutdown(peer.get(), SHUT_WR);
+        // Wait (a while) for the running instance to take it all before ending.
+        timeval timeout{5, 0};
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        char ack = 0;
+        while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
         }
-        UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (listener.get() < 0) return system_error("socket");
-        ::unlink(socket_path_.c_str());  // stale: nobody answered on it
-        if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) == 0) {
-            if (::listen(listener.get(), 8) != 0) return system_error("listen");
-            listener_ = listener.release();
-            server_ = std::thread([this] { serve(); });
-            return {};
-        }
-        if (errno != EADDRINUSE) return system_error("bind " + socket_path_.string());
+        launch_.exit_process(0);
+        return Error("handed over to the running instance");
     }
-    return Error("could not claim " + socket_path_.string());
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (listener.get() < 0) return system_error("socket");
+    ::unlink(socket_path_.c_str());  // stale: nobody answered on it, and nobody can bind meanwhile
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+        return system_error("bind " + socket_path_.string());
+    }
+    if (::listen(listener.get(), 8) != 0) return system_error("listen");
+    listener_ = listener.release();
+    server_ = std::thread([this] { serve(); });
+    return {};
 }
 
 void SingleInstancePlugin::serve() {

@@ -6,8 +6,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "framework/headless/testing/headless_app.hpp"
@@ -113,6 +117,44 @@ TEST(SingleInstance, AProgramStartedAgainAtExitBecomesTheInstance) {
     EXPECT_TRUE(started_again.app.ok()) << started_again.app.error().message;
     EXPECT_FALSE(started_again.exited);
     EXPECT_TRUE(old.received.empty());
+}
+
+TEST(SingleInstance, OfClaimantsStartedTogetherOneBecomesTheInstance) {
+    testing::TempHome runtime;  // the runtime directory too
+    constexpr int kClaimants = 4;
+    // The race is narrow; many rounds give it many chances to show.
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::optional<Instance>> claimants(kClaimants);
+        std::atomic<int> waiting{kClaimants};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kClaimants; ++i) {
+            threads.emplace_back([&, i] {
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0) {
+                }
+                claimants[i].emplace(std::vector<std::string>{"zelm-desktop", "zelm://" + std::to_string(i)});
+            });
+        }
+        for (auto& thread : threads) thread.join();
+
+        std::vector<Instance*> running;
+        std::vector<std::string> handed_over;
+        for (int i = 0; i < kClaimants; ++i) {
+            if (claimants[i]->app.ok()) {
+                running.push_back(&*claimants[i]);
+                EXPECT_FALSE(claimants[i]->exited);
+            } else {
+                EXPECT_EQ(claimants[i]->exited, 0) << claimants[i]->app.error().message;
+                handed_over.push_back("zelm://" + std::to_string(i));
+            }
+        }
+        ASSERT_EQ(running.size(), 1u) << "round " << round;
+        running[0]->wait_for(handed_over.size());
+        std::vector<std::string> received;
+        for (const auto& launch : running[0]->received) received.push_back(launch.args.at(1));
+        std::sort(received.begin(), received.end());
+        EXPECT_EQ(received, handed_over) << "round " << round;
+    }
 }
 
 TEST(SingleInstance, MalformedHandOversAreRefused) {

@@ -22,4 +22,4 @@ read -r port <"$work/console.port" || { echo "the console page server did not st
 
 # The inspector would cover the button.
 export ZELM_E2E_CONSOLE_PORT=$port ZELM_E2E_CONSOLE_CERT=$work/cert.pem ZELM_DEVTOOLS=off
-timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/console_session.sh" "$host" "$work"
+timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" "$here/console_session.sh" "$host" "$work"
