@@ -6,23 +6,33 @@
 #
 #   bash scripts/demo.sh            # in the browser (prints the address)
 #   bash scripts/demo.sh --host     # in the desktop host (other arguments go to it)
+#
+# DEMO_UI_PORT (4173) and DEMO_PLATFORM_PORT (4180) choose the ports; DEMO_DIR
+# (build-demo in the checkout) holds the settings, the web build and the host
+# build, which are rebuilt only when something they are made from changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 mode=browser
 ui_port=${DEMO_UI_PORT:-4173}
+platform_port=${DEMO_PLATFORM_PORT:-4180}
+demo_dir=$(mkdir -p "${DEMO_DIR:-build-demo}" && cd "${DEMO_DIR:-build-demo}" && pwd)
 program_args=()
 for arg in "$@"; do
   case $arg in
     --host) mode=host ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) program_args+=("$arg") ;;
   esac
 done
 if [ "$mode" = browser ] && ((${#program_args[@]})); then
   echo "demo: unknown option ${program_args[0]}" >&2
   exit 2
+fi
+if [ "$mode" = host ] && [ ! -f src/CMakeLists.txt ]; then
+  echo "demo: this checkout has no desktop host to run; try the browser demo" >&2
+  exit 1
 fi
 
 for dir in web tools/fake-platform; do
@@ -32,31 +42,50 @@ for dir in web tools/fake-platform; do
   fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zelm-demo.XXXXXX")
+run=$(mktemp -d "${TMPDIR:-/tmp}/zelm-demo.XXXXXX")
 platform_pid=""
 app_pid=""
 cleanup() {
   for pid in $app_pid $platform_pid; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
+  rm -rf "$run"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The stand-in picks a free port and names it on its first line.
-mkfifo "$work/platform.out"
-node tools/fake-platform/server.js --port "${DEMO_PLATFORM_PORT:-0}" >"$work/platform.out" 2>"$work/platform.log" &
+mkfifo "$run/platform.out"
+node tools/fake-platform/server.js --port "$platform_port" >"$run/platform.out" 2>"$run/platform.log" &
 platform_pid=$!
-exec 3<"$work/platform.out"
-read -r word port <&3 || { echo "demo: the platform stand-in did not start:" >&2; cat "$work/platform.log" >&2; exit 1; }
+exec 3<"$run/platform.out"
+if ! read -r word port <&3; then
+  wait "$platform_pid" 2>/dev/null || true
+  if grep -q EADDRINUSE "$run/platform.log"; then
+    echo "demo: port $platform_port is taken (another demo?); choose another with DEMO_PLATFORM_PORT=<port>" >&2
+  else
+    echo "demo: the platform stand-in did not start:" >&2
+    cat "$run/platform.log" >&2
+  fi
+  exit 1
+fi
 [ "$word" = listening ] || { echo "demo: unexpected answer from the stand-in: $word $port" >&2; exit 1; }
 # Keep draining its output so it never blocks on a full pipe.
-cat <&3 >>"$work/platform.log" &
+cat <&3 >>"$run/platform.log" &
+
+# Replaces a file only when its content changes, so that what is built from it
+# is not rebuilt.
+write_if_changed() {
+  local file=$1
+  cat >"$file.new"
+  if cmp -s "$file.new" "$file"; then rm -f "$file.new"; else mv -f "$file.new" "$file"; fi
+}
 
 origin="http://127.0.0.1:$port"
+settings=$demo_dir/settings.json
 # Endpoints of the stand-in; the host's content security policy and HTTP
-# scope admit its plain http and ws origins through the two lists.
-cat >"$work/settings.json" <<JSON
+# scope admit its plain http and ws origins through the two lists. The
+# identifier gives the demo host a data folder of its own.
+write_if_changed "$settings" <<JSON
 {
+  "appIdentifier": "ai.zelm.desktop.demo",
   "apiUrl": "$origin",
   "chatServiceUrl": "ws://127.0.0.1:$port",
   "voiceServiceUrl": "$origin",
@@ -70,32 +99,60 @@ cat >"$work/settings.json" <<JSON
 }
 JSON
 
-echo "demo: building the web UI against the platform stand-in at $origin"
-ZELM_TEST_BUILD=1 ZELM_BUILD_SETTINGS_OVERLAY="$work/settings.json" ZELM_WEB_OUT_DIR="$work/dist" \
-  npm --prefix web run --silent build -- --logLevel warn
+# The web build is redone when a file of web/ (other than the installed
+# packages and outputs), the base settings or the demo's settings is newer
+# than the last build; a removed file shows as a newer folder.
+dist=$demo_dir/web-dist
+stamp=$demo_dir/web-dist.stamp
+web_changed() {
+  [ -f "$stamp" ] && [ -d "$dist" ] || return 0
+  [ -n "$(find web \( -path web/node_modules -o -path web/dist \) -prune -o -newer "$stamp" -print -quit)" ] && return 0
+  [ -n "$(find config/build-settings.json "$settings" web/node_modules/.package-lock.json -newer "$stamp" 2>/dev/null)" ]
+}
+if web_changed; then
+  echo "demo: building the web UI against the platform stand-in at $origin"
+  # Stamped with the time the build started: a file saved during the build
+  # is newer than the stamp and rebuilds next time.
+  rm -f "$stamp"
+  touch "$stamp.next"
+  ZELM_TEST_BUILD=1 ZELM_BUILD_SETTINGS_OVERLAY="$settings" ZELM_WEB_OUT_DIR="$dist" \
+    npm --prefix web run --silent build -- --logLevel warn
+  mv -f "$stamp.next" "$stamp"
+fi
+
+if [ "$mode" = host ]; then
+  if ! grep -qxF "ZELM_WEB_UI:STRING=$dist" "$demo_dir/CMakeCache.txt" 2>/dev/null ||
+     ! grep -qxF "ZELM_SETTINGS:FILEPATH=$settings" "$demo_dir/CMakeCache.txt" 2>/dev/null; then
+    cmake -S . -B "$demo_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DZELM_SETTINGS="$settings" -DZELM_WEB_UI="$dist" >/dev/null
+  fi
+  # Only the program itself: the test targets are no use here.
+  cmake --build "$demo_dir" --parallel "$(nproc)" --target zelm-desktop
+  # What the last run's page stored (its sign-in, consent choice and query
+  # cache) belongs to a stand-in that has forgotten it.
+  for base in "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" "${XDG_CACHE_HOME:-$HOME/.cache}"; do
+    rm -rf "$base/ai.zelm.desktop.demo"
+  done
+fi
 
 cat <<TEXT
 
   Sign in with  ada@example.test  or  grace@example.test  (password: password).
   Ada belongs to the organisations Acme and Initech; Grace to Acme.
-  Everything runs on this machine and is forgotten when the demo stops (Ctrl+C).
-
 TEXT
+if [ "$mode" = host ]; then
+  echo "  Everything runs on this machine and is forgotten when the demo stops (Ctrl+C)."
+else
+  echo "  The stand-in runs on this machine and forgets everything when the demo stops (Ctrl+C);"
+  echo "  the browser keeps its sign-in to it until you sign out."
+fi
+echo
 
 if [ "$mode" = host ]; then
-  if [ ! -f src/CMakeLists.txt ]; then
-    echo "demo: this checkout has no desktop host to run; try the browser demo" >&2
-    exit 1
-  fi
-  cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELM_SETTINGS="$work/settings.json" -DZELM_WEB_UI="$work/dist" >/dev/null
-  # Only the program itself: the test targets are no use here.
-  cmake --build build-demo --parallel "$(nproc)" --target zelm-desktop
-  "$root/scripts/install-desktop-entry.sh" "$root/build-demo/zelm-desktop"
-  build-demo/zelm-desktop "${program_args[@]}" &
+  "$demo_dir/zelm-desktop" "${program_args[@]}" &
 else
   # Serves client-side routes with the page, as the host does.
-  node web/node_modules/vite/bin/vite.js preview web --outDir "$work/dist" --host 127.0.0.1 --port "$ui_port" &
+  node web/node_modules/vite/bin/vite.js preview web --outDir "$dist" --host 127.0.0.1 --port "$ui_port" --strictPort &
 fi
 # Waiting in the background lets a signal stop the demo at once.
 app_pid=$!

@@ -6,6 +6,8 @@
 #   bash scripts/run.sh --hosted   the product build, against the hosted platform
 #
 # ZELM_PLATFORM=hosted does the same as --hosted. Other arguments go to the program.
+# Neither changes the desktop's settings: registering the program for "zelm:"
+# links is scripts/install-desktop-entry.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -21,7 +23,6 @@ done
 case $platform in
   hosted)
     "$root/scripts/setup.sh" zelm-desktop
-    "$root/scripts/install-desktop-entry.sh" "$root/build/zelm-desktop"
     exec "$root/build/zelm-desktop" "${args[@]}"
     ;;
   local)

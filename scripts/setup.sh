@@ -10,11 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 install_debian_packages() {
-  local wanted missing=()
+  local wanted installed missing
   wanted=$(grep -v '^\s*#' scripts/debian-packages.txt | grep -v '^\s*$')
-  for pkg in $wanted; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done
+  # One query and one comparison for the whole list: a process per package
+  # costs seconds on every start of the run command on a busy machine.
+  # Unknown packages are left out of the query's answer.
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' $wanted 2>/dev/null | awk '/ install ok installed$/ {print $1}' || true)
+  mapfile -t missing < <(grep -vxF -f <(printf '%s\n' "$installed") <<<"$wanted" || true)
   if ((${#missing[@]})); then
     echo "setup: installing ${missing[*]}"
     local sudo=""

@@ -24,6 +24,13 @@ export default defineConfig({
     cssCodeSplit: false,
     chunkSizeWarningLimit: 4096,
     rollupOptions: {
+      onwarn(warning, warn) {
+        // zod's own prose comments name the pure annotation in backticks
+        // ("a `@__PURE__` IIFE"); Rollup takes them for misplaced annotations
+        // and drops the comments, which changes nothing in the bundle.
+        if (warning.code === "INVALID_ANNOTATION" && /[\\/]node_modules[\\/]zod[\\/]/.test(warning.id ?? "")) return;
+        warn(warning);
+      },
       input: testBuild
         ? { index: page("./index.html"), gallery: page("./e2e/gallery/index.html"), workspace: page("./e2e/workspace/index.html"), agent: page("./e2e/agent/index.html") }
         : { index: page("./index.html") },

@@ -4,6 +4,7 @@ import { Cpu, MessageSquare, Settings } from "lucide-react";
 import type { Agent } from "../api";
 import { AgentStatusBadge, Avatar, Badge, Button, Card, formatPriceUsd } from "../ui";
 import { shortModelName } from "./agentList";
+import type { AgentPageState } from "./detail/useAgentViewMode";
 import type { Inclusion } from "./entitlement";
 import { PresenceBadge } from "./PresenceBadge";
 
@@ -16,13 +17,15 @@ export interface AgentCardProps {
 
 export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardProps) {
   const navigate = useNavigate();
-  const action = (to: string) => (event: MouseEvent) => {
+  const action = (to: string, state?: AgentPageState) => (event: MouseEvent) => {
     event.stopPropagation();
-    navigate(to);
+    navigate(to, { state });
   };
   const managed = agent.hostingType === "managed";
   const lastSeen = agent.connectionStatus?.lastSeen;
 
+  // Chat opens the agent's page in its chat view rather than the popout's
+  // bare chat page, which in the main window would leave no sidebar.
   // The name is the card's button and its hit area covers the whole card, so
   // the quick actions are not nested inside another control.
   return (
@@ -70,7 +73,7 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
         )}
       </div>
       <div className="absolute right-3 bottom-3 z-10 flex gap-1.5 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
-      <Button size="sm" variant="secondary" onClick={action(`/chat/${encodeURIComponent(agent.agentId)}`)}>
+      <Button size="sm" variant="secondary" onClick={action(`/agents/${encodeURIComponent(agent.agentId)}`, { view: "chat" })}>
         <MessageSquare size={12} aria-hidden="true" />
         Chat
       </Button>

@@ -29,9 +29,12 @@ interface Install {
   updatedAt: string;
 }
 
-function seedInstall(agentId: string, integrationId: string, actualStatus = "active") {
+/** Replaces the agent's install of the integration (the seed has memory and sync on Atlas); null removes it. */
+function setInstall(agentId: string, integrationId: string, actualStatus: string | null) {
   const installs = platform.state.get<Record<string, Install[]>>("integrationInstalls");
-  (installs[agentId] ??= []).push({
+  installs[agentId] = (installs[agentId] ?? []).filter((i) => i.integrationId !== integrationId);
+  if (actualStatus === null) return;
+  installs[agentId].push({
     integrationId, version: "1.0.0", config: {}, desiredStatus: "active", actualStatus, errorMessage: null, updatedAt: new Date().toISOString(),
   });
 }
@@ -138,7 +141,7 @@ it.each([
   ["sync still installing", "installing", "File sync not active"],
   ["sync active", "active", "Files (4)"],
 ])("files view with %s", async (_, syncStatus, expected) => {
-  if (syncStatus) seedInstall("agt_atlas7k2m", "sync", syncStatus);
+  setInstall("agt_atlas7k2m", "sync", syncStatus);
   await web.withPage({}, async (page) => {
     const dialog = await openDialog(page, "Files");
     await dialog.getByText(expected).waitFor();
@@ -146,7 +149,6 @@ it.each([
 });
 
 it("refuses to close the files dialog while a save is in flight", async () => {
-  seedInstall("agt_atlas7k2m", "sync");
   await web.withPage({}, async (page) => {
     const dialog = await openDialog(page, "Files");
     await dialog.getByText("SOUL.md").click();
@@ -166,12 +168,13 @@ it("refuses to close the files dialog while a save is in flight", async () => {
 });
 
 it("shows memory only when the memory integration runs, and keeps the palace for a blank search", async () => {
+  setInstall("agt_atlas7k2m", "memory", null);
   await web.withPage({}, async (page) => {
     const off = await openDialog(page, "Memory");
     await off.getByText("Memory is not active for this agent.").waitFor();
     expect(platform.log.entries.some((e) => e.path.startsWith("/memory/"))).toBe(false);
   });
-  seedInstall("agt_atlas7k2m", "memory");
+  setInstall("agt_atlas7k2m", "memory", "active");
   await web.withPage({}, async (page) => {
     const dialog = await openDialog(page, "Memory");
     await dialog.getByLabel("Search memories").fill("   ");
@@ -180,8 +183,6 @@ it("shows memory only when the memory integration runs, and keeps the palace for
 });
 
 it.each(["Integrations", "Access", "Secrets", "Memory", "Files"])("passes axe in the %s dialog (screenshot kept)", async (name) => {
-  seedInstall("agt_atlas7k2m", "sync");
-  seedInstall("agt_atlas7k2m", "memory");
   await web.withPage({ viewport: { width: 1280, height: 1000 } }, async (page) => {
     const dialog = await openDialog(page, name);
     await dialog.locator("[role=status]").first().waitFor({ state: "detached" }).catch(() => undefined);

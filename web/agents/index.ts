@@ -2,6 +2,7 @@
 export { HomePage } from "./HomePage";
 export { AgentsPage } from "./AgentsPage";
 export { AgentCard, type AgentCardProps } from "./AgentCard";
+export type { AgentPageState } from "./detail/useAgentViewMode";
 export { PresenceBadge, type PresenceBadgeProps } from "./PresenceBadge";
 export { formatLastSeen } from "./presence";
 export { ModelPicker, type ModelPickerProps } from "./ModelPicker";

@@ -3,12 +3,22 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetAuth, signInAs } from "../auth/testing";
 import { renderRoutes, stubPlatform } from "./testing/renderRoutes";
 
+// The window the page is in, as the host names it; null in a plain browser.
+const host = vi.hoisted(() => ({ windowLabel: null as string | null }));
+vi.mock("../native", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../native")>()),
+  currentWindowLabel: () => host.windowLabel,
+}));
+
 const location = () => screen.getByTestId("location").textContent;
 // The frame mounts the chat bridge and warm-up too; give a loaded machine time.
 const heading = (name: string) => screen.findByRole("heading", { name, level: 1 }, { timeout: 5_000 });
 
 beforeEach(() => resetAuth());
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  host.windowLabel = null;
+});
 
 describe("route table, signed in", () => {
   beforeEach(() => {
@@ -39,6 +49,14 @@ describe("route table, signed in", () => {
     await waitFor(() => expect(container.childElementCount).toBeGreaterThan(1));
     expect(location()).toBe("/chat/a1");
     expect(screen.queryByRole("navigation", { name: "Main" })).toBeNull();
+  });
+
+  it("in the main window a chat link opens the agent's page inside the frame", async () => {
+    host.windowLabel = "main";
+    renderRoutes("/chat/a1");
+    expect(await heading("Agent")).toBeInTheDocument();
+    expect(location()).toBe("/agents/a1");
+    expect(screen.getByRole("navigation", { name: "Main" })).toBeInTheDocument();
   });
 });
 

@@ -1,5 +1,7 @@
-import { Navigate, Route, Routes, useParams } from "react-router";
+import { Navigate, Route, Routes, useLocation, useParams } from "react-router";
+import type { AgentPageState } from "../agents";
 import { ZelmApiProvider } from "../api";
+import { currentWindowLabel } from "../native";
 import { OAuthCallbackPage, SignInPage } from "./accounts";
 import { RequireAuth } from "./guards/RequireAuth";
 import { ProtectedLayout } from "./layout/ProtectedLayout";
@@ -29,6 +31,27 @@ export function AgentChatRedirect() {
   return <Navigate to={`/agents/${id ?? ""}`} replace />;
 }
 
+/**
+ * The bare chat page belongs to the popout window. The main window has no
+ * back button of its own, so a chat link there opens the agent's page in its
+ * chat view, with the sidebar.
+ */
+export function ChatRoute() {
+  const { agentId } = useParams();
+  const { search } = useLocation();
+  if (currentWindowLabel() === "main") {
+    const state: AgentPageState = { view: "chat" };
+    return <Navigate to={`/agents/${encodeURIComponent(agentId ?? "")}${search}`} state={state} replace />;
+  }
+  return (
+    <RequireAuth>
+      <ZelmApiProvider>
+        <PopoutChatPage popout />
+      </ZelmApiProvider>
+    </RequireAuth>
+  );
+}
+
 export function AppRoutes() {
   return (
     <Routes>
@@ -36,16 +59,7 @@ export function AppRoutes() {
       <Route path="/oauth-callback" element={<OAuthCallbackPage />} />
       <Route path="/onboarding" element={<OnboardingRoute />} />
       <Route path="/select-plan" element={<SelectPlanRoute />} />
-      <Route
-        path="/chat/:agentId"
-        element={
-          <RequireAuth>
-            <ZelmApiProvider>
-              <PopoutChatPage popout />
-            </ZelmApiProvider>
-          </RequireAuth>
-        }
-      />
+      <Route path="/chat/:agentId" element={<ChatRoute />} />
       <Route element={<ProtectedLayout />}>
         <Route path="/" element={<HomePage />} />
         <Route path="/agents" element={<AgentsPage />} />

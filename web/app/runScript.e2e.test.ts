@@ -1,4 +1,6 @@
 import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { freePort, REPO_DIR, useWebUi } from "../e2e";
@@ -10,6 +12,7 @@ const web = useWebUi();
 let demo: ChildProcess | undefined;
 let origin = "";
 let output = "";
+let demoDir = "";
 
 async function serving(url: string, deadline: number): Promise<void> {
   while (Date.now() < deadline) {
@@ -27,8 +30,10 @@ async function serving(url: string, deadline: number): Promise<void> {
 beforeAll(async () => {
   const port = await freePort();
   origin = `http://127.0.0.1:${port}`;
+  // Its own ports and build folder, apart from a demo the user may be running.
+  demoDir = mkdtempSync(join(tmpdir(), "zelm-demo-test-"));
   demo = spawn("bash", [join(REPO_DIR, "scripts/demo.sh")], {
-    env: { ...process.env, DEMO_UI_PORT: String(port) },
+    env: { ...process.env, DEMO_UI_PORT: String(port), DEMO_PLATFORM_PORT: String(await freePort()), DEMO_DIR: demoDir },
     stdio: ["ignore", "pipe", "pipe"],
     detached: true,
   });
@@ -38,10 +43,12 @@ beforeAll(async () => {
 }, 300_000);
 
 afterAll(async () => {
-  if (!demo || demo.exitCode !== null) return;
-  const ended = new Promise((r) => demo!.once("exit", r));
-  process.kill(-demo.pid!, "SIGTERM");
-  await ended;
+  if (demo && demo.exitCode === null) {
+    const ended = new Promise((r) => demo!.once("exit", r));
+    process.kill(-demo.pid!, "SIGTERM");
+    await ended;
+  }
+  if (demoDir) rmSync(demoDir, { recursive: true, force: true });
 });
 
 describe("the run command's build", () => {

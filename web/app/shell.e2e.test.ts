@@ -85,11 +85,13 @@ describe("signed-in app shell in a browser", () => {
     });
   });
 
-  it("a deep-link event from the host opens the chat route", async () => {
+  it("a deep-link event from the host opens the agent's chat in the main window, with the sidebar", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await signIn(page);
-      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("deep-link", "zelm://chat/a1"));
-      await waitForPath(page, "/chat/a1");
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("deep-link", "zelm://chat/agt_atlas7k2m"));
+      await waitForPath(page, "/agents/agt_atlas7k2m");
+      await page.getByRole("heading", { name: "Atlas", level: 1 }).waitFor();
+      await navItems(page).first().waitFor();
       const calls = await page.evaluate(() => window.__ZELM_FAKE_HOST__!.calls.map((c) => c.cmd));
       expect(calls).toContain("plugin:window|show");
       expect(calls).toContain("plugin:window|set_focus");

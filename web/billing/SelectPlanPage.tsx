@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { useNavigate } from "react-router";
+import { useLocation, useNavigate } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
+import { ArrowLeft } from "lucide-react";
 import { billingKeys, invalidateKeys, keysNamed, platformKeys, useAuthApi } from "../api";
 import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
@@ -18,6 +19,7 @@ export function SelectPlanPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
   const queryClient = useQueryClient();
+  const location = useLocation();
   const [interval, setBillingInterval] = useState<BillingInterval>("month");
   const [waiting, setWaiting] = useState(false);
   const [openError, setOpenError] = useState<string | null>(null);
@@ -57,8 +59,23 @@ export function SelectPlanPage() {
     await recheck();
   };
 
+  // The desktop window has no back button of its own. The page is opened from
+  // the subscription screen or from Billing, one history entry on; opened
+  // first (a reload or a link), it has no entry to return to and goes Home,
+  // where the gate decides again.
+  const goBack = () => {
+    if (location.key === "default") navigate("/", { replace: true });
+    else navigate(-1);
+  };
+
   return (
     <main className="min-h-screen w-full overflow-y-auto bg-bg-primary px-6 py-10 text-text-primary">
+      <div className="mx-auto mb-4 max-w-6xl">
+        <Button variant="ghost" size="sm" onClick={goBack}>
+          <ArrowLeft size={14} aria-hidden="true" />
+          Back
+        </Button>
+      </div>
       {waiting ? (
         <Card variant="raised" padding="p-8" className="mx-auto max-w-lg text-center">
           <h1 className="text-xl font-semibold">Completing in your browser…</h1>

@@ -24,6 +24,9 @@ export ZELM_SHELL_CONTROL=$work/control
 "$host" >"$log" 2>&1 &
 pid=$!
 wait_for 600 grep -q "CONSOLE LOG SHELL main ready" "$log" || fail "the main page did not start"
+# The tray host embeds the icons by now; embedding them logs nothing.
+wait_for 50 find_tray_icon || fail "the tray host shows no main-tray icon"
+! grep -q "Gdk-CRITICAL" "$log" || fail "the start logged: $(grep -m1 Gdk-CRITICAL "$log")"
 
 # The hot-key opens the popout, focused; pressed again it hides it.
 xdotool key ctrl+shift+a

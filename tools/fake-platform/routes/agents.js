@@ -2,6 +2,7 @@
 // policy, the model catalogue and agent templates.
 
 import { ok, fail } from "../lib/router.js";
+import { tokenOrgId } from "./auth.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
 
 function agent(fields) {
@@ -28,6 +29,8 @@ function seedAgents() {
       name: "Atlas",
       status: "running",
       hostingType: "managed",
+      // The one agent with voice on, so the Call button can be reached.
+      voiceConfig: { voiceId: "EXAVITQu4vr4xnSDxMaL", ttsModel: "elevenlabs-turbo", enabled: true },
       instanceSpec: { type: "small" },
       templateKey: "research-analyst",
       connectionStatus: { lastSeen: daysAgo(0, 0) },
@@ -110,6 +113,48 @@ function seedMoreAgents() {
   ];
 }
 
+// The organisations' own agents; the lists above are the personal workspace's.
+function seedOrgAgents() {
+  return {
+    org_acme: [
+      agent({
+        agentId: "agt_beacon6rd",
+        name: "Beacon",
+        status: "running",
+        hostingType: "managed",
+        instanceSpec: { type: "small" },
+        templateKey: "support-desk",
+        connectionStatus: { lastSeen: daysAgo(0, 0) },
+        createdAt: daysAgo(20),
+        updatedAt: daysAgo(1),
+      }),
+      agent({
+        agentId: "agt_relay5kc",
+        name: "Relay",
+        status: "running",
+        hostingType: "self-hosted",
+        runtime: "mirvane",
+        defaultModel: "gpt-5.4",
+        connectionStatus: { lastSeen: daysAgo(0, 6) },
+        createdAt: daysAgo(15),
+        updatedAt: daysAgo(4),
+      }),
+    ],
+    org_initech: [
+      agent({
+        agentId: "agt_milton1tp",
+        name: "Milton",
+        status: "stopped",
+        hostingType: "managed",
+        instanceSpec: { type: "small" },
+        connectionStatus: { lastSeen: daysAgo(9, 0) },
+        createdAt: daysAgo(90),
+        updatedAt: daysAgo(9),
+      }),
+    ],
+  };
+}
+
 const MODELS = [
   ["claude-opus-4-8", "anthropic", "Claude Opus 4.8", "Most capable model for complex, long-running work.", 15, 75],
   ["claude-sonnet-4-6", "anthropic", "Claude Sonnet 4.6", "Balanced speed and intelligence.", 3, 15],
@@ -168,27 +213,43 @@ function seedTemplates() {
 
 const PAGE = 50;
 
+/** Every agent the stand-in holds, the personal workspace's and the organisations'. */
+export function allAgents(state) {
+  const perOrg = state.has("orgAgents") ? Object.values(state.get("orgAgents")) : [];
+  return [state.get("agents"), ...perOrg].flat();
+}
+
 export function register(router, state) {
   state.define("agents", () => [...seedAgents(), ...seedMoreAgents()]);
-  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q", "agt_vega4tt"]);
+  state.define("orgAgents", seedOrgAgents);
+  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q", "agt_vega4tt", "agt_beacon6rd"]);
   state.define("modelPolicy", () => ({ approvedModels: null }));
   state.define("templates", seedTemplates);
 
   const agents = () => state.get("agents");
-  const find = (agentId) => agents().find((a) => a.agentId === agentId);
+  /** The agents of the workspace the bearer acts in: its organisation's, or the personal ones. */
+  const scopeAgents = (token) => {
+    const orgId = tokenOrgId(token);
+    if (!orgId) return agents();
+    const perOrg = state.get("orgAgents");
+    return (perOrg[orgId] ??= []);
+  };
+  // Ids are unique across workspaces, so a lookup by id needs no scope.
+  const find = (agentId) => allAgents(state).find((a) => a.agentId === agentId);
   const withAgent = (handler) => (ctx) => {
     const found = find(ctx.params.agentId);
     return found ? handler(found, ctx) : notFound("Agent");
   };
   const touch = (a, changes) => Object.assign(a, changes, { updatedAt: nowIso() });
 
-  router.get("/agents/list", ({ query }) =>
-    ok({ agents: query.get("includeDeleted") === "true" ? agents() : agents().filter((a) => a.status !== "deleted") }),
-  );
+  router.get("/agents/list", ({ query, token }) => {
+    const listed = scopeAgents(token);
+    return ok({ agents: query.get("includeDeleted") === "true" ? listed : listed.filter((a) => a.status !== "deleted") });
+  });
   router.get("/agents/online", () => ok({ agents: state.get("agentsOnline") }));
   router.get("/agents/:agentId", withAgent((a) => ok(a)));
 
-  router.post("/agents/create", ({ body }) => {
+  router.post("/agents/create", ({ body, token }) => {
     if (!body?.name || !String(body.name).trim()) return fail(400, "Agent name is required");
     const managed = body.hostingType === "managed";
     const created = agent({
@@ -206,7 +267,7 @@ export function register(router, state) {
       createdAt: nowIso(),
       updatedAt: nowIso(),
     });
-    agents().push(created);
+    scopeAgents(token).push(created);
     return ok({ agentId: created.agentId }, 201);
   });
 

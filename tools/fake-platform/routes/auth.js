@@ -59,7 +59,9 @@ export function register(router, state) {
   // demo newcomer has not, so the first-run flow can be seen and tested.
   state.define("onboarding", () => ({ completed: true }));
   state.define("onboardingByUser", () => ({ user_noor: { completed: false } }));
-  state.define("permissions", () => ["agents:read", "agents:write", "agents:lifecycle", "billing:read", "billing:write", "org:admin"]);
+  // Written as the platform writes them: an optional "org:" prefix, then
+  // "<resource>:manage" or "agent:<id>:<resource>:manage".
+  state.define("permissions", () => ["org:all:manage"]);
   // "subscription" answers the personal workspace and every organisation
   // without an entry of its own in "orgSubscriptions".
   state.define("subscription", () => ({ status: "active", tier: "individual_normal", discount: null }));

@@ -4,11 +4,20 @@
 // so screens see "installing" and "removing" once.
 
 import { ok, fail, raw } from "../lib/router.js";
+import { allAgents } from "./agents.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
 
 const REGISTRY = [
   {
     id: "zelm", name: "Zelm", icon: null, latest: "1.0.0", author: "Zelm", description: "The platform's own tools.",
+    pricing: { type: "free" }, config_schema: [], visibility: "hidden", supported_agents: [],
+  },
+  {
+    id: "memory", name: "Memory", icon: null, latest: "1.0.0", author: "Zelm", description: "Remembers what the agent learns across sessions.",
+    pricing: { type: "free" }, config_schema: [], visibility: "hidden", supported_agents: [],
+  },
+  {
+    id: "sync", name: "File sync", icon: null, latest: "1.0.0", author: "Zelm", description: "Keeps the agent's workspace files in sync.",
     pricing: { type: "free" }, config_schema: [], visibility: "hidden", supported_agents: [],
   },
   {
@@ -43,7 +52,13 @@ function seedInstalls() {
     integrationId, version, config, desiredStatus: "active", actualStatus: "active", errorMessage: null, updatedAt: daysAgo(days),
   });
   return {
-    agt_atlas7k2m: [install("zelm", "1.0.0", {}, 42), install("web-search", "1.4.2", { safeSearch: "true", region: "au", maxResults: "5" }, 20)],
+    // Atlas runs memory and file sync, so their views have something to show.
+    agt_atlas7k2m: [
+      install("zelm", "1.0.0", {}, 42),
+      install("web-search", "1.4.2", { safeSearch: "true", region: "au", maxResults: "5" }, 20),
+      install("memory", "1.0.0", {}, 40),
+      install("sync", "1.0.0", {}, 40),
+    ],
     agt_juniper3q: [install("zelm", "1.0.0", {}, 30), install("github", "2.3.0", { defaultRepo: "zelmlabs/desktop" }, 9)],
     agt_ledger9x: [install("zelm", "1.0.0", {}, 12)],
   };
@@ -131,7 +146,7 @@ export function register(router, state) {
   state.define("manifests", seedManifests);
 
   const installsOf = (agentId) => (state.get("integrationInstalls")[agentId] ??= []);
-  const agentExists = (agentId) => state.get("agents").some((a) => a.agentId === agentId && a.status !== "deleted");
+  const agentExists = (agentId) => allAgents(state).some((a) => a.agentId === agentId && a.status !== "deleted");
   const withInstalls = (handler) => (ctx) =>
     agentExists(ctx.params.agentId) ? handler(installsOf(ctx.params.agentId), ctx) : notFound("Agent");
   const withInstall = (handler) => withInstalls((installs, ctx) => {

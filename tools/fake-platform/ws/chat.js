@@ -7,7 +7,8 @@
 // Behaviour is set through the state slice "chat" (PUT /__control/state/chat,
 // restored by /__control/reset):
 //   daemonConnected   sent in "daemon-status" after the session frame (false
-//                     anyway for a known agent that is stopped)
+//                     anyway for a known agent that is stopped or self-hosted
+//                     and never connected)
 //   replyParts        how many message frames an echo is split into
 //   script            frames sent for every user message instead of the echo
 //   stallMethods      request methods that are never answered
@@ -27,6 +28,7 @@
 // or raw text, stream a reply, answer a stalled request, close with a code and
 // drop the connection without a close frame.
 
+import { allAgents } from "../routes/agents.js";
 import { voiceServiceOf } from "./voice.js";
 
 export const CHAT_SESSION_PATH = "/zelm/session";
@@ -135,11 +137,17 @@ class ChatService {
     this.send(connection, { type: "daemon-status", connected: config.daemonConnected && !this.agentStopped(connection.agentId) });
   }
 
-  /** A known agent that is not running has no runtime to connect; unknown ids follow the configuration. */
+  /**
+   * A known agent that is not running, or a self-hosted one whose runtime has
+   * never connected, has no runtime to connect; unknown ids follow the
+   * configuration.
+   */
   agentStopped(agentId) {
     if (!this.state.has("agents")) return false;
-    const agent = this.state.get("agents").find((a) => a.agentId === agentId);
-    return agent !== undefined && ["stopped", "stopping", "failed", "deleted"].includes(agent.status);
+    const agent = allAgents(this.state).find((a) => a.agentId === agentId);
+    if (agent === undefined) return false;
+    const neverConnected = agent.hostingType === "self-hosted" && !agent.connectionStatus?.lastSeen;
+    return neverConnected || ["stopped", "stopping", "failed", "deleted"].includes(agent.status);
   }
 
   onFrame(connection, data, isBinary) {

@@ -66,11 +66,16 @@ describe("chat session socket", () => {
     assert.equal(connection.client, "desktop");
   });
 
-  test("reports no runtime for a known agent that is stopped", async () => {
-    const stopped = connect("token=tok&agentId=agt_ledger9x&mode=chat&client=desktop");
-    const running = connect("token=tok&agentId=agt_atlas7k2m&mode=chat&client=desktop");
-    assert.equal((await stopped.waitFor((f) => f.type === "daemon-status")).connected, false);
-    assert.equal((await running.waitFor((f) => f.type === "daemon-status")).connected, true);
+  test("reports a runtime only for a known agent that runs and has connected", async () => {
+    const cases = [
+      ["agt_ledger9x", false], // managed, stopped
+      ["agt_orbit8ne", false], // self-hosted, never connected
+      ["agt_atlas7k2m", true],
+      ["agt_juniper3q", true], // self-hosted, seen
+    ];
+    const clients = cases.map(([agentId]) => connect(`token=tok&agentId=${agentId}&mode=chat&client=desktop`));
+    const connected = await Promise.all(clients.map(async (c) => (await c.waitFor((f) => f.type === "daemon-status")).connected));
+    assert.deepEqual(connected, cases.map(([, expected]) => expected));
   });
 
   test("closes unauthenticated and denied sessions with their codes", async () => {

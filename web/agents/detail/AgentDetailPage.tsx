@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from "react";
-import { Navigate, useParams } from "react-router";
+import { Navigate, useLocation, useParams } from "react-router";
 import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
@@ -12,7 +12,7 @@ import { ChatConsoleToggle } from "./ChatConsoleToggle";
 import { openAgentDashboard } from "./LifecycleActions";
 import { useAgentRecord, useSetAgentRecord } from "./queries";
 import { agentInfoPanelSetting } from "./settings";
-import { useAgentViewMode } from "./useAgentViewMode";
+import { useAgentViewMode, type AgentPageState } from "./useAgentViewMode";
 
 export function AgentDetailPage() {
   const { id } = useParams();
@@ -36,7 +36,8 @@ function AgentPage({ agentId }: { agentId: string }) {
   const { onlineSet } = useOnlineAgents();
   const agent = record.data ?? null;
   const managed = agent?.hostingType === "managed";
-  const { view, setView } = useAgentViewMode(agentId, managed);
+  const opening = (useLocation().state as AgentPageState | null)?.view;
+  const { view, setView } = useAgentViewMode(agentId, managed, opening);
   const [panelShown, setPanelShown] = useState(agentInfoPanelSetting.read);
   const [popoutError, setPopoutError] = useState<string | null>(null);
 

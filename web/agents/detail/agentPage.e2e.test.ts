@@ -115,10 +115,35 @@ describe("agent page", () => {
     });
   });
 
+  it("on the demo seed, Atlas's page reaches the Call button, its memory, its files and the profile picture", async () => {
+    await web.withPage({}, async (page) => {
+      await openAgent(page, "agt_atlas7k2m");
+      await button(page, "Call").waitFor();
+      const panel = page.locator("aside");
+      await panel.getByText("Browse and edit synced files").waitFor();
+      await panel.getByText("4 memories · 2 facts").waitFor();
+
+      await button(page, "Browse Files").click();
+      const files = page.getByRole("dialog", { name: "Files" });
+      await files.getByText("SOUL.md").waitFor();
+      await files.getByRole("button", { name: "Close" }).click();
+      await files.waitFor({ state: "detached" });
+
+      await button(page, "View Memory").click();
+      const memory = page.getByRole("dialog", { name: "Memory" });
+      await memory.getByText("The Q3 market report is due on the 14th.").waitFor();
+      await memory.getByRole("button", { name: "Close" }).first().click();
+      await memory.waitFor({ state: "detached" });
+
+      await button(page, "Change profile picture").click();
+      await page.getByRole("dialog", { name: "Profile picture" }).waitFor();
+    });
+  });
+
   it("takes a 5 MiB avatar and refuses one byte more", async () => {
     await web.withPage({}, async (page) => {
-      standIn.platform.state.set("permissions", ["org:agent:manage"]);
-      await openAgent(page, "agt_atlas7k2m");
+      // An agent without voice, memory or sync: less for a loaded machine to do beside the 5 MiB upload.
+      await openAgent(page, "agt_harbor2w");
       await button(page, "Change profile picture").click();
       await page.getByRole("dialog", { name: "Profile picture" }).waitFor();
       const file = (size: number) => ({ name: "face.png", mimeType: "image/png", buffer: Buffer.alloc(size, 1) });
@@ -130,7 +155,7 @@ describe("agent page", () => {
       expect(await axeFindings(page)).toEqual([]);
       await button(page, "Save").click();
       await page.getByRole("dialog", { name: "Profile picture" }).waitFor({ state: "detached" });
-      expect(requests("POST", "/agents/agt_atlas7k2m/avatar")).toHaveLength(1);
+      expect(requests("POST", "/agents/agt_harbor2w/avatar")).toHaveLength(1);
     });
   });
 

@@ -34,7 +34,8 @@ beforeEach(async () => {
 });
 
 const SIGNED_IN = JSON.stringify({
-  sessions: [{ id: "sess_1", userId: "user_ada", status: "active", activeOrgId: "org_acme" }],
+  // Ada's personal workspace, where the seed's Atlas lives.
+  sessions: [{ id: "sess_1", userId: "user_ada", status: "active", activeOrgId: null }],
   activeSessionId: "sess_1",
 });
 

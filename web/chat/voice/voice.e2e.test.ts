@@ -37,14 +37,11 @@ async function patchSlice(slice: string, change: (value: any) => any) {
 beforeEach(async () => {
   await control("POST", "/__voice/drop", {});
   await control("POST", "/__control/reset");
-  // The stand-in's agents come with their voice turned off.
-  await patchSlice("agents", (agents: { agentId: string; voiceConfig: object }[]) =>
-    agents.map((a) => (a.agentId === AGENT ? { ...a, voiceConfig: { ...a.voiceConfig, enabled: true } } : a)),
-  );
 });
 
 const SIGNED_IN = JSON.stringify({
-  sessions: [{ id: "sess_1", userId: "user_ada", status: "active", activeOrgId: "org_acme" }],
+  // Ada's personal workspace, where the seed's Atlas lives.
+  sessions: [{ id: "sess_1", userId: "user_ada", status: "active", activeOrgId: null }],
   activeSessionId: "sess_1",
 });
 

@@ -1,6 +1,9 @@
 #include "status_tray.hpp"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include "framework/gtk/gobject_ptr.hpp"
 #include "tray_menu.hpp"
@@ -40,6 +43,7 @@ public:
         g_signal_connect(icon_, "button-press-event", G_CALLBACK(on_button), this);
         g_signal_connect(icon_, "button-release-event", G_CALLBACK(on_button), this);
         gtk_status_icon_set_visible(icon_, TRUE);
+        balance_tray_map();
         return {};
     }
 
@@ -57,6 +61,22 @@ public:
     }
 
 private:
+    // The icon is an XEmbed plug that the tray host maps, not GTK. GDK thaws a
+    // toplevel's updates on every MapNotify, expecting the freeze that its
+    // own show makes, so the host's map would thaw a count of zero and log a
+    // critical. The one freeze here stands in for that show's.
+    void balance_tray_map() {
+#ifdef GDK_WINDOWING_X11
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+        const guint32 xid = gtk_status_icon_get_x11_window_id(icon_);
+        if (xid == 0) return;
+        if (GdkWindow* plug = gdk_x11_window_lookup_for_display(display, xid)) {
+            gdk_window_freeze_toplevel_updates_libgtk_only(plug);
+        }
+#endif
+    }
+
     void build_menu() {
         menu_ = build_tray_menu(spec_.menu, [this](const std::string& id) { play_menu(id); });
         g_object_ref_sink(menu_);

@@ -1,0 +1,35 @@
+import { test, before, after, beforeEach } from "node:test";
+import assert from "node:assert/strict";
+import { startFakePlatform } from "../index.js";
+
+let platform;
+const jwt = (claims) => `${Buffer.from('{"alg":"none"}').toString("base64url")}.${Buffer.from(JSON.stringify(claims)).toString("base64url")}.`;
+const api = async (method, path, bearer, body) => {
+  const res = await fetch(platform.url + path, {
+    method,
+    headers: { Authorization: `Bearer ${bearer}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return (await res.json()).data;
+};
+const names = async (token) => (await api("GET", "/agents/list", token)).agents.map((a) => a.name).sort();
+
+before(async () => (platform = await startFakePlatform()));
+after(() => platform.close());
+beforeEach(() => fetch(`${platform.url}/__control/reset`, { method: "POST" }));
+
+test("each workspace lists its own agents, and an agent created in one stays there", async () => {
+  const personal = jwt({ sub: "user_ada" });
+  const acme = jwt({ sub: "user_ada", org_id: "org_acme" });
+  const initech = jwt({ sub: "user_ada", org_id: "org_initech" });
+  assert.deepEqual(await names(personal), ["Atlas", "Harbor", "Juniper", "Ledger", "Orbit", "Quill", "Vega"]);
+  assert.deepEqual(await names(acme), ["Beacon", "Relay"]);
+  assert.deepEqual(await names(initech), ["Milton"]);
+  assert.deepEqual(await names(jwt({ org_id: "org_elsewhere" })), []);
+
+  const { agentId } = await api("POST", "/agents/create", acme, { name: "Scout", hostingType: "managed" });
+  assert.deepEqual(await names(acme), ["Beacon", "Relay", "Scout"]);
+  assert.equal((await names(personal)).includes("Scout"), false);
+  // A lookup by id finds it from any workspace, as links between windows need.
+  assert.equal((await api("GET", `/agents/${agentId}`, personal)).name, "Scout");
+});

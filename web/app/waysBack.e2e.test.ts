@@ -1,0 +1,99 @@
+// The desktop window has no address bar and no back button: every page of the
+// main window must show the sidebar or a way back to where it was opened from.
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { usePlatformStandIn, useWebUi } from "../e2e";
+import { currentPath, signIn, waitForPath } from "../workspace/testing/browser";
+import { SIDEBAR_NAV_ITEMS } from "./layout/navItems";
+
+const web = useWebUi();
+const standIn = usePlatformStandIn();
+
+const sidebar = (page: Page) => page.getByRole("navigation", { name: "Main" });
+const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
+
+/** Follows a sidebar link and waits for its page's heading; the sidebar must still be there. */
+async function viaSidebar(page: Page, label: string, path: string) {
+  await sidebar(page).getByRole("link", { name: label, exact: true }).click();
+  await waitForPath(page, path);
+  await page.getByRole("main").getByRole("heading").first().waitFor();
+  await sidebar(page).waitFor();
+}
+
+describe("ways back in the main window", () => {
+  it("every sidebar page and the pages opened from them keep the sidebar", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      for (const item of SIDEBAR_NAV_ITEMS) await viaSidebar(page, item.label, item.path);
+
+      // The pages one step below the sidebar's: an agent, the creation wizard, a team, a project.
+      const below: [string, string, (page: Page) => Promise<void>][] = [
+        ["Agents", "/agents", (p) => p.getByTestId("agent-card").first().getByRole("button").first().click()],
+        ["Agents", "/agents", (p) => button(p, "New agent").click()],
+        ["Teams", "/teams", (p) => p.locator("main div[role=button]").first().click()],
+        ["Projects", "/projects", (p) => p.locator("main div[role=button]").first().click()],
+      ];
+      for (const [label, path, open] of below) {
+        await viaSidebar(page, label, path);
+        await open(page);
+        await page.waitForFunction((from) => location.pathname !== from, path);
+        await sidebar(page).waitFor();
+        const reached = await currentPath(page);
+        await viaSidebar(page, "Home", "/");
+        expect(reached.startsWith(path + "/")).toBe(true);
+      }
+    });
+  });
+
+  it("the card's Chat opens the agent's page in its chat view, with the sidebar", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      // Atlas is managed and its stored choice is the console; Chat still opens the chat.
+      await page.evaluate(() => localStorage.setItem("zelm-desktop:agent-view:agt_atlas7k2m", "console"));
+      await page.reload();
+      const card = page.locator('[data-testid=agent-card][data-agent-id="agt_atlas7k2m"]');
+      await card.hover();
+      await card.getByRole("button", { name: "Chat", exact: true }).click();
+      await waitForPath(page, "/agents/agt_atlas7k2m");
+      await page.getByRole("heading", { name: "Atlas", level: 1 }).waitFor();
+      await sidebar(page).waitFor();
+      await page.getByRole("button", { name: "Attach file" }).waitFor();
+      expect(await button(page, "Open Console").count()).toBe(0);
+      // The stored choice stays for the next ordinary visit.
+      expect(await page.evaluate(() => localStorage.getItem("zelm-desktop:agent-view:agt_atlas7k2m"))).toBe("console");
+    });
+  });
+
+  it("plan selection returns to Billing, and to the subscription screen, where it was opened from", async () => {
+    // Active without a tier: Billing offers "Choose a plan".
+    standIn.platform.state.set("subscription", { status: "active", tier: null, discount: null });
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await viaSidebar(page, "Billing", "/billing");
+      await button(page, "Choose a plan").click();
+      await page.getByRole("heading", { name: "Choose your plan" }).waitFor();
+      await button(page, "Back").click();
+      await waitForPath(page, "/billing");
+      await sidebar(page).waitFor();
+
+      await page.getByRole("button", { name: /Switch organisation/ }).click();
+      await page.getByRole("menuitemradio", { name: /Initech/ }).click();
+      await page.getByRole("heading", { name: "Subscription required" }).waitFor();
+      await button(page, "Choose a plan").click();
+      await page.getByRole("heading", { name: "Choose your plan" }).waitFor();
+      await button(page, "Back").click();
+      await page.getByRole("heading", { name: "Subscription required" }).waitFor();
+      expect(await currentPath(page)).not.toBe("/select-plan");
+    });
+  });
+
+  it("plan selection opened first goes Home", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await page.goto(web.origin + "/select-plan");
+      await button(page, "Back").click();
+      await waitForPath(page, "/");
+      await sidebar(page).waitFor();
+    });
+  });
+});
