@@ -86,6 +86,7 @@ export type FaultRequest = { method?: string; path?: string; exact?: boolean; ti
   | { fault: "non-json"; status?: number }
   | { fault: "hang" }
   | { fault: "delay"; ms: number }
+  | { fault: "body"; body: unknown; status?: number }
 );
 
 export interface FakePlatform {

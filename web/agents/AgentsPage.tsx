@@ -3,8 +3,8 @@ import { useOnlineAgents } from "../chat";
 import { usableAgents } from "./agentList";
 import { AgentsView } from "./AgentsView";
 import { countFreeManagedSlots } from "./entitlement";
-import { errorText } from "./ErrorNotice";
 import { useManagedAgentInclusion, useManagedAgentSlots } from "./slots";
+import { errorText } from "../ui";
 
 export function AgentsPage() {
   const agents = useAgents();

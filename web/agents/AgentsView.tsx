@@ -2,13 +2,11 @@ import { memo, useEffect, useState } from "react";
 import { useNavigate } from "react-router";
 import { Bot, Plus, Search } from "lucide-react";
 import type { Agent, ManagedAgentEntitlement } from "../api";
-import { Button, EmptyState, Input, PageHeader, SkeletonGrid, StatCard, useWindowedList } from "../ui";
+import { Button, EmptyState, ErrorMessage, Input, PageHeader, RegionGuard, SkeletonGrid, StatCard, useWindowedList } from "../ui";
 import { AgentCard, type AgentCardProps } from "./AgentCard";
 import { pluralFreeAgents, searchAgents } from "./agentList";
 import { managedSize, type Inclusion } from "./entitlement";
-import { ErrorNotice } from "./ErrorNotice";
 import { entrance } from "./HomeView";
-import { RenderGuard } from "./RenderGuard";
 
 export interface AgentsViewProps {
   agents: readonly Agent[];
@@ -31,9 +29,9 @@ const ENTRANCE_DURATION_MS = 220;
 // not change keep what they rendered.
 const GuardedCard = memo(function GuardedCard(props: AgentCardProps) {
   return (
-    <RenderGuard>
+    <RegionGuard label="This agent's card">
       <AgentCard {...props} />
-    </RenderGuard>
+    </RegionGuard>
   );
 });
 
@@ -84,7 +82,7 @@ export function AgentsView({ agents, loading, error, online, inclusion, entitlem
       {loading ? (
         <SkeletonGrid count={6} columns="grid-cols-1 lg:grid-cols-2" withAvatar />
       ) : error ? (
-        <ErrorNotice>{error}</ErrorNotice>
+        <ErrorMessage variant="box">{error}</ErrorMessage>
       ) : agents.length === 0 ? (
         <EmptyState
           icon={<Bot size={20} />}

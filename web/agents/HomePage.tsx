@@ -2,8 +2,8 @@ import { useAgents, useBalance } from "../api";
 import { useOrganization, useUser } from "../auth";
 import { useOnlineAgents } from "../chat";
 import { usableAgents } from "./agentList";
-import { errorText } from "./ErrorNotice";
 import { HomeView } from "./HomeView";
+import { errorText } from "../ui";
 
 export function HomePage() {
   const agents = useAgents();

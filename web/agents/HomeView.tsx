@@ -2,11 +2,9 @@ import type { CSSProperties } from "react";
 import { Link, useNavigate } from "react-router";
 import { Bot, Plus, Wallet, Wifi } from "lucide-react";
 import type { Agent } from "../api";
-import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard } from "../ui";
+import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard, ErrorMessage, RegionGuard } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { formatBalance, greeting, homeAgents } from "./agentList";
-import { ErrorNotice } from "./ErrorNotice";
-import { RenderGuard } from "./RenderGuard";
 
 export interface HomeViewProps {
   agents: readonly Agent[];
@@ -114,7 +112,7 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
         {agentsLoading ? (
           <SkeletonGrid count={6} columns={GRID} withAvatar />
         ) : agentsError ? (
-          <ErrorNotice>{agentsError}</ErrorNotice>
+          <ErrorMessage variant="box">{agentsError}</ErrorMessage>
         ) : shown.length === 0 ? (
           <EmptyState
             icon={<Bot size={20} />}
@@ -126,9 +124,9 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
           <ul className={`grid gap-4 ${GRID}`}>
             {shown.map((agent, i) => (
               <li key={agent.agentId} className="animate-fade-slide-up" style={entrance(140 + 40 * i)}>
-                <RenderGuard>
+                <RegionGuard label="This agent's card">
                   <AgentCard agent={agent} online={online.has(agent.agentId)} />
-                </RenderGuard>
+                </RegionGuard>
               </li>
             ))}
           </ul>

@@ -1,7 +1,6 @@
 // Reads of the wizard that no shared data hook covers: the managed plans and
 // the model catalogue.
-import { useQuery } from "@tanstack/react-query";
-import { aiKeys, billingKeys, unwrap, useActiveOrgId, useFeaturesApi } from "../api";
+import { aiKeys, answers, billingKeys, useActiveOrgId, useApiQuery, useFeaturesApi } from "../api";
 import { usableModels } from "./models";
 import { parseManagedPlans } from "./wizard/rules";
 
@@ -10,18 +9,22 @@ const CATALOGUE_STALE_MS = 300_000;
 export function useManagedPlans() {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
+  return useApiQuery({
     queryKey: billingKeys.plans(org),
-    queryFn: async () => parseManagedPlans(unwrap(await api.billing.getPlans())),
+    queryFn: () => api.billing.getPlans(),
+    answer: answers.managedPlans,
+    select: parseManagedPlans,
   });
 }
 
 /** The model catalogue; while it fails, callers show no models and the error. */
 export function useModelCatalogue() {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: aiKeys.models(),
     staleTime: CATALOGUE_STALE_MS,
-    queryFn: async () => usableModels(unwrap(await api.ai.getModels()).models),
+    queryFn: () => api.ai.getModels(),
+    answer: answers.modelCatalogue,
+    select: usableModels,
   });
 }

@@ -3,6 +3,7 @@
 import type { ApiResult } from "../api";
 import type { BrowseFilter } from "../api/groups/templates";
 import { parseTemplatePage, type AgentTemplate } from "./templates";
+import { errorText } from "../ui";
 
 export const SEARCH_DELAY_MS = 250;
 export const BROWSE_PAGE_SIZE = 50;
@@ -31,8 +32,7 @@ const INITIAL: TemplateBrowseState = {
   moreError: null,
 };
 
-const failureText = (result: ApiResult<unknown> | null, fallback: string) =>
-  result && !result.ok && result.error ? result.error : fallback;
+const failureOf = (result: ApiResult<unknown> | null) => (result && !result.ok ? result.error : null);
 
 export class TemplateBrowser {
   private state = INITIAL;
@@ -82,7 +82,7 @@ export class TemplateBrowser {
       const page = parseTemplatePage(result.data);
       this.set({ templates: [...this.state.templates, ...page.templates], cursor: page.cursor, loadingMore: false });
     } else {
-      this.set({ loadingMore: false, moreError: failureText(result, "Failed to load more templates") });
+      this.set({ loadingMore: false, moreError: errorText(failureOf(result), "Failed to load more templates") });
     }
   }
 
@@ -110,7 +110,7 @@ export class TemplateBrowser {
       const page = parseTemplatePage(result.data);
       this.set({ loading: false, templates: page.templates, cursor: page.cursor });
     } else {
-      this.set({ loading: false, templates: [], error: failureText(result, "Failed to load templates") });
+      this.set({ loading: false, templates: [], error: errorText(failureOf(result), "Failed to load templates") });
     }
   }
 

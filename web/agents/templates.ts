@@ -1,4 +1,6 @@
 // Agent templates as the wizard reads them from the platform's listings.
+import { z } from "zod";
+import { numeric } from "../api";
 import { formatShortDate } from "./entitlement";
 
 export interface AgentTemplate {
@@ -21,14 +23,32 @@ export interface TemplatePage {
   cursor: string | null;
 }
 
-/** A listing answer, `{templates, cursor}`, with records lacking a key left out. */
+const optionalText = z.string().nullish();
+const TemplateSchema = z.looseObject({
+  templateKey: z.string(),
+  name: optionalText,
+  description: optionalText,
+  category: optionalText,
+  tags: z.array(z.string()).nullish(),
+  agentConfig: z
+    .looseObject({ avatarUrl: optionalText, defaultAgentName: optionalText, voiceId: optionalText })
+    .nullish(),
+  authorName: optionalText,
+  installCount: numeric.nullish(),
+  likeCount: numeric.nullish(),
+  latestVersion: z.union([z.number(), z.string()]).nullish(),
+  updatedAt: optionalText,
+  personaFiles: z.array(z.string()).nullish(),
+});
+
+/** A listing answer, `{templates, cursor}`, with the records that do not read left out. */
 export function parseTemplatePage(data: unknown): TemplatePage {
   const body = typeof data === "object" && data !== null ? (data as Record<string, unknown>) : {};
-  const list = Array.isArray(body.templates) ? body.templates : Array.isArray(data) ? data : [];
-  const templates = list.filter(
-    (t): t is AgentTemplate =>
-      typeof t === "object" && t !== null && typeof (t as AgentTemplate).templateKey === "string",
-  );
+  const list: unknown[] = Array.isArray(body.templates) ? body.templates : Array.isArray(data) ? data : [];
+  const templates = list.flatMap((entry) => {
+    const parsed = TemplateSchema.safeParse(entry);
+    return parsed.success ? [parsed.data as AgentTemplate] : [];
+  });
   const cursor = typeof body.cursor === "string" && body.cursor !== "" ? body.cursor : null;
   return { templates, cursor };
 }

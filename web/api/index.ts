@@ -18,7 +18,13 @@ export {
 export { useApiQuery, useApiMutation, type ApiQueryOptions, type ApiMutationOptions } from "./query/hooks";
 export { createQueryKeys, createRootedQueryKeys, keysNamed, type QueryKeys, type RootedQueryKeys } from "./query/keys";
 export { queryClient, createQueryClient } from "./query/queryClient";
-export { queryPersistOptions, clearPersistedQueryCache, PersistAfterInvalidation, PERSISTED_CACHE_KEY } from "./query/persistence";
+export {
+  queryPersistOptions,
+  clearPersistedQueryCache,
+  dropPersistedQueryCache,
+  PersistAfterInvalidation,
+  PERSISTED_CACHE_KEY,
+} from "./query/persistence";
 export { IdentityChangeWatcher } from "./query/IdentityChangeWatcher";
 export {
   FeaturesContext,
@@ -50,3 +56,14 @@ export * from "./features/knowledgeHooks";
 export * from "./features/knowledgeDocHooks";
 export * from "./features/roleHooks";
 export * from "./features/memoryHooks";
+export {
+  defineAnswer,
+  defineListAnswer,
+  defineRecordAnswer,
+  readableList,
+  readAnswer,
+  member,
+  type Answer,
+} from "./query/answers";
+export * as answers from "./types/answers";
+export { numeric } from "./types/answers";

@@ -1,6 +1,11 @@
+import { useEffect } from "react";
+import { dropPersistedQueryCache } from "../api";
 import { Button } from "../ui/Button";
 
 export function ErrorFallback() {
+  // The answer that brought the window down may sit in the persisted cache;
+  // Reload must start from the platform, not from that copy.
+  useEffect(() => dropPersistedQueryCache(), []);
   return (
     <div className="flex h-screen w-full items-center justify-center bg-bg-primary p-6">
       <div className="max-w-md rounded-2xl border border-border bg-bg-secondary p-8 text-center shadow-elevated">

@@ -3,6 +3,7 @@ import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
 import { cn } from "../ui/cn";
 import { AUTO_RECHARGE_DEFAULTS, autoRechargeDraft, type AutoRechargeSettings } from "./autoRecharge";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   config: AutoRechargeSettings | null;
@@ -62,9 +63,9 @@ export function AutoRechargeForm({ config, onSave, bare = false, disabled = fals
       </div>
       {disabled && disabledMessage && <p className="text-sm text-yellow-500">{disabledMessage}</p>}
       {loadError !== null && (
-        <p role="alert" className="text-sm text-red-500">
+        <ErrorMessage>
           Couldn't load auto-recharge settings: {loadError}
-        </p>
+        </ErrorMessage>
       )}
       {enabled && !blocked && (
         <div className="grid grid-cols-2 gap-3">

@@ -7,6 +7,7 @@ import { cn } from "../ui/cn";
 import { Confetti } from "./Confetti";
 import { formatUsd } from "./money";
 import { BALANCE_STATUS_BADGE } from "./transactions";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   balance: Balance | null;
@@ -41,9 +42,9 @@ export function BalanceCard({ balance, loading, processing, celebrate, onCelebra
       {error !== null ? (
         <>
           <p className="mt-2 text-4xl font-bold text-text-primary">—</p>
-          <p role="alert" className="mt-2 text-sm text-red-500">
+          <ErrorMessage className="mt-2">
             Couldn't load the balance: {error}
-          </p>
+          </ErrorMessage>
         </>
       ) : (
         <>

@@ -16,6 +16,9 @@ import {
 } from "../api";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
+import { ErrorMessage } from "../ui/ErrorMessage";
+import { RegionGuard } from "../ui/RegionGuard";
+import { errorText } from "../ui/errorText";
 import { PageHeader } from "../ui/PageHeader";
 import { Skeleton } from "../ui/Skeleton";
 import { AutoRechargeForm } from "./AutoRechargeForm";
@@ -23,7 +26,6 @@ import { BalanceCard } from "./BalanceCard";
 import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
 import { ManagedAgentsSection } from "./ManagedAgentsCard";
-import { actionFailureText } from "./failureText";
 import { AllowanceCard, CurrentPlanCard } from "./PlanSummaryCards";
 import { TopUpForm } from "./TopUpForm";
 import { TransactionHistory } from "./TransactionHistory";
@@ -64,7 +66,10 @@ export function BillingPage() {
   const updateLimit = useUpdateUsageLimit();
   const deleteLimit = useDeleteUsageLimit();
 
-  const [pageError, setPageError] = useState<string | null>(null);
+  // The action's name comes first: every envelope carries some message, and
+  // the page error sits away from the control that acted.
+  const [pageError, setPageError] = useState<{ action: string; reason: string } | null>(null);
+  const fail = (action: string, cause: unknown) => setPageError({ action, reason: errorText(cause, "") });
   const [celebrate, setCelebrate] = useState(false);
 
   const onTopUp = async (amountUsd: number) => {
@@ -76,7 +81,7 @@ export function BillingPage() {
       setCelebrate(true);
       return true;
     } catch (cause) {
-      setPageError(actionFailureText(cause, "Top-up failed"));
+      fail("Top-up failed", cause);
       return false;
     }
   };
@@ -86,7 +91,7 @@ export function BillingPage() {
     try {
       await setAutoRecharge.mutateAsync({ ...settings });
     } catch (cause) {
-      setPageError(actionFailureText(cause, "Failed to save auto-recharge"));
+      fail("Failed to save auto-recharge", cause);
     }
   };
 
@@ -96,12 +101,12 @@ export function BillingPage() {
     try {
       await run();
     } catch (cause) {
-      setPageError(actionFailureText(cause, fallback));
+      fail(fallback, cause);
       throw cause;
     }
   };
-  const onOpenError = (message: string) => setPageError(message);
-  const openDashboard = () => void openExternalUrl(getDashboardUrl("/billing")).catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")));
+  const onOpenError = (cause: unknown) => fail("Couldn't open the dashboard", cause);
+  const openDashboard = () => void openExternalUrl(getDashboardUrl("/billing")).catch(onOpenError);
 
   const loading = balance.isLoading || autoRecharge.isLoading || paymentMethods.isLoading;
   const methods = paymentMethods.data ?? [];
@@ -123,29 +128,35 @@ export function BillingPage() {
           <div className="flex flex-col gap-4">
             {pageError && (
               <Card>
-                <p role="alert" className="text-sm text-red-500">
-                  {pageError}
-                </p>
+                <ErrorMessage>{pageError.reason ? `${pageError.action}: ${pageError.reason}` : pageError.action}</ErrorMessage>
               </Card>
             )}
             <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
-              <BalanceCard
-                balance={balance.data ?? null}
-                loading={false}
-                processing={topUpRun.inFlight}
-                celebrate={celebrate}
-                onCelebrateEnd={() => setCelebrate(false)}
-                error={balance.isError ? balance.error.message : null}
-              />
-              <CurrentPlanCard onOpenError={onOpenError} />
+              <RegionGuard label="The balance">
+                <BalanceCard
+                  balance={balance.data ?? null}
+                  loading={false}
+                  processing={topUpRun.inFlight}
+                  celebrate={celebrate}
+                  onCelebrateEnd={() => setCelebrate(false)}
+                  error={balance.isError ? balance.error.message : null}
+                />
+              </RegionGuard>
+              <RegionGuard label="The plan">
+                <CurrentPlanCard onOpenError={onOpenError} />
+              </RegionGuard>
             </div>
-            <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
-            <ManagedAgentsSection />
+            <RegionGuard label="Plan usage">
+              <AllowanceCard title="Plan usage" spilledText="Plan allowance reached — usage is drawing from your balance." />
+            </RegionGuard>
+            <RegionGuard label="Managed agents">
+              <ManagedAgentsSection />
+            </RegionGuard>
             {paymentMethods.isError && (
               <Card>
-                <p role="alert" className="text-sm text-red-500">
+                <ErrorMessage>
                   Couldn't load payment methods: {paymentMethods.error.message}
-                </p>
+                </ErrorMessage>
               </Card>
             )}
             {noPaymentMethod && (
@@ -175,24 +186,28 @@ export function BillingPage() {
             {limits.isLoading ? (
               <Skeleton height="h-32" width="w-full" radius="rounded-2xl" />
             ) : (
-            <UsageLimits
-              scopeType="tenant"
-              limits={(limits.data ?? []).filter(isLimit)}
-              error={limits.isError ? limits.error.message : null}
-              onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
-              onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
-              onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
-            />
+            <RegionGuard label="Usage limits">
+              <UsageLimits
+                scopeType="tenant"
+                limits={(limits.data ?? []).filter(isLimit)}
+                error={limits.isError ? limits.error.message : null}
+                onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
+                onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
+                onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
+              />
+            </RegionGuard>
             )}
             <Card>
               {transactions.isLoading ? (
                 <Skeleton height="h-32" width="w-full" />
               ) : (
-              <TransactionHistory
-                bare
-                transactions={(transactions.data ?? []).filter(isTransaction)}
-                error={transactions.isError ? transactions.error.message : null}
-              />
+              <RegionGuard label="Transactions">
+                <TransactionHistory
+                  bare
+                  transactions={(transactions.data ?? []).filter(isTransaction)}
+                  error={transactions.isError ? transactions.error.message : null}
+                />
+              </RegionGuard>
               )}
             </Card>
             <Card className="flex flex-wrap items-center justify-between gap-2">

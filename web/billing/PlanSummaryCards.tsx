@@ -6,12 +6,12 @@ import { Card } from "../ui/Card";
 import { UsageBar } from "../ui/UsageBar";
 import { getDashboardUrl } from "../config";
 import { openExternalUrl } from "../native";
-import { actionFailureText } from "./failureText";
+import { ErrorMessage } from "../ui";
 
 const SUBSCRIPTION_REFRESH_MS = 60_000;
 
 /** The plan, refreshed every minute so a plan bought in the browser shows up here. */
-export function CurrentPlanCard({ onOpenError }: { onOpenError: (message: string) => void }) {
+export function CurrentPlanCard({ onOpenError }: { onOpenError: (cause: unknown) => void }) {
   const navigate = useNavigate();
   const subscription = usePlatformSubscription({ refetchInterval: SUBSCRIPTION_REFRESH_MS });
   const tier = subscription.data?.tier ?? null;
@@ -25,9 +25,9 @@ export function CurrentPlanCard({ onOpenError }: { onOpenError: (message: string
       {failed ? (
         <>
           <p className="text-xl font-semibold text-text-primary">—</p>
-          <p role="alert" className="text-sm text-red-500">
+          <ErrorMessage>
             Couldn't load the plan: {subscription.error.message}
-          </p>
+          </ErrorMessage>
         </>
       ) : (
         <>
@@ -35,7 +35,7 @@ export function CurrentPlanCard({ onOpenError }: { onOpenError: (message: string
           {!subscription.isLoading && (
             <div>
               {tier ? (
-                <Button variant="secondary" size="sm" onClick={() => void openExternalUrl(getDashboardUrl("/billing")).catch((e: unknown) => onOpenError(actionFailureText(e, "Couldn't open the dashboard")))}>
+                <Button variant="secondary" size="sm" onClick={() => void openExternalUrl(getDashboardUrl("/billing")).catch(onOpenError)}>
                   Manage plan
                 </Button>
               ) : (

@@ -13,6 +13,7 @@ import { LaunchOfferBanner } from "./LaunchOfferBanner";
 import { PlanCard } from "./PlanCard";
 import { BILLING_INTERVALS, SELECT_PLAN_TIERS, checkoutUrl, type BillingInterval } from "./plans";
 import { normalizeSubscriptionStatus } from "./subscriptionStatus";
+import { ErrorMessage } from "../ui";
 
 /** Plan choice with checkout in the system browser; lets the user in once the platform reports the plan active. */
 export function SelectPlanPage() {
@@ -92,9 +93,9 @@ export function SelectPlanPage() {
           <h1 className="text-2xl font-semibold">Choose your plan</h1>
           <p className="mt-1 text-sm text-text-secondary">Pick a plan to get started. Checkout completes securely in your browser.</p>
           {openError && (
-            <p role="alert" className="mt-4 rounded-lg border border-red-500/40 px-4 py-3 text-sm text-red-500">
+            <ErrorMessage variant="box" className="mt-4">
               {openError}
-            </p>
+            </ErrorMessage>
           )}
           <div className="mt-6 flex flex-col gap-4">
             <SegmentedControl aria-label="Billing interval" options={BILLING_INTERVALS} value={interval} onChange={setBillingInterval} />

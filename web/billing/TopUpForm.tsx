@@ -5,6 +5,7 @@ import { cn } from "../ui/cn";
 import { useOnePress } from "../ui/useOnePress";
 import { centsToUsd, formatCents } from "./money";
 import { MIN_TOP_UP_CENTS, MIN_TOP_UP_MESSAGE, TOP_UP_PRESETS_USD, isBelowMinimum, topUpCents } from "./topUp";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   /** Resolves true when the credits were added; on false the form keeps the amount for another try. */
@@ -97,9 +98,9 @@ export function TopUpForm({ onTopUp, bare = false, disabled: unavailable = false
         }}
       />
       {(error ?? (below ? MIN_TOP_UP_MESSAGE : null)) && (
-        <p className="text-sm text-red-500" role="alert">
+        <ErrorMessage>
           {error ?? MIN_TOP_UP_MESSAGE}
-        </p>
+        </ErrorMessage>
       )}
       <Button type="submit" loading={processing} disabled={unavailable || cents <= 0 || below}>
         Add Credits {cents > 0 ? `(${formatCents(cents)})` : ""}

@@ -4,6 +4,7 @@ import { DataTable, type DataTableColumn } from "../ui/DataTable";
 import { cn } from "../ui/cn";
 import { formatSignedUsd, formatUsd } from "./money";
 import { transactionStatus, transactionType } from "./transactions";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   transactions: CreditTransaction[];
@@ -62,9 +63,9 @@ export function TransactionHistory({ transactions, describeTransaction, bare = f
     <div className="flex flex-col gap-3">
       <h3 className="text-sm font-semibold text-text-primary">Transaction History</h3>
       {error !== null ? (
-        <p role="alert" className="text-sm text-red-500">
+        <ErrorMessage>
           Couldn't load transactions: {error}
-        </p>
+        </ErrorMessage>
       ) : (
         <DataTable
           columns={columns}

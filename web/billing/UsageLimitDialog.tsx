@@ -3,8 +3,8 @@ import type { UsageLimit } from "../api/groups/balance";
 import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
 import { Modal } from "../ui/Modal";
-import { failureText } from "./failureText";
 import { SCOPE_CHOICES, USAGE_LIMIT_CAPS, filledCaps, hasFilters, usageLimitForm, usageLimitPayload, type UsageLimitForm } from "./usageLimits";
+import { errorText } from "../ui";
 
 export interface ScopeOptions {
   agents: { id: string; name: string }[];
@@ -63,7 +63,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
       else await onCreate(payload);
       onClose();
     } catch (cause) {
-      setError(failureText(cause, "Failed to save usage limit"));
+      setError(errorText(cause, "Failed to save usage limit"));
     } finally {
       setSaving(false);
     }
@@ -81,7 +81,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
       subtitle={subtitle}
       footer={
         <div className="flex w-full items-center gap-2">
-          <p className="flex-1 text-sm text-red-500" role={error ? "alert" : undefined}>
+          <p className="flex-1 text-sm text-danger" role={error ? "alert" : undefined}>
             {error}
           </p>
           <Button variant="ghost" disabled={saving} onClick={onClose}>

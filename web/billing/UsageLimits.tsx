@@ -6,6 +6,7 @@ import { Card } from "../ui/Card";
 import { Spinner } from "../ui/Spinner";
 import { UsageLimitDialog, type ScopeOptions } from "./UsageLimitDialog";
 import { capChips, limitFilterText, scopeBadge } from "./usageLimits";
+import { ErrorMessage } from "../ui";
 
 interface Props {
   scopeType?: string;
@@ -47,9 +48,9 @@ export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate
         </Button>
       </div>
       {error !== null ? (
-        <p role="alert" className="mt-3 text-sm text-red-500">
+        <ErrorMessage className="mt-3">
           Couldn't load usage limits: {error}
-        </p>
+        </ErrorMessage>
       ) : limits.length === 0 ? (
         <p className="mt-3 text-sm text-text-muted">No usage limits configured</p>
       ) : (
@@ -68,7 +69,7 @@ export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate
                   <Button
                     variant="ghost"
                     size="sm"
-                    className="text-red-500"
+                    className="text-danger"
                     disabled={deleting}
                     aria-label={deleting ? "Deleting" : "Delete"}
                     onClick={() => void remove(limit.limitId)}

@@ -9,6 +9,7 @@ import { TrendCard } from "../ui/TrendCard";
 import { AllowanceCard } from "./PlanSummaryCards";
 import { UsageChart } from "./UsageChart";
 import { usageWindow } from "./usageWindow";
+import { ErrorMessage } from "../ui";
 
 export function UsagePage() {
   // Fixed for the life of the page, so the query key does not change under it.
@@ -24,9 +25,9 @@ export function UsagePage() {
         <AllowanceCard title="Plan allowance" spilledText="Plan allowance reached — usage beyond it is drawing from your credit balance." />
         {usage.error ? (
           <Card>
-            <p role="alert" className="text-sm text-red-500">
+            <ErrorMessage>
               Couldn't load usage: {usage.error.message}
-            </p>
+            </ErrorMessage>
           </Card>
         ) : (
           <>

@@ -20,12 +20,12 @@ vi.mock("../auth", () => ({
   useStableGetToken: () => auth.stableGetToken,
 }));
 
-const rosters: Record<string, { agentId: string; name: string; avatarUrl?: string }[] | "fail"> = {
+const rosters: Record<string, { agentId: string; name: string; status: string; avatarUrl?: string }[] | "fail"> = {
   org_1: [
-    { agentId: "ag_1", name: "Ava", avatarUrl: "https://img/ava.png" },
-    { agentId: "ag_2", name: "Bo" },
+    { agentId: "ag_1", name: "Ava", status: "running", avatarUrl: "https://img/ava.png" },
+    { agentId: "ag_2", name: "Bo", status: "running" },
   ],
-  org_2: [{ agentId: "ag_9", name: "Nina" }],
+  org_2: [{ agentId: "ag_9", name: "Nina", status: "running" }],
   org_3: "fail",
 };
 
@@ -103,7 +103,7 @@ describe("DesktopChatBridge", () => {
 
     auth.orgId = "org_3";
     bridge.rerenderTree();
-    await waitFor(() => expect(bridge.client.getQueryState(["agents", "roster", "org_3"])?.status).toBe("success"));
+    await waitFor(() => expect(bridge.client.getQueryState(["agents", "roster", "org_3"])?.status).toBe("error"));
     expect(conversationIds()).toEqual([]);
   });
 

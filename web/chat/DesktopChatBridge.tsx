@@ -1,11 +1,10 @@
 // Mounted once per window on every route: fills the chat store from the
 // agent roster, watches every agent's transport for new replies, announces
 // them and shows the toasts.
-import { useQuery } from "@tanstack/react-query";
 import { useCallback, useEffect, useMemo } from "react";
 import { useNavigate } from "react-router";
 
-import { agentsKeys, useApi, type Agent } from "../api";
+import { agentsKeys, answers, useApi, useApiQuery, type Agent } from "../api";
 import { getChatServiceUrl } from "../config";
 import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
 import { DesktopNotifier } from "./notifications/DesktopNotifier";
@@ -33,13 +32,11 @@ export function DesktopChatBridge() {
   const api = useApi();
   const navigate = useNavigate();
 
-  const roster = useQuery({
+  const roster = useApiQuery({
     queryKey: agentsKeys.roster(orgId),
     enabled: ready,
-    queryFn: async (): Promise<Agent[]> => {
-      const result = await api.agents.getAgents();
-      return result.ok && Array.isArray(result.data.agents) ? result.data.agents : [];
-    },
+    queryFn: () => api.agents.getAgents(),
+    answer: answers.agentList,
   });
   const agents = Array.isArray(roster.data) ? roster.data : NO_AGENTS;
   const { onlineSet } = useOnlineAgents();

@@ -26,4 +26,7 @@ export { TrendCard } from "./TrendCard";
 export { UsageBar } from "./UsageBar";
 export { useMenu, type MenuControls } from "./useMenu";
 export { useOnePress } from "./useOnePress";
+export { ErrorMessage, type ErrorMessageProps } from "./ErrorMessage";
+export { errorText } from "./errorText";
+export { RegionGuard } from "./RegionGuard";
 export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";

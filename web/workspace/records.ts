@@ -2,7 +2,7 @@
 // is checked on arrival: a list drops the records it cannot read instead of
 // failing the whole screen, a single record that cannot be read fails its query.
 import { z } from "zod";
-import type { ApiResult } from "../api";
+import { defineListAnswer, defineRecordAnswer } from "../api";
 
 const text = z.string();
 const optionalText = z.string().nullish();
@@ -51,24 +51,18 @@ export type GoalRecord = z.infer<typeof GoalRecord>;
 export const SharedFile = z.object({ fileName: text, filePath: text.min(1), size: z.number().nonnegative().nullish() });
 export type SharedFile = z.infer<typeof SharedFile>;
 
-/** The readable records of `data[field]`; a missing list reads as empty. */
-export function readList<T>(schema: z.ZodType<T>, data: unknown, field: string): T[] {
-  const items = data && typeof data === "object" ? (data as Record<string, unknown>)[field] : undefined;
-  if (!Array.isArray(items)) return [];
-  return items.flatMap((item) => {
-    const parsed = schema.safeParse(item);
-    return parsed.success ? [parsed.data] : [];
-  });
-}
-
-/** A list answer turned into its readable records. */
-export function listResult<T>(result: ApiResult<unknown>, schema: z.ZodType<T>, field: string): ApiResult<T[]> {
-  return result.ok ? { ok: true, data: readList(schema, result.data, field) } : result;
-}
-
-/** A single-record answer, failing with `unreadable` when the record cannot be read. */
-export function recordResult<T>(result: ApiResult<unknown>, schema: z.ZodType<T>, unreadable: string): ApiResult<T> {
-  if (!result.ok) return result;
-  const parsed = schema.safeParse(result.data);
-  return parsed.success ? { ok: true, data: parsed.data } : { ok: false, error: unreadable };
-}
+// One answer per query; the team and project hooks read through these.
+export const answers = {
+  teams: defineListAnswer("workspace.teams", TeamRecord, "teams", "teams"),
+  team: defineRecordAnswer("workspace.team", TeamRecord, "a team"),
+  teamMembers: defineListAnswer("workspace.teamMembers", MemberRecord, "members", "members"),
+  teamAncestors: defineListAnswer("workspace.teamAncestors", TeamAncestor, "ancestors", "teams"),
+  teamProjects: defineListAnswer("workspace.teamProjects", ProjectAssignment, "projects", "projects"),
+  projects: defineListAnswer("workspace.projects", ProjectRecord, "projects", "projects"),
+  project: defineRecordAnswer("workspace.project", ProjectRecord, "a project"),
+  projectMembers: defineListAnswer("workspace.projectMembers", MemberRecord, "members", "members"),
+  projectTeams: defineListAnswer("workspace.projectTeams", TeamAssignment, "teams", "teams"),
+  projectGoals: defineListAnswer("workspace.projectGoals", GoalRecord, "goals", "goals"),
+  projectAncestors: defineListAnswer("workspace.projectAncestors", ProjectAncestor, "ancestors", "projects"),
+  sharedFiles: defineListAnswer("workspace.sharedFiles", SharedFile, "files", "files"),
+};

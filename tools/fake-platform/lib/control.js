@@ -11,7 +11,7 @@ const MAX_DELAY_MS = 60_000;
 
 /**
  * One injected fault, taken by the next request that matches it.
- * @typedef {{ fault: "status" | "non-json" | "hang" | "delay", status: number, ms?: number, message?: string, method?: string, path?: string, exact?: boolean, times: number }} Injection
+ * @typedef {{ fault: "status" | "non-json" | "hang" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number }} Injection
  */
 
 export class Faults {
@@ -22,8 +22,8 @@ export class Faults {
 
   add(spec) {
     const fault = spec.fault ?? "status";
-    if (!["status", "non-json", "hang", "delay"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
-    const status = Number(spec.status ?? (fault === "non-json" ? 200 : 500));
+    if (!["status", "non-json", "hang", "delay", "body"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
+    const status = Number(spec.status ?? (fault === "non-json" || fault === "body" ? 200 : 500));
     if (!Number.isInteger(status) || status < 200 || status > 599) throw new Error("status must be 200-599");
     const times = Number(spec.times ?? 1);
     if (!Number.isInteger(times) || times < 1) throw new Error("times must be a positive integer");
@@ -32,6 +32,10 @@ export class Faults {
       const ms = Number(spec.ms);
       if (!Number.isInteger(ms) || ms < 0 || ms > MAX_DELAY_MS) throw new Error(`ms must be an integer 0-${MAX_DELAY_MS}`);
       injection.ms = ms;
+    }
+    if (fault === "body") {
+      if (!("body" in spec)) throw new Error("a body fault needs a body");
+      injection.body = spec.body;
     }
     if (typeof spec.message === "string") injection.message = spec.message;
     if (typeof spec.method === "string") injection.method = spec.method.toUpperCase();

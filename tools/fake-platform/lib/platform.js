@@ -105,6 +105,9 @@ export async function startFakePlatform(options = {}) {
     if (injection?.fault === "non-json") {
       return send(req, res, { status: injection.status, text: "<html>Bad gateway</html>", headers: { "Content-Type": "text/html" } });
     }
+    if (injection?.fault === "body") {
+      return send(req, res, { status: injection.status, text: JSON.stringify(injection.body), headers: { "Content-Type": "application/json" } });
+    }
     if (injection && injection.fault === "status") return send(req, res, fail(injection.status, injection.message ?? defaultMessage(injection.status)));
 
     if (path.startsWith(OBJECTS_PREFIX)) {

@@ -125,6 +125,24 @@ describe("fake platform", () => {
     assert.deepEqual(entry.body, { item: "z" });
   });
 
+  test("a body fault answers a route with exactly the body given, however wrong its shape", async () => {
+    const body = { data: { items: [{ id: 7, name: { first: "A" } }, null] } };
+    await control("inject", { method: "POST", body: { fault: "body", path: "/probe/items", body, times: 2 } });
+    for (let i = 0; i < 2; i++) {
+      const answer = await call("/probe/items", { headers: authed });
+      assert.deepEqual([answer.status, await answer.json()], [200, body]);
+    }
+    const after = await call("/probe/items", { headers: authed });
+    assert.notDeepEqual(await after.json(), body);
+
+    const missing = await call("/__control/inject", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ fault: "body" }),
+    });
+    assert.equal(missing.status, 400);
+  });
+
   test("injected faults hit the next matching call only", async () => {
     await control("inject", { method: "POST", body: { fault: "status", status: 401 } });
     await control("inject", { method: "POST", body: { fault: "status", status: 500, message: "boom", path: "/probe/items" } });

@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState } from "react";
 import { buildOAuthStartUrl, OAUTH_CANCELLED, startOAuthConnectFlow } from "../../native";
-import { Button, Modal } from "../../ui";
+import { Button, Modal, errorText } from "../../ui";
 import { CustomConnectionDialog } from "./CustomConnectionDialog";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 import { ProviderLogo } from "./ProviderLogo";
 import { CUSTOM_OFFER_LABEL, CUSTOM_PROVIDER, offeredProviders, PROVIDER_DESCRIPTIONS, providerDisplayName } from "./providers";
 import { TENANT_ROOT } from "./scopes";

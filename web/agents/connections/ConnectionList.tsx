@@ -1,6 +1,5 @@
-import { AlertTriangle, Plug } from "lucide-react";
-import { Card, Skeleton } from "../../ui";
-import { errorText } from "./Notice";
+import { Plug } from "lucide-react";
+import { Card, ErrorMessage, Skeleton, errorText } from "../../ui";
 import { groupBySource, type ConnectionRecord } from "./connection";
 import { ConnectionCard } from "./ConnectionCard";
 import { headingScopeLabel } from "./scopes";
@@ -56,13 +55,9 @@ export function ConnectionList(props: ConnectionListProps) {
 
   if (isError) {
     return (
-      <Card role="alert" className="flex items-start gap-3 border-rose-500/40 bg-rose-500/10">
-        <AlertTriangle size={18} aria-hidden="true" className="mt-0.5 shrink-0 text-rose-500" />
-        <div>
-          <p className="font-semibold text-text-primary">Failed to load connections</p>
-          <p className="text-sm text-text-secondary">{errorText(error, "Unknown error")}</p>
-        </div>
-      </Card>
+      <ErrorMessage variant="box" title="Failed to load connections">
+        {errorText(error, "Unknown error")}
+      </ErrorMessage>
     );
   }
 

@@ -2,7 +2,7 @@ import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { connectionsKeys, useActiveOrgId, useConnections, useDeleteConnection } from "../../api";
 import { buildOAuthStartUrl, startOAuthConnectFlow } from "../../native";
-import { Button, PageHeader, useOnePress } from "../../ui";
+import { Button, PageHeader, useOnePress, errorText } from "../../ui";
 import { AddConnectionDialog } from "./AddConnectionDialog";
 import {
   disconnectConfirmation,
@@ -16,7 +16,7 @@ import { ConnectionFilterBar } from "./ConnectionFilterBar";
 import { ConnectionList } from "./ConnectionList";
 import { EditConnectionDialog } from "./EditConnectionDialog";
 import { MoveConnectionDialog } from "./MoveConnectionDialog";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 import { isOAuthReconnectable } from "./providers";
 import { TENANT_ROOT } from "./scopes";
 

@@ -1,7 +1,7 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useCreateCustomConnection, usePreviewCustomConnection } from "../../api";
 import { openExternalUrl } from "../../native";
-import { Button, Input, LoadingState, Modal, useOnePress } from "../../ui";
+import { Button, Input, LoadingState, Modal, useOnePress, errorText } from "../../ui";
 import { CredentialFieldset } from "./CredentialField";
 import {
   EMPTY_POINTER,
@@ -18,7 +18,7 @@ import {
   type ManifestPointer,
   type ManifestPreview,
 } from "./manifest";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 
 export interface CustomConnectionDialogProps {
   open: boolean;

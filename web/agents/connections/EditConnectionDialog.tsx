@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useConnectionManifestSpecs, useEditConnectionCredentials, useRefreshCustomConnection } from "../../api";
-import { Button, LoadingState, Modal, Skeleton, useOnePress } from "../../ui";
+import { Button, LoadingState, Modal, Skeleton, useOnePress, errorText } from "../../ui";
 import { connectionTitle, toConnectionRecord, type ConnectionDialogProps } from "./connection";
 import { CredentialFieldset } from "./CredentialField";
 import {
@@ -11,7 +11,7 @@ import {
   toManifestPreview,
   type CredentialValue,
 } from "./manifest";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 
 const Code = ({ children }: { children: ReactNode }) => <code className="rounded bg-[var(--theme-glass-bg)] px-1 font-mono text-xs">{children}</code>;
 

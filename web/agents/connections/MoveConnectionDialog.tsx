@@ -1,8 +1,8 @@
 import { useMemo, useState } from "react";
 import { useAgents, usePatchConnection } from "../../api";
-import { Button, cn, Modal, Skeleton, useOnePress } from "../../ui";
+import { Button, cn, Modal, Skeleton, useOnePress, errorText } from "../../ui";
 import type { ConnectionDialogProps } from "./connection";
-import { errorText, Notice } from "./Notice";
+import { Notice } from "./Notice";
 import { scopeChoices } from "./scopes";
 
 export function MoveConnectionDialog({ open, onClose, connection }: ConnectionDialogProps) {

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { SquareTerminal } from "lucide-react";
 import { CONSOLE_DOMAIN } from "../../config";
 import { useStableGetToken } from "../../auth";
-import { Button } from "../../ui";
+import { Button, ErrorMessage } from "../../ui";
 import { openConsoleWindow } from "./openConsoleWindow";
 
 export interface ConsoleLauncherProps {
@@ -38,9 +38,9 @@ export function ConsoleLauncher({ agentId, agentName, status }: ConsoleLauncherP
       <SquareTerminal size={40} className="text-text-muted" aria-hidden="true" />
       <p className="text-sm text-text-secondary">{`Console opens in a separate window for ${agentName}.`}</p>
       {error && (
-        <p role="alert" className="text-sm text-danger">
+        <ErrorMessage>
           {error}
-        </p>
+        </ErrorMessage>
       )}
       <Button onClick={() => void open()} disabled={busy}>
         {busy ? "Opening..." : "Open Console"}

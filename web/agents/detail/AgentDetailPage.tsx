@@ -4,11 +4,9 @@ import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
-import { Avatar, Button, IconButton, Skeleton } from "../../ui";
+import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard } from "../../ui";
 import { ConsoleLauncher } from "../console/ConsoleLauncher";
-import { errorText, ErrorNotice } from "../ErrorNotice";
 import { PresenceBadge } from "../PresenceBadge";
-import { RenderGuard } from "../RenderGuard";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
 import { ChatConsoleToggle } from "./ChatConsoleToggle";
 import { openAgentDashboard } from "./LifecycleActions";
@@ -64,7 +62,7 @@ function AgentPage({ agentId }: { agentId: string }) {
   if (record.isError) {
     return (
       <CenteredState>
-        <ErrorNotice>{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorNotice>
+        <ErrorMessage variant="box">{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorMessage>
         <Button variant="secondary" onClick={() => void record.refetch()}>
           Try again
         </Button>
@@ -89,12 +87,13 @@ function AgentPage({ agentId }: { agentId: string }) {
     <div className="flex h-full min-h-0">
       {panelShown && (
         <aside aria-label="Agent info" className="w-72 shrink-0 overflow-y-auto border-r border-border">
-          <RenderGuard fallback={<ErrorNotice className="m-4">This agent's details could not be shown.</ErrorNotice>}>
+          <RegionGuard label="This agent's details" className="m-4">
             <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
-          </RenderGuard>
+          </RegionGuard>
         </aside>
       )}
       <div className="flex min-w-0 flex-1 flex-col">
+        <RegionGuard label="This agent's header" className="m-2">
         <header className="flex flex-wrap items-center justify-between gap-2 border-b border-border px-4 py-2">
           <div className="flex min-w-0 items-center gap-2">
             <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="sm" online={online} />
@@ -121,13 +120,16 @@ function AgentPage({ agentId }: { agentId: string }) {
             </IconButton>
           </div>
         </header>
-        {popoutError && <ErrorNotice className="m-2">{popoutError}</ErrorNotice>}
+        </RegionGuard>
+        {popoutError && <ErrorMessage variant="box" className="m-2">{popoutError}</ErrorMessage>}
         <div className="flex min-h-0 flex-1 flex-col">
-          {view === "console" ? (
-            <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
-          ) : (
-            <AgentChatView agentId={agentId} agentName={agent.name} />
-          )}
+          <RegionGuard label={view === "console" ? "The console" : "The chat"} className="m-4">
+            {view === "console" ? (
+              <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
+            ) : (
+              <AgentChatView agentId={agentId} agentName={agent.name} />
+            )}
+          </RegionGuard>
         </div>
       </div>
     </div>

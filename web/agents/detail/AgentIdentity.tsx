@@ -1,8 +1,7 @@
 import { useState, type KeyboardEvent } from "react";
 import { Camera, Check, Pencil, X } from "lucide-react";
 import { useUpdateAgent, type Agent } from "../../api";
-import { AgentStatusBadge, Avatar, Badge, IconButton, useOnePress } from "../../ui";
-import { errorText, ErrorNotice } from "../ErrorNotice";
+import { AgentStatusBadge, Avatar, Badge, IconButton, useOnePress, ErrorMessage, errorText } from "../../ui";
 import { PresenceBadge } from "../PresenceBadge";
 import { ProfilePictureDialog } from "./ProfilePictureDialog";
 import { useCanManageAgent } from "./queries";
@@ -103,7 +102,7 @@ export function AgentIdentity({ agent, online, onAgentUpdate }: AgentIdentityPro
           </div>
         </div>
       </div>
-      {editing && update.isError && <ErrorNotice>{`Couldn't rename the agent: ${errorText(update.error, "Request failed")}`}</ErrorNotice>}
+      {editing && update.isError && <ErrorMessage variant="box">{`Couldn't rename the agent: ${errorText(update.error, "Request failed")}`}</ErrorMessage>}
       <ProfilePictureDialog
         open={pictureOpen}
         onClose={() => setPictureOpen(false)}

@@ -1,8 +1,7 @@
 import { useState } from "react";
 import type { Agent } from "../../api";
-import { Button, Card } from "../../ui";
+import { Button, Card, RegionGuard } from "../../ui";
 import { formatLastSeen } from "../presence";
-import { RenderGuard } from "../RenderGuard";
 import { AgentIdentity } from "./AgentIdentity";
 import { AgentStatTile } from "./AgentStatTile";
 import { BillingSuspensionCard } from "./BillingSuspensionCard";
@@ -70,17 +69,19 @@ export function AgentInfoDrawer({ agent, online, onClose, onAgentUpdate }: Agent
       {managed && (
         <section className="flex flex-col gap-2">
           <Caption>Subscription</Caption>
-          <RenderGuard>
+          <RegionGuard label="The subscription">
             <SubscriptionCard agent={agent} />
-          </RenderGuard>
+          </RegionGuard>
         </section>
       )}
 
-      <TechnicalDetails agent={agent} />
+      <RegionGuard label="The technical details">
+        <TechnicalDetails agent={agent} />
+      </RegionGuard>
 
-      <RenderGuard>
+      <RegionGuard label="The agent's resources">
         <ResourceRows agent={agent} online={online} />
-      </RenderGuard>
+      </RegionGuard>
 
       <section className="flex flex-col gap-2 rounded-lg border border-red-500/30 p-3">
         <Caption>Danger zone</Caption>

@@ -1,6 +1,5 @@
 import { DEFAULT_MODEL_ID, useModelPolicy, useUpdateAgent, type Agent } from "../../api";
-import { Modal, useOnePress } from "../../ui";
-import { errorText, ErrorNotice } from "../ErrorNotice";
+import { Modal, useOnePress, ErrorMessage, errorText } from "../../ui";
 import { ModelPicker } from "../ModelPicker";
 import { useModelCatalogue } from "../queries";
 
@@ -16,7 +15,7 @@ function CataloguePicker({ selected, approved, onSelect }: { selected: string | 
   const catalogue = useModelCatalogue();
   return (
     <div className="flex flex-col gap-3">
-      {catalogue.isError && <ErrorNotice>{`Couldn't load models: ${errorText(catalogue.error, "Request failed")}`}</ErrorNotice>}
+      {catalogue.isError && <ErrorMessage variant="box">{`Couldn't load models: ${errorText(catalogue.error, "Request failed")}`}</ErrorMessage>}
       <ModelPicker
         models={catalogue.data ?? []}
         modelsLoading={catalogue.isPending}
@@ -59,7 +58,7 @@ export function DefaultModelDialog({ open, agent, onClose, onAgentUpdate }: Defa
     >
       {open && (
         <div className="flex flex-col gap-3">
-          {update.isError && <ErrorNotice>{`Couldn't change the model: ${errorText(update.error, "Request failed")}`}</ErrorNotice>}
+          {update.isError && <ErrorMessage variant="box">{`Couldn't change the model: ${errorText(update.error, "Request failed")}`}</ErrorMessage>}
           <CataloguePicker selected={agent.defaultModel} approved={approved} onSelect={choose} />
         </div>
       )}

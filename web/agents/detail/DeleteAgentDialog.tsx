@@ -1,7 +1,6 @@
 import { useNavigate } from "react-router";
 import { useDeleteAgent, type Agent } from "../../api";
-import { Button, Modal, useOnePress } from "../../ui";
-import { errorText, ErrorNotice } from "../ErrorNotice";
+import { Button, Modal, useOnePress, ErrorMessage, errorText } from "../../ui";
 
 export function DeleteAgentDialog({ open, agent, onClose }: { open: boolean; agent: Agent; onClose: () => void }) {
   const navigate = useNavigate();
@@ -32,7 +31,7 @@ export function DeleteAgentDialog({ open, agent, onClose }: { open: boolean; age
         <p>
           This permanently deletes <strong className="text-text-primary">{agent.name}</strong> and its resources. This cannot be undone.
         </p>
-        {remove.isError && <ErrorNotice>{errorText(remove.error, "Couldn't delete the agent")}</ErrorNotice>}
+        {remove.isError && <ErrorMessage variant="box">{errorText(remove.error, "Couldn't delete the agent")}</ErrorMessage>}
       </div>
     </Modal>
   );

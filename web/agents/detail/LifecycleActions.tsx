@@ -3,8 +3,7 @@ import { ExternalLink } from "lucide-react";
 import { unwrap, useFeaturesApi, type Agent } from "../../api";
 import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
-import { Button, useOnePress } from "../../ui";
-import { errorText, ErrorNotice } from "../ErrorNotice";
+import { Button, useOnePress, ErrorMessage, errorText } from "../../ui";
 import { LIFECYCLE_LABELS, lifecycleActions, type LifecycleAction } from "./rules";
 
 export function openAgentDashboard(agentId: string): void {
@@ -45,7 +44,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
         </Button>
       </div>
       {action.isError && (
-        <ErrorNotice>{`${LIFECYCLE_LABELS[action.variables]} failed: ${errorText(action.error, "Request failed")}`}</ErrorNotice>
+        <ErrorMessage variant="box">{`${LIFECYCLE_LABELS[action.variables]} failed: ${errorText(action.error, "Request failed")}`}</ErrorMessage>
       )}
     </div>
   );

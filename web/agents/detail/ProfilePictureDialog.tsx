@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState, type ChangeEvent } from "react";
 import { useGenerateAgentAvatar, useUploadAgentAvatar, type Agent } from "../../api";
-import { Avatar, Button, Modal, SegmentedControl, useOnePress } from "../../ui";
-import { errorText } from "../ErrorNotice";
+import { Avatar, Button, Modal, SegmentedControl, useOnePress, errorText, ErrorMessage } from "../../ui";
 import { avatarFileError } from "./rules";
 
 export interface ProfilePictureDialogProps {
@@ -146,9 +145,9 @@ export function ProfilePictureDialog({ open, onClose, agentId, agentName, curren
           </div>
         )}
         {error && (
-          <p role="alert" className="text-sm text-danger">
+          <ErrorMessage>
             {error}
-          </p>
+          </ErrorMessage>
         )}
       </div>
     </Modal>

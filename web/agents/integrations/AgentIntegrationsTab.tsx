@@ -10,9 +10,9 @@ import {
   useUpdateIntegration,
 } from "../../api";
 import { openExternalUrl } from "../../native";
-import { Button, Card, Modal, Skeleton, Tooltip, useOnePress } from "../../ui";
+import { Button, Card, Modal, Skeleton, Tooltip, useOnePress, errorText, ErrorMessage } from "../../ui";
 import { getDashboardUrl } from "../../config";
-import { agentDashboardUrl, thrownMessage } from "../resources/rules";
+import { agentDashboardUrl } from "../resources/rules";
 import { IntegrationCatalogCard } from "./IntegrationCatalogCard";
 import { IntegrationConfigForm } from "./IntegrationConfigForm";
 import {
@@ -40,12 +40,6 @@ export interface AgentIntegrationsTabProps {
 
 type DialogState = { entry: CatalogueEntry; mode: "install" | "configure" } | null;
 
-/** A failed mutation's message; the platform's failures arrive as plain objects. */
-function failureText(thrown: unknown): string {
-  if (thrown instanceof Error) return thrown.message;
-  if (thrown && typeof thrown === "object" && typeof (thrown as { message?: unknown }).message === "string") return (thrown as { message: string }).message;
-  return String(thrown);
-}
 
 /** One change at a time per integration; `work` reports its own failure. */
 function useBusyIds() {
@@ -132,7 +126,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
         setDialog(null);
         setValues({});
       } catch (thrown) {
-        setDialogError(failureText(thrown));
+        setDialogError(errorText(thrown, "The integration could not be saved."));
       }
     });
   };
@@ -143,7 +137,7 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
       try {
         await reinstall.mutateAsync(id);
       } catch (thrown) {
-        setReinstallError(failureText(thrown));
+        setReinstallError(errorText(thrown, "The integration could not be reinstalled."));
       }
     });
 
@@ -156,14 +150,14 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
         await remove.mutateAsync(id);
         setRemoving(null);
       } catch (thrown) {
-        setRemoveError(failureText(thrown));
+        setRemoveError(errorText(thrown, "The integration could not be removed."));
       }
     });
   };
 
   const openDashboard = () => {
     openExternalUrl(agentDashboardUrl(getDashboardUrl(), agentId, "integrations")).catch((thrown: unknown) =>
-      setDialogError(thrownMessage(thrown, "Could not open the dashboard.")),
+      setDialogError(errorText(thrown, "Could not open the dashboard.")),
     );
   };
 
@@ -234,14 +228,14 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
           Installed integrations
         </h3>
         {reinstallError && (
-          <p role="alert" className="text-sm text-danger">
+          <ErrorMessage>
             {reinstallError}
-          </p>
+          </ErrorMessage>
         )}
         {installs.isError && (
-          <p role="alert" className="text-sm text-danger">
+          <ErrorMessage>
             {installs.error.message}
-          </p>
+          </ErrorMessage>
         )}
         {rows.length === 0 && !installs.isError ? (
           <Card className="flex flex-col items-center gap-1 py-8 text-center">
@@ -280,9 +274,9 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
           Available integrations
         </h3>
         {registry.isError ? (
-          <p role="alert" className="text-sm text-danger">
+          <ErrorMessage>
             {registry.error.message}
-          </p>
+          </ErrorMessage>
         ) : available.length === 0 ? (
           <p className="text-sm text-text-secondary">No integrations in the registry yet.</p>
         ) : (
@@ -345,9 +339,9 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
               />
             )}
             {dialogError && (
-              <p role="alert" className="text-sm text-danger">
+              <ErrorMessage>
                 {dialogError}
-              </p>
+              </ErrorMessage>
             )}
           </div>
         )}
@@ -377,9 +371,9 @@ export function AgentIntegrationsTab({ agentId, runtime, agentOnline, includedIn
               This uninstalls the <strong className="text-text-primary">{removing}</strong> integration. Any active functionality stops once the agent processes the change.
             </p>
             {removeError && (
-              <p role="alert" className="text-sm text-danger">
+              <ErrorMessage>
                 {removeError}
-              </p>
+              </ErrorMessage>
             )}
           </div>
         )}

@@ -3,10 +3,10 @@ import { ExternalLink } from "lucide-react";
 import { useDeleteRoleAssignment, useRoleAssignments, useRoles } from "../../api";
 import type { RoleAssignment } from "../../api/groups";
 import { openExternalUrl } from "../../native";
-import { Button } from "../../ui";
+import { Button, errorText, ErrorMessage } from "../../ui";
 import { RoleAssignments, roleAssignmentKey, RoleCatalogue } from "../../workspace";
 import { getDashboardUrl } from "../../config";
-import { agentDashboardUrl, revokeQuestion, thrownMessage } from "./rules";
+import { agentDashboardUrl, revokeQuestion } from "./rules";
 
 const SCOPE = "agent";
 
@@ -30,7 +30,7 @@ export function AgentAccessTab({ agentId }: { agentId: string }) {
       const { roleId, subjectType, subjectId, scopeType, scopeId } = assignment;
       await revoke.mutateAsync({ roleId, subjectType, subjectId, scopeType, scopeId });
     } catch (thrown) {
-      setError(thrownMessage(thrown, "Failed to revoke access."));
+      setError(errorText(thrown, "Failed to revoke access."));
     } finally {
       setRevoking((keys) => {
         const next = new Set(keys);
@@ -42,7 +42,7 @@ export function AgentAccessTab({ agentId }: { agentId: string }) {
 
   const grant = () => {
     openExternalUrl(agentDashboardUrl(getDashboardUrl(), agentId, "members")).catch((thrown: unknown) =>
-      setError(thrownMessage(thrown, "Could not open the dashboard.")),
+      setError(errorText(thrown, "Could not open the dashboard.")),
     );
   };
 
@@ -59,9 +59,9 @@ export function AgentAccessTab({ agentId }: { agentId: string }) {
           </Button>
         </div>
         {error && (
-          <p role="alert" className="text-sm text-danger">
+          <ErrorMessage>
             {error}
-          </p>
+          </ErrorMessage>
         )}
         <RoleAssignments
           scope={SCOPE}

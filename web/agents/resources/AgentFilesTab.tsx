@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { ChevronRight, FolderSync } from "lucide-react";
 import { useAgentFile, useAgentFileVersions, useAgentFiles, useAgentIntegrations, useUpdateAgentFile } from "../../api";
-import { Card, Skeleton } from "../../ui";
+import { Card, ErrorMessage, errorText, Skeleton } from "../../ui";
 import { FileTree, FileViewer, type FileEntry } from "../../workspace";
 import { isIntegrationActive, pathSegments } from "./rules";
 import { useSavingCounter } from "./useSavingCounter";
@@ -93,9 +93,7 @@ export function AgentFileBrowser({ agentId, onSavingChange }: AgentFilesTabProps
 
   if (files.isError) {
     return (
-      <div role="alert" className="rounded-lg border border-red-500/40 bg-[var(--theme-danger-soft)] p-4 text-sm text-danger">
-        {files.error.message || "Failed to load files"}
-      </div>
+      <ErrorMessage variant="box">{errorText(files.error, "Failed to load files")}</ErrorMessage>
     );
   }
   if (files.isPending) return <PanesSkeleton />;

@@ -25,11 +25,6 @@ export function pathSegments(path: string): string[] {
   return path.split("/").filter((segment) => segment !== "");
 }
 
-/** The message of a thrown value, or the fallback when it is not an error object. */
-export function thrownMessage(thrown: unknown, fallback: string): string {
-  return thrown instanceof Error ? thrown.message : fallback;
-}
-
 /** The agent's page in the dashboard, on one of its tabs. */
 export function agentDashboardUrl(dashboardUrl: string, agentId: string, tab: string): string {
   return `${dashboardUrl}/agents/${encodeURIComponent(agentId)}?tab=${tab}`;

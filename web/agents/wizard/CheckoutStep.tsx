@@ -4,11 +4,11 @@ import { useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateA
 import { getDashboardUrl } from "../../config";
 import { openExternalUrl } from "../../native";
 import { discountLabel } from "../entitlement";
-import { errorText } from "../ErrorNotice";
 import { useManagedAgentSlots } from "../slots";
 import { parseChargePreview } from "./preview";
 import { ReviewStep, type ReviewStepProps } from "./ReviewStep";
 import { canCreate, type WizardState } from "./rules";
+import { errorText } from "../../ui";
 
 export interface CreatedAgent extends CreateAgentResult {
   /** The discount the charge preview carried, as "20% off". */

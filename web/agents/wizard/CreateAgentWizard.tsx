@@ -1,9 +1,8 @@
 import { useCallback, useState } from "react";
 import { useFeaturesApi, useModelPolicy, type InstanceSize } from "../../api";
-import { Button, Card, cn } from "../../ui";
+import { Button, Card, cn, errorText, RegionGuard } from "../../ui";
 import { useManagedPlans, useModelCatalogue } from "../queries";
 import { useAddonDiscount, useManagedAgentSlots } from "../slots";
-import { errorText } from "../ErrorNotice";
 import { CheckoutStep, type CreatedAgent } from "./CheckoutStep";
 import { HostingStep } from "./HostingStep";
 import { ModelStep } from "./ModelStep";
@@ -113,7 +112,10 @@ export function CreateAgentWizard({ onCreated, embedded = false, preselectedSize
           </Button>
         </div>
       )}
-      {body}
+      {/* Keyed by step: a step that failed to render does not hold the next one back. */}
+      <RegionGuard key={created ? "created" : step} label="This step">
+        {body}
+      </RegionGuard>
     </>
   );
   if (embedded) return <div data-testid="create-agent-wizard">{frame}</div>;

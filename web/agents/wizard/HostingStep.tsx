@@ -1,8 +1,7 @@
 import { Boxes, Cloud, Feather, Server } from "lucide-react";
 import type { InstanceSize, ManagedAgentEntitlement } from "../../api";
-import { Badge, Button, Skeleton, formatPriceUsd } from "../../ui";
+import { Badge, Button, ErrorMessage, Skeleton, formatPriceUsd } from "../../ui";
 import { discountLabel, formatShortDate, type AddonDiscount, type ManagedCounts } from "../entitlement";
-import { ErrorNotice } from "../ErrorNotice";
 import {
   AGENT_RUNTIMES,
   INSTANCE_SIZES,
@@ -87,7 +86,7 @@ export function HostingStep(props: HostingStepProps) {
       {hostingType === "managed" && (
         <div className="flex flex-col gap-2">
           <Caption>Select a plan</Caption>
-          {plansError && <ErrorNotice>{`Couldn't load plans: ${plansError}`}</ErrorNotice>}
+          {plansError && <ErrorMessage variant="box">{`Couldn't load plans: ${plansError}`}</ErrorMessage>}
           <div className="grid gap-3 md:grid-cols-3">
             {INSTANCE_SIZES.map((size) => (
               <SelectCard

@@ -1,6 +1,5 @@
 import { DEFAULT_MODEL_ID, type ModelCatalogEntry } from "../../api";
-import { Button, cn, Skeleton } from "../../ui";
-import { ErrorNotice } from "../ErrorNotice";
+import { Button, cn, Skeleton, ErrorMessage } from "../../ui";
 import { ModelGroups } from "../ModelList";
 import { allowedModels, chooseModel, groupByProvider } from "../models";
 import { StepFrame } from "./StepFrame";
@@ -54,7 +53,7 @@ export function ModelStep(props: ModelStepProps) {
         </div>
       ) : (
         <div className="flex max-h-[50vh] flex-col gap-4 overflow-y-auto pr-1">
-          {modelsError && <ErrorNotice>{`Couldn't load models: ${modelsError}`}</ErrorNotice>}
+          {modelsError && <ErrorMessage variant="box">{`Couldn't load models: ${modelsError}`}</ErrorMessage>}
           <button
             type="button"
             aria-pressed={chosen === null}

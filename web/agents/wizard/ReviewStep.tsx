@@ -1,7 +1,6 @@
 import { CreditCard } from "lucide-react";
-import { Badge, Button, Card, Skeleton, formatPriceUsd } from "../../ui";
+import { Badge, Button, Card, ErrorMessage, Skeleton, formatPriceUsd } from "../../ui";
 import { discountLabel, formatShortDate } from "../entitlement";
-import { ErrorNotice } from "../ErrorNotice";
 import { cardLabel, usd2, type ChargePreview } from "./preview";
 import type { WizardState } from "./rules";
 import { StepFrame } from "./StepFrame";
@@ -77,7 +76,7 @@ export function ReviewStep(props: ReviewStepProps) {
           <Badge variant="success">$0 — included in your plan</Badge>
         </Card>
       )}
-      {createError && <ErrorNotice>{createError}</ErrorNotice>}
+      {createError && <ErrorMessage variant="box">{createError}</ErrorMessage>}
     </StepFrame>
   );
 }
@@ -101,7 +100,7 @@ function PaymentPart({ payment, onGoToBilling }: Pick<ReviewStepProps, "payment"
       </div>
     );
   }
-  if (payment.error) return <ErrorNotice>{`Couldn't check your payment method: ${payment.error}`}</ErrorNotice>;
+  if (payment.error) return <ErrorMessage variant="box">{`Couldn't check your payment method: ${payment.error}`}</ErrorMessage>;
   return (
     <div className="flex flex-col gap-2">
       <h3 className="font-semibold text-text-primary">Payment method required</h3>
@@ -117,7 +116,7 @@ function PaymentPart({ payment, onGoToBilling }: Pick<ReviewStepProps, "payment"
 
 function ChargePart({ preview }: Pick<ReviewStepProps, "preview">) {
   if (preview.loading) return <Skeleton height="h-12" radius="rounded-lg" />;
-  if (!preview.data) return preview.error ? <ErrorNotice>{`Couldn't load the charge: ${preview.error}`}</ErrorNotice> : null;
+  if (!preview.data) return preview.error ? <ErrorMessage variant="box">{`Couldn't load the charge: ${preview.error}`}</ErrorMessage> : null;
   const { proratedNowUsd, monthlyUsd, monthlyUsdAfterDiscount, nextInvoiceUsd, discount } = preview.data;
   return (
     <div className="border-t border-border pt-4">

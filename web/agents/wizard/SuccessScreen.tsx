@@ -1,7 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { Check } from "lucide-react";
-import { Badge, Button } from "../../ui";
-import { ErrorNotice } from "../ErrorNotice";
+import { Badge, Button, ErrorMessage } from "../../ui";
 
 export const COPIED_MS = 2_000;
 
@@ -43,7 +42,7 @@ export function SuccessScreen({ name, managed, generatedKey, unfinished, discoun
         generatedKey && <p className="text-sm text-text-secondary">Connect your agent using the API key below.</p>
       )}
       {discountApplied && <Badge variant="success">{`${discountApplied} applied`}</Badge>}
-      {unfinished && <ErrorNotice className="w-full text-left">{unfinished}</ErrorNotice>}
+      {unfinished && <ErrorMessage variant="box" className="w-full text-left">{unfinished}</ErrorMessage>}
       {generatedKey && (
         <div className="flex w-full flex-col gap-2 text-left">
           <p className="text-sm font-medium text-text-primary">Your API Key (shown once)</p>

@@ -1,7 +1,6 @@
 import { useEffect, useState, useSyncExternalStore } from "react";
 import { AGENT_ROLES, type ApiResult } from "../../api";
-import { Avatar, Badge, Button, cn, Input, Skeleton } from "../../ui";
-import { ErrorNotice } from "../ErrorNotice";
+import { Avatar, Badge, Button, cn, Input, Skeleton, ErrorMessage } from "../../ui";
 import { TemplateBrowser, type BrowseRequest } from "../templateBrowser";
 import { TemplatePreviewModal } from "../TemplatePreviewModal";
 import { capitalise, parseTemplatePage, templateTitle, type AgentTemplate } from "../templates";
@@ -114,7 +113,7 @@ export function TemplateStep({ selectedTemplateKey, onChange, onNext, onBack, li
             ))}
           </div>
         ) : state.error ? (
-          <ErrorNotice>{`Couldn't load templates: ${state.error}`}</ErrorNotice>
+          <ErrorMessage variant="box">{`Couldn't load templates: ${state.error}`}</ErrorMessage>
         ) : browsed.length === 0 ? (
           <p role="status" className="py-6 text-center text-sm text-text-secondary">
             {filtered ? "No templates match your filters." : "No templates available yet."}
@@ -124,7 +123,7 @@ export function TemplateStep({ selectedTemplateKey, onChange, onNext, onBack, li
             <TemplateGrid templates={browsed} selectedKey={selectedTemplateKey} onOpen={open} />
           </div>
         )}
-        {state.moreError && <ErrorNotice>{state.moreError}</ErrorNotice>}
+        {state.moreError && <ErrorMessage variant="box">{state.moreError}</ErrorMessage>}
         {state.cursor && !state.error && (
           <Button variant="ghost" size="sm" loading={state.loadingMore} onClick={() => void browser.loadMore()} className="self-center">
             Load more

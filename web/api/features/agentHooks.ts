@@ -1,7 +1,6 @@
-import { useQuery, type QueryKey } from "@tanstack/react-query";
-import type { ModelPolicy } from "../groups/agents";
+import type { QueryKey } from "@tanstack/react-query";
 import { useApiQuery } from "../query/hooks";
-import { unwrap } from "../result";
+import * as answers from "../types/answers";
 import type { Agent } from "../types";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
@@ -26,9 +25,10 @@ export function agentListKeys(org: string | null): QueryKey[] {
 export function useAgents() {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
+  return useApiQuery({
     queryKey: agentsKeys.list(org),
-    queryFn: async () => unwrap(await api.agents.getAgents()).agents,
+    queryFn: () => api.agents.getAgents(),
+    answer: answers.agentList,
   });
 }
 
@@ -36,9 +36,10 @@ export function useAgents() {
 export function useModelPolicy() {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useApiQuery<ModelPolicy>({
+  return useApiQuery({
     queryKey: modelPolicyKeys.policy(org),
     queryFn: () => api.agents.getModelPolicy(),
+    answer: answers.modelPolicy,
   });
 }
 

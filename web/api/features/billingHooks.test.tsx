@@ -76,9 +76,11 @@ describe("billing mutations", () => {
 });
 
 describe("refetches after a change", () => {
+  const txn = (transactionId: string) => ({ transactionId, createdAt: "2026-06-01T00:00:00Z", type: "topup", status: "done", amountUsd: 25 });
+
   it("a top-up refetches the balance and every transactions list, whatever its filter", async () => {
-    const getTransactions = vi.fn(async (query: object) => okResult({ transactions: [{ transactionId: JSON.stringify(query) }] }));
-    const getBalance = vi.fn(async () => okResult({ balanceUsd: 42 }));
+    const getTransactions = vi.fn(async (query: object) => okResult({ transactions: [txn(JSON.stringify(query))] }));
+    const getBalance = vi.fn(async () => okResult({ balanceUsd: 42, lifetimeCreditedUsd: 50, lifetimeUsedUsd: 8, status: "active" }));
     const api = fakeApi({ balance: { getTransactions, getBalance, topUp: done() } });
     const { render } = featureHarness(api);
     const { result } = render(() => ({
@@ -88,7 +90,7 @@ describe("refetches after a change", () => {
       topUp: useTopUp(),
     }));
     await waitFor(() => expect(result.current.agent.isSuccess && result.current.all.isSuccess).toBe(true));
-    expect(result.current.agent.data).toEqual([{ transactionId: '{"agentId":"agt_1","limit":5}' }]);
+    expect(result.current.agent.data).toEqual([txn('{"agentId":"agt_1","limit":5}')]);
 
     await act(() => result.current.topUp.mutateAsync(25));
     await waitFor(() => expect(getTransactions).toHaveBeenCalledTimes(4));
@@ -99,7 +101,7 @@ describe("refetches after a change", () => {
   });
 
   it("creating a limit refetches the limits of every scope", async () => {
-    const listUsageLimits = vi.fn(async (scopeType?: string, scopeId?: string) => okResult([{ limitId: `${scopeType}:${scopeId}` }]));
+    const listUsageLimits = vi.fn(async (scopeType?: string, scopeId?: string) => okResult([{ limitId: `${scopeType}:${scopeId}`, scopeType: scopeType ?? "" }]));
     const api = fakeApi({ balance: { listUsageLimits, createUsageLimit: done() } });
     const { render } = featureHarness(api);
     const { result } = render(() => ({
@@ -107,7 +109,7 @@ describe("refetches after a change", () => {
       agent: useUsageLimits("agent", "agt_1"),
       create: useCreateUsageLimit(),
     }));
-    await waitFor(() => expect(result.current.agent.data).toEqual([{ limitId: "agent:agt_1" }]));
+    await waitFor(() => expect(result.current.agent.data).toEqual([{ limitId: "agent:agt_1", scopeType: "agent" }]));
     await act(() => result.current.create.mutateAsync({ scopeType: "tenant", limitPerDayUsd: 5 }));
     await waitFor(() => expect(listUsageLimits).toHaveBeenCalledTimes(4));
   });

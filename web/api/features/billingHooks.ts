@@ -1,22 +1,31 @@
-import { useIsMutating, useQuery, useQueryClient, type QueryKey, type UseQueryOptions } from "@tanstack/react-query";
+import { useIsMutating, useQueryClient } from "@tanstack/react-query";
+import type { QueryKey, UseQueryOptions } from "@tanstack/react-query";
 import type { ApiGroups } from "../ApiGroups";
 import type { TransactionQuery } from "../groups/balance";
-import { unwrap, type ApiError, type ApiResult } from "../result";
+import type { Answer } from "../query/answers";
+import { useApiQuery } from "../query/hooks";
+import type { ApiError, ApiResult } from "../result";
+import * as answers from "../types/answers";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { billingKeys } from "./keys";
 
 type OrgId = string | null;
 type Settings = Record<string, unknown>;
-type Extra<T> = Omit<UseQueryOptions<T, ApiError>, "queryKey" | "queryFn">;
+type Extra<T> = Omit<UseQueryOptions<T, ApiError>, "queryKey" | "queryFn" | "meta">;
 
 const USAGE_ALLOCATION_REFRESH_MS = 30_000;
 
 /** A query of the active organisation's money records. */
-function useOrgQuery<T>(key: (org: OrgId) => QueryKey, read: (api: ApiGroups) => Promise<T>, extra: Extra<T> = {}) {
+function useOrgQuery<T>(
+  key: (org: OrgId) => QueryKey,
+  load: (api: ApiGroups) => Promise<ApiResult<unknown>>,
+  answer: Answer<T>,
+  extra: Extra<T> = {},
+) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery<T, ApiError>({ queryKey: key(org), queryFn: () => read(api), ...extra });
+  return useApiQuery<T>({ queryKey: key(org), queryFn: () => load(api), answer, ...extra });
 }
 
 /** A change to the active organisation's money records, refreshing the keys it touched. */
@@ -34,26 +43,27 @@ function useOrgMutation<V>(
   });
 }
 
-export const useBalance = () => useOrgQuery(billingKeys.balance, async (api) => unwrap(await api.balance.getBalance()));
+export const useBalance = () => useOrgQuery(billingKeys.balance, (api) => api.balance.getBalance(), answers.balance);
 
 export const useUsageAllocation = () =>
-  useOrgQuery(billingKeys.usageAllocation, async (api) => unwrap(await api.balance.getUsageAllocation()), {
+  useOrgQuery(billingKeys.usageAllocation, (api) => api.balance.getUsageAllocation(), answers.usageAllocation, {
     refetchInterval: USAGE_ALLOCATION_REFRESH_MS,
   });
 
 export const useAutoRecharge = () =>
-  useOrgQuery(billingKeys.autoRecharge, async (api) => unwrap(await api.balance.getAutoRecharge()));
+  useOrgQuery(billingKeys.autoRecharge, (api) => api.balance.getAutoRecharge(), answers.autoRecharge);
 
 export const usePaymentMethods = () =>
-  useOrgQuery(billingKeys.paymentMethods, async (api) => unwrap(await api.billing.getPaymentMethods()).paymentMethods);
+  useOrgQuery(billingKeys.paymentMethods, (api) => api.billing.getPaymentMethods(), answers.paymentMethods);
 
 export const useManagedAgentEntitlement = () =>
-  useOrgQuery(billingKeys.managedAgentEntitlement, async (api) => unwrap(await api.billing.getManagedAgentEntitlement()));
+  useOrgQuery(billingKeys.managedAgentEntitlement, (api) => api.billing.getManagedAgentEntitlement(), answers.managedAgentEntitlement);
 
 export const useManagedAgentPreview = (size: string, options?: { enabled?: boolean }) =>
   useOrgQuery(
     (org) => billingKeys.managedAgentPreview(org, size),
-    async (api) => unwrap(await api.billing.previewManagedAgent(size)),
+    (api) => api.billing.previewManagedAgent(size),
+    answers.managedAgentPreview,
     options && "enabled" in options ? { enabled: options.enabled } : {},
   );
 
@@ -61,8 +71,10 @@ export const useManagedAgentPreview = (size: string, options?: { enabled?: boole
 export const useTransactions = (query: TransactionQuery) =>
   useOrgQuery(
     (org) => [...billingKeys.transactions(org), query],
+    (api) => api.balance.getTransactions(query),
+    answers.transactions,
     // A platform that sends more than the page asked for does not get to fill it.
-    async (api) => unwrap(await api.balance.getTransactions(query)).transactions.slice(0, query.limit),
+    { select: (list) => list.slice(0, query.limit) },
   );
 
 export const useUsageLimits = (scopeType?: string, scopeId?: string) =>
@@ -70,7 +82,8 @@ export const useUsageLimits = (scopeType?: string, scopeId?: string) =>
     // Keyed by scope id alone: calls for two scope types with one scope id
     // share an entry (the billing page asks only for the tenant's).
     (org) => [...billingKeys.usageLimits(org), scopeId ?? ""],
-    async (api) => unwrap(await api.balance.listUsageLimits(scopeType, scopeId)),
+    (api) => api.balance.listUsageLimits(scopeType, scopeId),
+    answers.usageLimits,
   );
 
 /** The balance metrics of every period; no query of this program holds them yet. */

@@ -1,6 +1,7 @@
-import { useQuery } from "@tanstack/react-query";
 import type { ConnectionFilter, CustomConnectionPointer } from "../groups/connect";
-import { unwrap, type ApiResult } from "../result";
+import { useApiQuery } from "../query/hooks";
+import type { ApiResult } from "../result";
+import * as answers from "../types/answers";
 import type { Connection } from "../types";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
@@ -13,9 +14,10 @@ type Body = Record<string, unknown>;
 export function useConnections(filter?: ConnectionFilter) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
+  return useApiQuery({
     queryKey: [...connectionsKeys.list(org), filter ?? {}] as const,
-    queryFn: async () => unwrap(await api.connect.listConnections(filter)).connections,
+    queryFn: () => api.connect.listConnections(filter),
+    answer: answers.connections,
   });
 }
 
@@ -40,9 +42,10 @@ export function useConnectionManifestSpecs(connection: Connection | null | undef
   const api = useFeaturesApi();
   const org = useActiveOrgId();
   const { ready, ...pointer } = manifestPointer(connection);
-  return useQuery({
+  return useApiQuery({
     queryKey: connectionsKeys.manifestSpecs(org, connection?.connectionId ?? "", pointer.manifestRef),
-    queryFn: async () => unwrap(await api.connect.previewCustomConnection(pointer)),
+    queryFn: () => api.connect.previewCustomConnection(pointer),
+    answer: answers.manifestSpecs,
     enabled: enabled && ready,
     staleTime: MANIFEST_SPECS_STALE_MS,
   });

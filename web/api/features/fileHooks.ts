@@ -1,6 +1,6 @@
-import { useQuery } from "@tanstack/react-query";
 import type { FileListOptions } from "../groups/sync";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { filesKeys } from "./keys";
@@ -11,27 +11,30 @@ import { filesKeys } from "./keys";
  */
 export function useAgentFiles(agentId?: string, options?: FileListOptions) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: [...filesKeys.list(agentId ?? ""), {}] as const,
-    queryFn: async () => unwrap(await api.sync.listFiles(agentId ?? "", options)).files,
+    queryFn: () => api.sync.listFiles(agentId ?? "", options),
+    answer: answers.agentFiles,
     enabled: Boolean(agentId),
   });
 }
 
 export function useAgentFile(agentId?: string, path?: string) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: filesKeys.detail(agentId ?? "", path ?? ""),
-    queryFn: async () => unwrap(await api.sync.getFile(agentId ?? "", path ?? "")),
+    queryFn: () => api.sync.getFile(agentId ?? "", path ?? ""),
+    answer: answers.agentFile,
     enabled: Boolean(agentId && path),
   });
 }
 
 export function useAgentFileVersions(agentId: string | undefined, path: string | undefined, enabled: boolean) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: filesKeys.versions(agentId ?? "", path ?? ""),
-    queryFn: async () => unwrap(await api.sync.getFileVersions(agentId ?? "", path ?? "")).versions,
+    queryFn: () => api.sync.getFileVersions(agentId ?? "", path ?? ""),
+    answer: answers.agentFileVersions,
     enabled: enabled && Boolean(agentId && path),
   });
 }

@@ -1,6 +1,7 @@
-import { useQuery } from "@tanstack/react-query";
 import type { InsightsUsageQuery } from "../groups/insights";
-import { unwrap, type ApiError } from "../result";
+import { useApiQuery } from "../query/hooks";
+import type { ApiError } from "../result";
+import * as answers from "../types/answers";
 import type { UsageEntry } from "../types";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { insightsKeys } from "./keys";
@@ -18,9 +19,10 @@ export interface InsightsUsage {
 export function useInsightsUsage(params: InsightsUsageQuery): InsightsUsage {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  const query = useQuery<UsageEntry[], ApiError>({
+  const query = useApiQuery({
     queryKey: [...insightsKeys.usage(org), params],
-    queryFn: async () => unwrap(await api.insights.getUsage(params)).entries,
+    queryFn: () => api.insights.getUsage(params),
+    answer: answers.usageEntries,
   });
   return { entries: query.data ?? NO_ENTRIES, loading: query.isLoading, error: query.error };
 }

@@ -1,5 +1,5 @@
-import { useQuery } from "@tanstack/react-query";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import type { IntegrationInstall } from "../types";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
@@ -23,10 +23,10 @@ export function hasTransitioningInstall(installs: readonly InstallStatus[]): boo
 export function useAgentIntegrations(agentId?: string, options: { includeInherited?: boolean } = {}) {
   const api = useFeaturesApi();
   const includeInherited = options.includeInherited === true;
-  return useQuery({
+  return useApiQuery({
     queryKey: [...integrationsKeys.list(agentId ?? ""), { includeInherited }] as const,
-    queryFn: async () =>
-      unwrap(await api.integrations.listIntegrations(agentId ?? "", { includeInherited })).integrations,
+    queryFn: () => api.integrations.listIntegrations(agentId ?? "", { includeInherited }),
+    answer: answers.integrationInstalls,
     enabled: Boolean(agentId),
     staleTime: INTEGRATIONS_STALE_MS,
     refetchInterval: (query) =>
@@ -36,9 +36,10 @@ export function useAgentIntegrations(agentId?: string, options: { includeInherit
 
 export function useIntegrationRegistry() {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: integrationsKeys.registry(),
-    queryFn: async () => unwrap(await api.integrations.getRegistry()).integrations,
+    queryFn: () => api.integrations.getRegistry(),
+    answer: answers.integrationRegistry,
     staleTime: REGISTRY_STALE_MS,
   });
 }

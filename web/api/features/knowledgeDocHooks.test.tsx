@@ -59,18 +59,18 @@ describe("document list, revisions and changes", () => {
   it("lists documents and a document's revisions; revisions wait for a path", async () => {
     const api = fakeApi({
       knowledge: {
-        listDocs: vi.fn(async () => okResult({ files: [{ filePath: "a.md" }], cursor: null })),
-        listRevisions: vi.fn(async () => okResult({ revisions: [{ s3VersionId: "ver_1" }] })),
+        listDocs: vi.fn(async () => okResult({ files: [{ filePath: "a.md", fileName: "a.md", size: 1, updatedAt: "2026-06-01T00:00:00Z" }], cursor: null })),
+        listRevisions: vi.fn(async () => okResult({ revisions: [{ revisionId: "rev_1", s3VersionId: "ver_1", author: "user_a", authorKind: "user", createdAt: "2026-06-01T00:00:00Z", byteSize: 1 }] })),
       },
     });
     const { render } = featureHarness(api);
     let path: string | undefined;
     const { result, rerender } = render(() => ({ docs: useKnowledgeDocs("org", "personal"), revisions: useKnowledgeRevisions("org", "personal", path) }));
-    await waitFor(() => expect(result.current.docs.data).toEqual([{ filePath: "a.md" }]));
+    await waitFor(() => expect(result.current.docs.data).toEqual([{ filePath: "a.md", fileName: "a.md", size: 1, updatedAt: "2026-06-01T00:00:00Z" }]));
     expect(result.current.revisions.fetchStatus).toBe("idle");
     path = "a.md";
     rerender();
-    await waitFor(() => expect(result.current.revisions.data).toEqual([{ s3VersionId: "ver_1" }]));
+    await waitFor(() => expect(result.current.revisions.data).toEqual([{ revisionId: "rev_1", s3VersionId: "ver_1", author: "user_a", authorKind: "user", createdAt: "2026-06-01T00:00:00Z", byteSize: 1 }]));
     expect(api.knowledge.listRevisions).toHaveBeenCalledWith("org", "personal", "a.md");
   });
 
@@ -81,7 +81,7 @@ describe("document list, revisions and changes", () => {
     const listDocs = vi.fn(async (_scope: string, _id: string, options?: { cursor?: string }) => {
       const at = options?.cursor ?? "";
       const files = (pages as Record<string, string[]>)[at] ?? [];
-      return okResult({ files: files.map((filePath) => ({ filePath })), cursor: (next as Record<string, string>)[at] ?? null });
+      return okResult({ files: files.map((filePath) => ({ filePath, fileName: filePath, size: 1, updatedAt: "2026-06-01T00:00:00Z" })), cursor: (next as Record<string, string>)[at] ?? null });
     });
     const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
     const { result } = render(() => useKnowledgeDocs("team", "team_eng"));

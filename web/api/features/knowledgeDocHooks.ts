@@ -1,4 +1,6 @@
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useCallback } from "react";
 import type { ApiGroups } from "../ApiGroups";
 import type { KnowledgeScope } from "../groups/knowledge";
@@ -41,9 +43,10 @@ function nextCursor(page: object): string | null {
 
 export function useKnowledgeDocs(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.docs(scope, id ?? ""),
-    queryFn: () => listAllDocs(api, scope, id ?? ""),
+    queryFn: async () => ({ ok: true, data: { files: await listAllDocs(api, scope, id ?? "") } }) as const,
+    answer: answers.knowledgeDocs,
     enabled: !!id,
   });
 }
@@ -67,9 +70,10 @@ export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undef
 
 export function useKnowledgeRevisions(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.revisions(scope, id ?? "", path ?? ""),
-    queryFn: async () => unwrap(await api.knowledge.listRevisions(scope, id ?? "", path ?? "")).revisions,
+    queryFn: () => api.knowledge.listRevisions(scope, id ?? "", path ?? ""),
+    answer: answers.knowledgeRevisions,
     enabled: enabled && !!id && !!path,
   });
 }

@@ -1,6 +1,6 @@
-import { useQuery } from "@tanstack/react-query";
 import type { KnowledgeScope } from "../groups/knowledge";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { knowledgeKeys } from "./keys";
@@ -9,18 +9,20 @@ type Body = Record<string, unknown>;
 
 export function useKnowledgeProfile(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.profile(scope, id ?? ""),
-    queryFn: async () => unwrap(await api.knowledge.getProfile(scope, id ?? "")),
+    queryFn: () => api.knowledge.getProfile(scope, id ?? ""),
+    answer: answers.knowledgeProfile,
     enabled: !!id,
   });
 }
 
 export function useScopeFacts(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.facts(scope, id ?? ""),
-    queryFn: async () => unwrap(await api.knowledge.listScopeFacts(scope, id ?? "")).facts,
+    queryFn: () => api.knowledge.listScopeFacts(scope, id ?? ""),
+    answer: answers.scopeFacts,
     enabled: !!id,
   });
 }

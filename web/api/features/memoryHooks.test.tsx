@@ -16,8 +16,8 @@ describe("memory queries", () => {
     const api = fakeApi({
       memory: {
         getStats: vi.fn(async () => okResult({ vectorCount: 4, tripleCount: 2 })),
-        getTimeline: vi.fn(async () => okResult({ entries: [{ id: "mem_1" }], total: 1 })),
-        search: vi.fn(async () => okResult({ facts: [], memories: [{ id: "mem_1" }] })),
+        getTimeline: vi.fn(async () => okResult({ entries: [{ id: "mem_1", timestamp: 1, text: "Likes tea" }], total: 1 })),
+        search: vi.fn(async () => okResult({ facts: [], memories: [{ id: "mem_1", timestamp: 1, text: "Likes tea" }] })),
       },
     });
     const { render } = featureHarness(api);
@@ -28,8 +28,8 @@ describe("memory queries", () => {
     }));
     await waitFor(() => expect(result.current.search.isSuccess && result.current.timeline.isSuccess).toBe(true));
     await waitFor(() => expect(result.current.stats.data).toEqual({ vectorCount: 4, tripleCount: 2 }));
-    expect(result.current.timeline.data).toEqual([{ id: "mem_1" }]);
-    expect(result.current.search.data).toEqual({ facts: [], memories: [{ id: "mem_1" }] });
+    expect(result.current.timeline.data).toEqual([{ id: "mem_1", timestamp: 1, text: "Likes tea" }]);
+    expect(result.current.search.data).toEqual({ facts: [], memories: [{ id: "mem_1", timestamp: 1, text: "Likes tea" }] });
     expect(api.memory.getTimeline).toHaveBeenCalledWith(AGENT, { limit: 20 });
     expect(api.memory.search).toHaveBeenCalledWith(AGENT, "brief", { limit: 5 });
   });

@@ -1,6 +1,6 @@
-import { useQuery } from "@tanstack/react-query";
 import type { MemorySearchOptions } from "../groups/memory";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { memoryKeys } from "./keys";
@@ -14,9 +14,10 @@ const MEMORY_REFRESH_MS = 30_000;
 
 export function useMemoryStats(agentId?: string) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: memoryKeys.stats(agentId ?? ""),
-    queryFn: async () => unwrap(await api.memory.getStats(agentId ?? "")),
+    queryFn: () => api.memory.getStats(agentId ?? ""),
+    answer: answers.memoryStats,
     enabled: !!agentId,
     refetchInterval: MEMORY_REFRESH_MS,
   });
@@ -25,9 +26,10 @@ export function useMemoryStats(agentId?: string) {
 /** The paging params are not part of the key: one agent's timeline has one entry. */
 export function useMemoryTimeline(agentId?: string, params?: { limit?: number; offset?: number }) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: [...memoryKeys.timeline(agentId ?? ""), {}],
-    queryFn: async () => unwrap(await api.memory.getTimeline(agentId ?? "", params)).entries,
+    queryFn: () => api.memory.getTimeline(agentId ?? "", params),
+    answer: answers.memoryTimeline,
     enabled: !!agentId,
     refetchInterval: MEMORY_REFRESH_MS,
   });
@@ -35,9 +37,10 @@ export function useMemoryTimeline(agentId?: string, params?: { limit?: number; o
 
 export function useMemorySearch(agentId: string | undefined, query: string, options?: MemorySearchOptions) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: [...memoryKeys.search(agentId ?? ""), query, options ?? {}],
-    queryFn: async () => unwrap(await api.memory.search(agentId ?? "", query, options)),
+    queryFn: () => api.memory.search(agentId ?? "", query, options),
+    answer: answers.memorySearch,
     enabled: !!agentId && query !== "",
   });
 }

@@ -32,10 +32,15 @@ interface Row {
   data: unknown;
 }
 
+// Records as the platform sends them; each list also carries one that does not read, which the hook drops.
+const agent = { agentId: "agt_1", name: "Ada", status: "running" };
+const file = { filePath: "notes/a.md", size: 3, modified: "2026-06-01T00:00:00Z" };
+const version = { versionId: "v1", lastModified: "2026-06-01T00:00:00Z", size: 3, isLatest: true };
+
 const rows: Row[] = [
   {
     name: "useAgents", hook: useAgents, group: "agents", endpoint: "getAgents",
-    answer: { agents: [{ agentId: "agt_1" }] }, request: [], key: ["agents", "list", "org_1"], data: [{ agentId: "agt_1" }],
+    answer: { agents: [agent, { agentId: "agt_2" }] }, request: [], key: ["agents", "list", "org_1"], data: [agent],
   },
   {
     name: "useModelPolicy", hook: useModelPolicy, group: "agents", endpoint: "getModelPolicy",
@@ -54,7 +59,7 @@ const rows: Row[] = [
   },
   {
     name: "useIntegrationRegistry", hook: useIntegrationRegistry, group: "integrations", endpoint: "getRegistry",
-    answer: { integrations: [{ id: "github" }] }, request: [], key: ["integrations", "registry", "registry"], data: [{ id: "github" }],
+    answer: { integrations: [{ id: "github", name: "GitHub" }, null] }, request: [], key: ["integrations", "registry", "registry"], data: [{ id: "github", name: "GitHub" }],
   },
   {
     name: "useConnections", hook: () => useConnections(), group: "connect", endpoint: "listConnections",
@@ -73,8 +78,8 @@ const rows: Row[] = [
   },
   {
     name: "useAgentFiles keeps its options out of the key", hook: () => useAgentFiles("agt_1", { prefix: "notes/" }),
-    group: "sync", endpoint: "listFiles", answer: { files: [{ filePath: "notes/a.md" }] }, request: ["agt_1", { prefix: "notes/" }],
-    key: ["files", "list", "agt_1", {}], data: [{ filePath: "notes/a.md" }],
+    group: "sync", endpoint: "listFiles", answer: { files: [file, { filePath: 7 }] }, request: ["agt_1", { prefix: "notes/" }],
+    key: ["files", "list", "agt_1", {}], data: [file],
   },
   {
     name: "useAgentFile", hook: () => useAgentFile("agt_1", "notes/a.md"), group: "sync", endpoint: "getFile",
@@ -83,8 +88,8 @@ const rows: Row[] = [
   },
   {
     name: "useAgentFileVersions", hook: () => useAgentFileVersions("agt_1", "notes/a.md", true), group: "sync",
-    endpoint: "getFileVersions", answer: { versions: [{ versionId: "v1" }] }, request: ["agt_1", "notes/a.md"],
-    key: ["files", "versions", "versions", "agt_1", "notes/a.md"], data: [{ versionId: "v1" }],
+    endpoint: "getFileVersions", answer: { versions: [version] }, request: ["agt_1", "notes/a.md"],
+    key: ["files", "versions", "versions", "agt_1", "notes/a.md"], data: [version],
   },
 ];
 

@@ -17,8 +17,8 @@ describe("roles and assignments", () => {
   ])("$name: runs $runs", async ({ hook, runs }) => {
     const api = fakeApi({
       org: {
-        listRoles: vi.fn(async () => okResult({ roles: [{ id: "role_viewer" }] })),
-        listAssignmentsAtScope: vi.fn(async () => okResult({ assignments: [{ roleId: "role_viewer" }] })),
+        listRoles: vi.fn(async () => okResult({ roles: [{ id: "role_viewer", name: "Viewer" }] })),
+        listAssignmentsAtScope: vi.fn(async () => okResult({ assignments: [{ roleId: "role_viewer", subjectType: "user", subjectId: "user_tom", scopeType: "agent", scopeId: "agt_1" }] })),
       },
     });
     const { render } = featureHarness(api);

@@ -1,15 +1,16 @@
-import { useQuery } from "@tanstack/react-query";
 import type { RoleAssignmentKey } from "../groups/org";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { orgPermissionsKeys } from "./keys";
 
 export function useRoleAssignments(scopeType: string, scopeId?: string) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: orgPermissionsKeys.assignments(scopeType, scopeId ?? ""),
-    queryFn: async () => unwrap(await api.org.listAssignmentsAtScope(scopeType, scopeId)).assignments,
+    queryFn: () => api.org.listAssignmentsAtScope(scopeType, scopeId),
+    answer: answers.roleAssignments,
     enabled: !!scopeId,
   });
 }
@@ -17,9 +18,10 @@ export function useRoleAssignments(scopeType: string, scopeId?: string) {
 /** The organisation's roles need no scope id; any narrower scope waits for one. */
 export function useRoles({ scope, scopeId }: { scope: string; scopeId?: string }) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: orgPermissionsKeys.roles(scope, scopeId ?? ""),
-    queryFn: async () => unwrap(await api.org.listRoles({ scope, scopeId })).roles,
+    queryFn: () => api.org.listRoles({ scope, scopeId }),
+    answer: answers.roles,
     enabled: scope === "org" || !!scopeId,
   });
 }

@@ -61,9 +61,9 @@ describe("secret queries", () => {
   const api = () =>
     fakeApi({
       secrets: {
-        listSecrets: vi.fn(async () => okResult({ secrets: [{ secretId: "sec_1" }] })),
-        getSecret: vi.fn(async () => okResult({ secretId: "sec_1", fields: [] })),
-        getHistory: vi.fn(async () => okResult({ entries: [{ action: "created" }] })),
+        listSecrets: vi.fn(async () => okResult({ secrets: [{ secretId: "sec_1", secretName: "db", category: "database", fieldKeys: [], tags: [] }] })),
+        getSecret: vi.fn(async () => okResult({ secretId: "sec_1", secretName: "db", category: "database", tags: [], fields: [] })),
+        getHistory: vi.fn(async () => okResult({ entries: [{ changelogVersion: 1, timestamp: "2026-06-01T00:00:00Z", action: "created", changedBy: { kind: "user", id: "user_a" } }] })),
       },
     });
 
@@ -85,8 +85,8 @@ describe("secret queries", () => {
       list: useSecrets(scope, id, { category: "database" }),
       history: useSecretHistory(scope, id, "sec_1", true, 20),
     }));
-    await waitFor(() => expect(result.current.list.data).toEqual([{ secretId: "sec_1" }]));
-    await waitFor(() => expect(result.current.history.data).toEqual([{ action: "created" }]));
+    await waitFor(() => expect(result.current.list.data).toEqual([{ secretId: "sec_1", secretName: "db", category: "database", fieldKeys: [], tags: [] }]));
+    await waitFor(() => expect(result.current.history.data).toEqual([{ changelogVersion: 1, timestamp: "2026-06-01T00:00:00Z", action: "created", changedBy: { kind: "user", id: "user_a" } }]));
     expect(fake.secrets.listSecrets).toHaveBeenCalledWith({ scope, scopeId: id, filter: { category: "database" } });
     expect(fake.secrets.getHistory).toHaveBeenCalledWith({ scope, scopeId: id, secretId: "sec_1", limit: 20 });
     expect(client.getQueryCache().findAll({ queryKey: list }).map((q) => q.queryKey)).toEqual([[...list, { category: "database" }]]);

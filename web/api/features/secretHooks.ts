@@ -1,6 +1,6 @@
-import { useQuery } from "@tanstack/react-query";
 import type { SecretFilter } from "../groups/secrets";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { useInvalidatingMutation } from "./invalidatingMutation";
 import { secretsKeys } from "./keys";
@@ -9,18 +9,20 @@ type Fields = Record<string, unknown>;
 
 export function useSecrets(scope: string, scopeId: string | undefined, filter?: SecretFilter) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: [...secretsKeys.list(scope, scopeId ?? ""), filter ?? {}],
-    queryFn: async () => unwrap(await api.secrets.listSecrets({ scope, scopeId: scopeId ?? "", filter })).secrets,
+    queryFn: () => api.secrets.listSecrets({ scope, scopeId: scopeId ?? "", filter }),
+    answer: answers.secrets,
     enabled: !!scopeId,
   });
 }
 
 export function useSecret(scope: string, scopeId: string | undefined, secretId?: string, enabled = true) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: secretsKeys.aggregate(scope, scopeId ?? "", secretId ?? ""),
-    queryFn: async () => unwrap(await api.secrets.getSecret({ scope, scopeId: scopeId ?? "", secretId: secretId ?? "" })),
+    queryFn: () => api.secrets.getSecret({ scope, scopeId: scopeId ?? "", secretId: secretId ?? "" }),
+    answer: answers.secret,
     enabled: enabled && !!scopeId && !!secretId,
   });
 }
@@ -34,10 +36,10 @@ export function useSecretHistory(
   limit?: number,
 ) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: secretsKeys.history(scope, scopeId ?? "", secretId ?? ""),
-    queryFn: async () =>
-      unwrap(await api.secrets.getHistory({ scope, scopeId: scopeId ?? "", secretId: secretId ?? "", limit })).entries,
+    queryFn: () => api.secrets.getHistory({ scope, scopeId: scopeId ?? "", secretId: secretId ?? "", limit }),
+    answer: answers.secretHistory,
     enabled: enabled && !!scopeId && !!secretId,
   });
 }

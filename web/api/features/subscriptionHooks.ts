@@ -1,5 +1,5 @@
-import { useQuery } from "@tanstack/react-query";
-import { unwrap } from "../result";
+import { useApiQuery } from "../query/hooks";
+import * as answers from "../types/answers";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { platformKeys } from "./keys";
 
@@ -7,9 +7,10 @@ import { platformKeys } from "./keys";
 export function usePlatformSubscription(options?: { refetchInterval?: number }) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
-  return useQuery({
+  return useApiQuery({
     queryKey: platformKeys.subscription(org),
-    queryFn: async () => unwrap(await api.auth.getSubscriptionStatus()),
+    queryFn: () => api.auth.getSubscriptionStatus(),
+    answer: answers.platformSubscription,
     ...(options?.refetchInterval !== undefined ? { refetchInterval: options.refetchInterval } : {}),
   });
 }

@@ -134,7 +134,7 @@ const steps: Step[] = [
 
   // Integrations and connections
   ["integrations.getRegistry", (api) => api.integrations.getRegistry(), (d) => expect(d.integrations.map((i: any) => i.id)).toContain("github")],
-  ["integrations.listIntegrations", (api) => api.integrations.listIntegrations(ATLAS, { includeInherited: true }), (d) => expect(d.integrations.length).toBe(2)],
+  ["integrations.listIntegrations", (api) => api.integrations.listIntegrations(ATLAS, { includeInherited: true }), (d) => expect(d.integrations.map((i: any) => i.integrationId)).toEqual(["zelm", "web-search", "memory", "sync"])],
   ["integrations.installIntegration", (api) => api.integrations.installIntegration(ATLAS, { integrationId: "github", version: "2.3.0", config: {} }), (d) => expect(d.actualStatus).toBe("installing")],
   ["integrations.updateIntegration", (api) => api.integrations.updateIntegration(ATLAS, "github", { config: { defaultRepo: "zelmlabs/site" } })],
   ["integrations.reinstallIntegration", (api) => api.integrations.reinstallIntegration(ATLAS, "github")],

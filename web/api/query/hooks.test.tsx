@@ -2,7 +2,9 @@ import { describe, expect, it, vi } from "vitest";
 import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
+import { z } from "zod";
 import type { ApiResult } from "../result";
+import { defineListAnswer, defineRecordAnswer } from "./answers";
 import { useApiMutation, useApiQuery } from "./hooks";
 import { createQueryClient, CACHE_TIME_MS, STALE_TIME_MS } from "./queryClient";
 import { deferred } from "../testing/deferred";
@@ -23,21 +25,35 @@ describe("queryClient defaults", () => {
   });
 });
 
+const numbers = defineListAnswer("test.numbers", z.number(), "items", "numbers");
+const named = defineRecordAnswer("test.named", z.object({ name: z.string() }), "a named thing");
+
 describe("useApiQuery", () => {
-  it("gives the data of a success envelope", async () => {
-    const { wrapper } = setup();
+  it("gives the readable records of a success envelope and names its answer for the persisted copy", async () => {
+    const { client, wrapper } = setup();
     const { result } = renderHook(
-      () => useApiQuery({ queryKey: ["q", 1], queryFn: async () => ({ ok: true, data: [1, 2] }) as const }),
+      () => useApiQuery({ queryKey: ["q", 1], queryFn: async () => ({ ok: true, data: { items: [1, "x", 2] } }) as const, answer: numbers }),
       { wrapper },
     );
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(result.current.data).toEqual([1, 2]);
+    expect(client.getQueryCache().find({ queryKey: ["q", 1] })?.meta).toEqual({ answer: "test.numbers" });
+  });
+
+  it("fails the query with a clear message when a single record does not read", async () => {
+    const { wrapper } = setup();
+    const { result } = renderHook(
+      () => useApiQuery({ queryKey: ["q", 3], queryFn: async () => ({ ok: true, data: { name: { first: "A" } } }) as const, answer: named }),
+      { wrapper },
+    );
+    await waitFor(() => expect(result.current.isError).toBe(true));
+    expect(result.current.error?.message).toBe("The platform sent a named thing this app cannot read.");
   });
 
   it("turns a failure envelope into a failed query carrying message and status", async () => {
     const { wrapper } = setup();
     const queryFn = vi.fn(async (): Promise<ApiResult<number>> => ({ ok: false, error: "Forbidden", status: 403 }));
-    const { result } = renderHook(() => useApiQuery({ queryKey: ["q", 2], queryFn }), { wrapper });
+    const { result } = renderHook(() => useApiQuery({ queryKey: ["q", 2], queryFn, answer: named }), { wrapper });
     await waitFor(() => expect(result.current.isError).toBe(true));
     expect(result.current.error?.message).toBe("Forbidden");
     expect(result.current.error?.status).toBe(403);

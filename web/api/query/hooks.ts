@@ -7,23 +7,31 @@ import {
   type UseQueryOptions,
 } from "@tanstack/react-query";
 import { unwrap, type ApiError, type ApiResult } from "../result";
+import { readAnswer, type Answer } from "./answers";
 
 export type ApiQueryOptions<TQueryFnData, TData = TQueryFnData, TKey extends QueryKey = QueryKey> = Omit<
   UseQueryOptions<TQueryFnData, ApiError, TData, TKey>,
-  "queryFn"
+  "queryFn" | "meta"
 > & {
   /** Called without the library's query context (so without an abort signal). */
-  queryFn: () => Promise<ApiResult<TQueryFnData>>;
+  queryFn: () => Promise<ApiResult<unknown>>;
+  /** How the answer is read before it reaches the cache, and how its persisted copy is read back. */
+  answer: Answer<TQueryFnData>;
 };
 
-/** A query whose function gives an envelope; a failure envelope fails the query with its text and status. */
+/**
+ * A query whose function gives an envelope, read through its answer's schema:
+ * a failure envelope or an answer that does not read fails the query with its
+ * text (and status, when the platform gave one).
+ */
 export function useApiQuery<TQueryFnData, TData = TQueryFnData, TKey extends QueryKey = QueryKey>(
   options: ApiQueryOptions<TQueryFnData, TData, TKey>,
 ) {
-  const { queryFn, ...rest } = options;
+  const { queryFn, answer, ...rest } = options;
   return useQuery<TQueryFnData, ApiError, TData, TKey>({
     ...rest,
-    queryFn: async () => unwrap(await queryFn()),
+    meta: { answer: answer.name },
+    queryFn: async () => unwrap(readAnswer(answer, await queryFn())),
   });
 }
 

@@ -1,11 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { onlineManager, QueryClient } from "@tanstack/react-query";
 import { persistQueryClientRestore, persistQueryClientSubscribe } from "@tanstack/react-query-persist-client";
+import "../types/answers";
 import { createCacheOwnerSource, type CacheOwnerSource } from "./cacheOwner";
 import {
   clearPersistedQueryCache,
   createOwnedPersister,
   createPersistOptions,
+  dropPersistedQueryCache,
   OWNER_WAIT_MS,
   PERSISTED_CACHE_KEY,
   persistAfterInvalidation,
@@ -18,6 +20,14 @@ const DAY = 86_400_000;
 // The persist packages bring their own copy of the query core, whose QueryClient
 // type differs from react-query's by its private members only.
 type PersistClient = Parameters<typeof persistQueryClientRestore>[0]["queryClient"];
+
+const agent = (agentId: string) => ({ agentId, name: `Agent ${agentId}`, status: "running" });
+
+/** Data written under `queryKey` by a query that reads its answer as `answer`. */
+function put(client: QueryClient, queryKey: readonly unknown[], data: unknown, answer = "agents.list") {
+  client.getQueryCache().build(client, { queryKey, meta: { answer } });
+  client.setQueryData(queryKey, data);
+}
 
 /** One run of the app: a query client persisting to local storage under an owner. */
 function startRun(owner: CacheOwnerSource, buster?: string) {
@@ -43,7 +53,7 @@ function writeStoredCopy(writer: string | null, buster?: string) {
   const owner = createCacheOwnerSource();
   owner.set(writer);
   const run = startRun(owner, buster);
-  run.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+  put(run.client, ["agents", "list", null], [agent("a1")]);
   vi.advanceTimersByTime(1_000);
   run.stop();
 }
@@ -54,7 +64,7 @@ function nextRun() {
   const run = startRun(owner);
   run.stop();
   const restored = () => run.client.getQueryData(["agents", "list", null]);
-  return { owner, run, restoring: persistQueryClientRestore(run.options), restored };
+  return { owner, run, client: run.client, restoring: persistQueryClientRestore(run.options), restored };
 }
 
 async function writeThenRestore(opts: { writer: string | null; reader: string | null; after?: number; buster?: string }) {
@@ -82,7 +92,7 @@ describe("persisted query cache", () => {
     const { client } = startRun(owner);
     const setItem = vi.spyOn(Storage.prototype, "setItem");
 
-    client.setQueryData(["agents", "list", "o1"], [{ agentId: "a1" }]);
+    put(client, ["agents", "list", "o1"], [agent("a1")]);
     await client.prefetchQuery({ queryKey: ["billing", "balance", "balance", "o1"], queryFn: () => Promise.reject(new Error("x")) });
     void client.prefetchQuery({ queryKey: ["teams", "pending"], queryFn: () => new Promise(() => {}) });
     expect(setItem).not.toHaveBeenCalled();
@@ -99,10 +109,10 @@ describe("persisted query cache", () => {
     owner.set("user_a");
     const { client } = startRun(owner);
     // The keys as the hooks build them, filter part included.
-    client.setQueryData([...secretsKeys.list("agent", "a1"), {}], [{ name: "db", value: "hunter2" }]);
-    client.setQueryData(secretsKeys.history("agent", "a1", "s1"), [{ value: "hunter1" }]);
-    client.setQueryData(secretsKeys.aggregate("agent", "a1", "s1"), { value: "hunter4" });
-    client.setQueryData(memoryKeys.stats("a1"), { ok: false, error: "Not found" });
+    put(client, [...secretsKeys.list("agent", "a1"), {}], [{ name: "db", value: "hunter2" }], "secrets.list");
+    put(client, secretsKeys.history("agent", "a1", "s1"), [{ value: "hunter1" }], "secrets.history");
+    put(client, secretsKeys.aggregate("agent", "a1", "s1"), { value: "hunter4" }, "secrets.aggregate");
+    put(client, memoryKeys.stats("a1"), { vectorCount: 3, tripleCount: 0 }, "memory.stats");
     // An offline mutation pauses, and paused mutations are what the library would persist.
     onlineManager.setOnline(false);
     client
@@ -137,7 +147,7 @@ describe("persisted query cache", () => {
     next.owner.set("user_a");
     await next.restoring;
     const query = next.run.client.getQueryCache().find({ queryKey: ["agents", "list", null] });
-    expect(query?.state.data).toEqual([{ agentId: "a1" }]);
+    expect(query?.state.data).toEqual([agent("a1")]);
     // Written a moment ago, yet well within the minute a fresh answer would be trusted.
     expect(query?.isStaleByTime(60_000)).toBe(true);
   });
@@ -147,7 +157,7 @@ describe("persisted query cache", () => {
     owner.set("user_a");
     const run = startRun(owner);
     const stopWrites = persistAfterInvalidation(run.client, run.options);
-    run.client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+    put(run.client, ["agents", "list", null], [agent("a1")]);
     vi.advanceTimersByTime(1_000);
     const setItem = vi.spyOn(Storage.prototype, "setItem");
 
@@ -162,7 +172,7 @@ describe("persisted query cache", () => {
 
     // A plain data change still waits for the throttle.
     setItem.mockClear();
-    run.client.setQueryData(["agents", "list", null], [{ agentId: "a2" }]);
+    put(run.client, ["agents", "list", null], [agent("a2")]);
     await Promise.resolve();
     expect(setItem).not.toHaveBeenCalled();
     setItem.mockRestore();
@@ -179,7 +189,7 @@ describe("persisted query cache", () => {
     expect(done).toBe(false);
     next.owner.set("user_a");
     await next.restoring;
-    expect(next.restored()).toEqual([{ agentId: "a1" }]);
+    expect(next.restored()).toEqual([agent("a1")]);
   });
 
   it("gives up waiting after a while and keeps the stored copy for its owner", async () => {
@@ -193,7 +203,7 @@ describe("persisted query cache", () => {
 
   it("writes nothing while nobody is known to be signed in", () => {
     const { client } = startRun(createCacheOwnerSource());
-    client.setQueryData(["agents", "list", null], []);
+    put(client, ["agents", "list", null], []);
     vi.advanceTimersByTime(1_000);
     expect(stored()).toBeNull();
   });
@@ -203,12 +213,13 @@ describe("persisted query cache", () => {
     owner.set("user_a");
     const { client } = startRun(owner);
     // Together past the roughly 5 MB that local storage holds.
-    client.setQueryData(filesKeys.detail("agt_1", "data/export.csv"), { content: "x".repeat(3_000_000) });
-    client.setQueryData(knowledgeKeys.docContent("org", "personal", "handbook.md"), "y".repeat(2_500_000));
-    client.setQueryData(filesKeys.versions("agt_1", "data/export.csv"), [{ content: "z" }]);
-    client.setQueryData(knowledgeKeys.revisionBody("org", "personal", "handbook.md", "ver_1"), "old");
-    client.setQueryData([...filesKeys.list("agt_1"), {}], [{ path: "data/export.csv" }]);
-    client.setQueryData(knowledgeKeys.revisions("org", "personal", "handbook.md"), [{ s3VersionId: "ver_1" }]);
+    const version = { versionId: "ver_1", lastModified: "2026-06-01T00:00:00Z", size: 1, isLatest: true };
+    put(client, filesKeys.detail("agt_1", "data/export.csv"), { content: "x".repeat(3_000_000) }, "files.detail");
+    put(client, knowledgeKeys.docContent("org", "personal", "handbook.md"), "y".repeat(2_500_000), "files.detail");
+    put(client, filesKeys.versions("agt_1", "data/export.csv"), [version], "files.versions");
+    put(client, knowledgeKeys.revisionBody("org", "personal", "handbook.md", "ver_1"), "old", "files.detail");
+    put(client, [...filesKeys.list("agt_1"), {}], [{ filePath: "data/export.csv", size: 1, modified: "2026-06-01T00:00:00Z" }], "files.list");
+    put(client, knowledgeKeys.revisions("org", "personal", "handbook.md"), [], "knowledge.revisions");
     vi.advanceTimersByTime(1_000);
 
     expect(storedKeys()).toEqual([
@@ -222,19 +233,19 @@ describe("persisted query cache", () => {
     const owner = createCacheOwnerSource();
     owner.set("user_a");
     const { client } = startRun(owner);
-    client.setQueryData(["agents", "list", null], [{ agentId: "a1" }]);
+    put(client, ["agents", "list", null], [agent("a1")]);
     vi.advanceTimersByTime(1_000);
     expect(storedKeys()).toEqual([["agents", "list", null]]);
 
     const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
     });
-    client.setQueryData(["agents", "list", null], [{ agentId: "a1" }, { agentId: "a2" }]);
+    put(client, ["agents", "list", null], [agent("a1"), agent("a2")]);
     vi.advanceTimersByTime(1_000);
     setItem.mockRestore();
     expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
 
-    client.setQueryData(["agents", "list", null], [{ agentId: "a2" }]);
+    put(client, ["agents", "list", null], [agent("a2")]);
     vi.advanceTimersByTime(1_000);
     expect(storedKeys()).toEqual([["agents", "list", null]]);
   });
@@ -248,5 +259,62 @@ describe("persisted query cache", () => {
     });
     expect(() => clearPersistedQueryCache()).not.toThrow();
     removeItem.mockRestore();
+  });
+
+  it.each([
+    ["data no schema reads", { queryKey: ["agents", "list", "o1"], data: [agent("a1"), { agentId: "a2", name: { first: "A" } }], answer: "agents.list" }, true],
+    ["a record that does not read", { queryKey: ["billing", "balance", "balance", "o1"], data: { balanceUsd: "lots" }, answer: "billing.balance" }, false],
+    ["data of a query that names no answer", { queryKey: ["teams", "list"], data: [{ teamId: "t1" }], answer: "no.such.answer" }, false],
+  ])("writes only data that reads through its answer: %s", (_label, row, written) => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const { client } = startRun(owner);
+    put(client, row.queryKey, row.data, row.answer);
+    vi.advanceTimersByTime(1_000);
+    expect(storedKeys()).toEqual(written ? [row.queryKey] : []);
+  });
+
+  it("reads the stored copy back through the answers: unreadable records and entries are left out, online agents come back as a list", async () => {
+    localStorage.setItem(
+      PERSISTED_CACHE_KEY,
+      JSON.stringify({
+        buster: "dev",
+        timestamp: Date.now(),
+        owner: "user_a",
+        clientState: {
+          mutations: [],
+          queries: [
+            { queryKey: ["agents", "list", "o1"], queryHash: '["agents","list","o1"]', meta: { answer: "agents.list" }, state: { status: "success", data: [agent("a1"), { agentId: "a2", name: null, status: "running" }], dataUpdatedAt: Date.now() } },
+            { queryKey: ["agents", "online", "o1"], queryHash: '["agents","online","o1"]', meta: { answer: "agents.online" }, state: { status: "success", data: ["a1"], dataUpdatedAt: Date.now() } },
+            { queryKey: ["billing", "balance", "balance", "o1"], queryHash: '["billing","balance","balance","o1"]', meta: { answer: "billing.balance" }, state: { status: "success", data: { balanceUsd: {} }, dataUpdatedAt: Date.now() } },
+            { queryKey: ["old", "entry"], queryHash: '["old","entry"]', state: { status: "success", data: 1, dataUpdatedAt: Date.now() } },
+          ],
+        },
+      }),
+    );
+    const next = nextRun();
+    next.owner.set("user_a");
+    await next.restoring;
+    const client = next.client;
+    expect(client.getQueryData(["agents", "list", "o1"])).toEqual([agent("a1")]);
+    // Restored as stale, so the first screen that shows it asks the platform again.
+    expect(client.getQueryState(["agents", "list", "o1"])?.isInvalidated).toBe(true);
+    expect(client.getQueryData(["agents", "online", "o1"])).toEqual(["a1"]);
+    expect(client.getQueryData(["billing", "balance", "balance", "o1"])).toBeUndefined();
+    expect(client.getQueryData(["old", "entry"])).toBeUndefined();
+  });
+
+  it("once the error screen drops the copy, nothing is written again on this page", () => {
+    const owner = createCacheOwnerSource();
+    owner.set("user_a");
+    const { client } = startRun(owner);
+    put(client, ["agents", "list", null], [agent("a1")]);
+    vi.advanceTimersByTime(1_000);
+    expect(storedKeys()).toEqual([["agents", "list", null]]);
+
+    dropPersistedQueryCache();
+    put(client, ["agents", "list", null], [agent("a2")]);
+    vi.advanceTimersByTime(1_000);
+    expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
   });
 });

@@ -4,6 +4,7 @@ import { createSyncStoragePersister } from "@tanstack/query-sync-storage-persist
 import { useIsRestoring, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { useEffect, type ComponentProps } from "react";
 import { neverPersistedKeys } from "../features/keys";
+import { answerNamed, readCached } from "./answers";
 import { cacheOwner, type CacheOwner, type CacheOwnerSource } from "./cacheOwner";
 import { CACHE_TIME_MS } from "./queryClient";
 
@@ -26,8 +27,9 @@ type PersistOptions = ComponentProps<typeof PersistQueryClientProvider>["persist
 
 /** What the persister sees of a query; the query library ships more than one copy of its core. */
 interface PersistCandidate {
-  state: { status: string };
+  state: { status: string; data?: unknown };
   queryKey: readonly unknown[];
+  meta?: Record<string, unknown>;
 }
 
 interface OwnedClient extends PersistedClient {
@@ -56,11 +58,31 @@ function asStale(client: OwnedClient): OwnedClient {
  * Only settled, successful data is written, and never the keys that must not
  * reach the disk (`neverPersistedKeys`).
  * Mutations are left out too, since their variables may carry the very
- * secrets being saved.
+ * secrets being saved. The data must read through its query's answer schema:
+ * what was written into the cache by hand, or by a query that names no
+ * answer, stays in memory only.
  */
 export function shouldPersistQuery(query: PersistCandidate): boolean {
-  return query.state.status === "success" && !isUnpersisted(query.queryKey);
+  if (query.state.status !== "success" || isUnpersisted(query.queryKey)) return false;
+  const answer = answerNamed(query.meta?.answer);
+  return answer !== undefined && readCached(answer, query.state.data) !== null;
 }
+
+/**
+ * The stored queries read back through their answer schemas; an entry that
+ * no longer reads (or names no answer) is left out, so it is fetched anew.
+ */
+export function readPersistedQueries(client: PersistedClient): PersistedClient {
+  const queries = client.clientState.queries.flatMap((query) => {
+    const answer = answerNamed(query.meta?.answer);
+    const read = answer && !isUnpersisted(query.queryKey) ? readCached(answer, query.state.data) : null;
+    return read ? [{ ...query, state: { ...query.state, data: read.value } }] : [];
+  });
+  return { ...client, clientState: { ...client.clientState, queries } };
+}
+
+/** Set once the app's error screen is up: nothing is written after the copy is dropped. */
+let sealed = false;
 
 function pageStorage(): Storage | undefined {
   try {
@@ -99,7 +121,7 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
   return {
     persistClient(client) {
       const now = owner.current();
-      if (!now.known) return;
+      if (!now.known || sealed) return;
       return inner.persistClient({ ...client, owner: now.owner } as OwnedClient);
     },
     persistClientNow(client) {
@@ -121,7 +143,7 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
         await inner.removeClient();
         return undefined;
       }
-      return asStale(stored);
+      return asStale(readPersistedQueries(stored));
     },
     removeClient: () => inner.removeClient(),
   };
@@ -192,4 +214,14 @@ export function clearPersistedQueryCache(): void {
   } catch {
     // No storage to clear.
   }
+}
+
+/**
+ * Drops the persisted copy for good on this page: the error screen calls it,
+ * so Reload starts from the platform rather than from the answer that may
+ * have brought the window down, and no throttled write puts it back.
+ */
+export function dropPersistedQueryCache(): void {
+  sealed = true;
+  clearPersistedQueryCache();
 }

@@ -7,10 +7,7 @@ import { useMenu } from "../../ui/useMenu";
 import { AccountSwitcherList, useMultiSession } from "../accounts";
 import { useAuthActions, useUser } from "../../auth";
 import { MENU_ITEM } from "./menuItem";
-
-function failureText(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : String(error);
-}
+import { errorText, ErrorMessage } from "../../ui";
 
 /** The account button at the foot of the sidebar and the menu it opens above itself. */
 export function AccountMenu() {
@@ -32,7 +29,7 @@ export function AccountMenu() {
       setFailure(null);
       const fail = (error: unknown) => {
         console.error(`[AccountMenu] ${failedTo}:`, error);
-        setFailure(`${failedTo}: ${failureText(error)}`);
+        setFailure(`${failedTo}: ${errorText(error, "unknown error")}`);
       };
       try {
         Promise.resolve(action(...args)).catch(fail);
@@ -87,9 +84,9 @@ export function AccountMenu() {
         </div>
       )}
       {failure && (
-        <p role="alert" className="mb-1 px-2 text-xs text-red-500">
+        <ErrorMessage className="mb-1 text-xs">
           {failure}
-        </p>
+        </ErrorMessage>
       )}
       <button
         ref={menu.triggerRef}

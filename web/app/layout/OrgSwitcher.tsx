@@ -7,6 +7,7 @@ import { useOrganization, useOrganizationList } from "../../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
 import { MENU_ITEM } from "./menuItem";
+import { ErrorMessage } from "../../ui";
 
 /** The workspace switcher: the personal account and every organisation the user belongs to. */
 export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
@@ -68,9 +69,9 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
         <ChevronDown size={14} aria-hidden className={cn("shrink-0 text-text-muted transition-transform", menu.open && "rotate-180")} />
       </button>
       {failure && (
-        <p role="alert" className="mt-1 px-2 text-xs text-red-500">
+        <ErrorMessage className="mt-1 text-xs">
           {failure}
-        </p>
+        </ErrorMessage>
       )}
       {menu.open && (
         <div

@@ -1,5 +1,5 @@
 import { Check } from "lucide-react";
-import { Button } from "../../ui";
+import { Button, ErrorMessage } from "../../ui";
 import { doneCreditText, type AppliedCode } from "./onboardingModel";
 
 export interface FinishState {
@@ -34,8 +34,8 @@ export function DoneStep({
         {!credit && !agentId && <p className="text-text-secondary">You can create agents and configure integrations from the app.</p>}
       </div>
       {finish.error && (
-        <div role="alert" className="flex flex-col items-center gap-2 text-xs text-red-500">
-          <p>Could not save your setup: {finish.error}</p>
+        <div className="flex flex-col items-center gap-2">
+          <ErrorMessage className="text-xs">Could not save your setup: {finish.error}</ErrorMessage>
           <Button variant="secondary" size="sm" onClick={onRetry} loading={finish.finishing}>
             Try again
           </Button>

@@ -2,16 +2,15 @@ import { Sparkles } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
-import { authKeys, invalidateKeys, useApiQuery, useAuthApi } from "../../api";
+import { answers, authKeys, invalidateKeys, useApiQuery, useAuthApi } from "../../api";
 import { CreateAgentWizard } from "../../agents";
 import { useUser } from "../../auth";
-import { Button, cn, LoadingState } from "../../ui";
+import { Button, cn, errorText, LoadingState } from "../../ui";
 import { DoneStep, type FinishState } from "./DoneStep";
 import { OnboardingProgress } from "./OnboardingProgress";
 import { completionPayload, landingPath, STEP, type AppliedCode } from "./onboardingModel";
 import { ReferralStep } from "./ReferralStep";
 
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 function WelcomeStep({ onNext }: { onNext: () => void }) {
   const { user } = useUser();
@@ -51,7 +50,7 @@ export function OnboardingPage() {
   const auth = useAuthApi();
   const navigate = useNavigate();
   const queryClient = useQueryClient();
-  const status = useApiQuery({ queryKey: authKeys.onboardingStatus(), queryFn: () => auth.getOnboardingStatus() });
+  const status = useApiQuery({ queryKey: authKeys.onboardingStatus(), queryFn: () => auth.getOnboardingStatus(), answer: answers.onboardingStatus });
   const [step, setStep] = useState<number>(STEP.welcome);
   const [applied, setApplied] = useState<AppliedCode | null>(null);
   const [agentId, setAgentId] = useState<string | null>(null);
@@ -84,7 +83,7 @@ export function OnboardingPage() {
         land();
       } else setFinish({ finishing: false, error: result.error });
     } catch (e) {
-      setFinish({ finishing: false, error: errorText(e) });
+      setFinish({ finishing: false, error: errorText(e, "Setup could not be finished.") });
     }
   };
 

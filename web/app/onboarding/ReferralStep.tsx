@@ -1,10 +1,9 @@
 import { Check, Gift } from "lucide-react";
 import { useId, useState, type FormEvent } from "react";
-import { promotionsKeys, useApiQuery, usePromotionsApi } from "../../api";
-import { Button, LoadingState } from "../../ui";
+import { answers, promotionsKeys, useApiQuery, usePromotionsApi } from "../../api";
+import { Button, ErrorMessage, errorText, LoadingState } from "../../ui";
 import { appliedCodeText, redemptionOutcome, type AppliedCode } from "./onboardingModel";
 
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 export function ReferralStep({
   applied,
@@ -16,7 +15,7 @@ export function ReferralStep({
   onNext: () => void;
 }) {
   const promotions = usePromotionsApi();
-  const status = useApiQuery({ queryKey: promotionsKeys.referralStatus(), queryFn: () => promotions.getReferralStatus() });
+  const status = useApiQuery({ queryKey: promotionsKeys.referralStatus(), queryFn: () => promotions.getReferralStatus(), answer: answers.referralStatus });
   const [code, setCode] = useState("");
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -39,7 +38,7 @@ export function ReferralStep({
       if (result.ok) onApplied(redemptionOutcome(trimmed, result.data));
       else setError(result.error);
     } catch (e) {
-      setError(errorText(e));
+      setError(errorText(e, "The referral code could not be applied."));
     } finally {
       setBusy(false);
     }
@@ -79,9 +78,9 @@ export function ReferralStep({
             </Button>
           </div>
           {error && (
-            <p id={errorId} role="alert" className="text-xs text-red-500">
+            <ErrorMessage id={errorId} className="text-xs">
               {error}
-            </p>
+            </ErrorMessage>
           )}
         </form>
       )}

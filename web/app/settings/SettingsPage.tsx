@@ -6,6 +6,7 @@ import { OrgSwitcher } from "../layout/OrgSwitcher";
 import { HOST_SHORTCUT, readHotkey, writeHotkey } from "./hotkey";
 import { ToggleSwitch } from "./ToggleSwitch";
 import { useLaunchAtLogin } from "./useLaunchAtLogin";
+import { ErrorMessage } from "../../ui";
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   const id = useId();
@@ -44,9 +45,9 @@ function Row({
         {control}
       </div>
       {error && (
-        <p role="alert" className="mt-2 text-xs text-red-500">
+        <ErrorMessage className="mt-2 text-xs">
           {error}
-        </p>
+        </ErrorMessage>
       )}
     </div>
   );

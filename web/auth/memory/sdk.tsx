@@ -13,6 +13,7 @@ import type {
   SetActiveParams,
 } from "../types";
 import { AuthStandIn, DEFAULT_SEED, type AuthSeed } from "./store";
+import { ErrorMessage } from "../../ui";
 
 declare global {
   interface Window {
@@ -160,9 +161,9 @@ export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }
         <input name="password" type="password" autoComplete="current-password" className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
       </label>
       {error && (
-        <p role="alert" className="text-xs text-red-500">
+        <ErrorMessage className="text-xs">
           {error}
-        </p>
+        </ErrorMessage>
       )}
       <button type="submit" className="rounded-lg bg-accent px-4 py-2 text-sm font-medium text-white">
         Continue
@@ -205,9 +206,9 @@ export function UserProfile(_props: { routing?: "hash" | "path" }) {
         <input name="lastName" defaultValue={user.lastName ?? ""} className="rounded-lg border border-border bg-transparent px-3 py-2 text-text-primary" />
       </label>
       {error && (
-        <p role="alert" className="text-xs text-red-500">
+        <ErrorMessage className="text-xs">
           {error}
-        </p>
+        </ErrorMessage>
       )}
       {saved && (
         <p role="status" className="text-xs text-text-secondary">

@@ -182,7 +182,6 @@ describe("useOnlineAgents", () => {
     ["a fetched list", async () => ({ ok: true, data: { agents: ["a", "b"] } }), undefined, ["a", "b"]],
     ["a failed request", async () => ({ ok: false, error: "down" }), undefined, []],
     ["a list restored from the persisted cache", () => new Promise(() => {}), ["c"], ["c"]],
-    ["something else restored from the persisted cache", () => new Promise(() => {}), {}, []],
   ])("reads %s", async (_name, getOnlineAgents, restored, expected) => {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     if (restored !== undefined) client.setQueryData(agentsKeys.online("org_1"), restored);

@@ -1,7 +1,6 @@
-import { useQuery } from "@tanstack/react-query";
 import { useMemo } from "react";
 
-import { agentsKeys, useApi } from "../../api";
+import { agentsKeys, answers, useApi, useApiQuery } from "../../api";
 import { useAuthOrg } from "./useAuthOrg";
 
 export const ONLINE_REFRESH_MS = 30_000;
@@ -15,27 +14,23 @@ export interface OnlineAgents {
 
 /**
  * Which agents are connected right now, refreshed every 30 s. A failed
- * request reads as nobody online.
+ * request reads as nobody online. The cache holds the ids as a list, which
+ * survives the persisted copy; a set would come back from it as `{}`.
  */
 export function useOnlineAgents(): OnlineAgents {
   const api = useApi();
   const { orgId, ready } = useAuthOrg();
-  const query = useQuery({
+  const query = useApiQuery({
     queryKey: agentsKeys.online(orgId),
     enabled: ready,
     refetchInterval: ONLINE_REFRESH_MS,
-    queryFn: async (): Promise<ReadonlySet<string>> => {
-      const result = await api.agents.getOnlineAgents();
-      return result.ok && Array.isArray(result.data.agents) ? new Set(result.data.agents) : new Set<string>();
-    },
+    queryFn: () => api.agents.getOnlineAgents(),
+    answer: answers.onlineAgents,
   });
   const onlineSet = useMemo(() => toSet(query.data), [query.data]);
   return { onlineSet, isLoading: query.isPending && ready };
 }
 
-/** A set as fetched, or a list as the persisted cache gives it back; anything else is nobody. */
-function toSet(data: unknown): ReadonlySet<string> {
-  if (data instanceof Set) return data as ReadonlySet<string>;
-  if (Array.isArray(data)) return new Set(data.filter((id): id is string => typeof id === "string"));
-  return NO_AGENTS;
+function toSet(ids: readonly string[] | undefined): ReadonlySet<string> {
+  return ids ? new Set(ids) : NO_AGENTS;
 }

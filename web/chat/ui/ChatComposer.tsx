@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type ChangeEvent, type ClipboardEvent, type KeyboardEvent } from "react";
 import { ArrowUp, Loader2, Paperclip, Square, X } from "lucide-react";
 
-import { cn } from "../../ui";
+import { cn, errorText, ErrorMessage } from "../../ui";
 import type { ChatAttachment } from "../types";
 import { uploadAttachments, type GetPresignedUrls } from "./attachments";
 import { browseHistory, EMPTY_HISTORY, rememberSent, type ComposerHistory } from "./composerHistory";
@@ -19,10 +19,6 @@ export interface ChatComposerProps {
 
 const MIN_HEIGHT_PX = 36;
 const MAX_HEIGHT_PX = 150;
-
-function errorText(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Upload failed";
-}
 
 export function ChatComposer({ onSend, disabled = false, placeholder, isStreaming = false, onCancel, getPresignedUrls }: ChatComposerProps) {
   const [text, setText] = useState("");
@@ -63,7 +59,7 @@ export function ChatComposer({ onSend, disabled = false, placeholder, isStreamin
         // Nothing is sent; the text and the files stay for another try.
         if (mounted.current) {
           setUploading(false);
-          setUploadError(errorText(error));
+          setUploadError(errorText(error, "Upload failed"));
         }
         return;
       }
@@ -150,9 +146,9 @@ export function ChatComposer({ onSend, disabled = false, placeholder, isStreamin
         </ul>
       )}
       {uploadError && (
-        <p role="alert" className="mb-2 text-xs text-danger">
+        <ErrorMessage className="mb-2 text-xs">
           {uploadError}
-        </p>
+        </ErrorMessage>
       )}
       <div className="flex items-end gap-2 rounded-2xl border border-border bg-surface-1 px-2 py-1.5 focus-within:border-border-hover">
         {getPresignedUrls && (

@@ -34,7 +34,7 @@ function renderAt(path: string, getAgent: (id: string) => Promise<unknown>) {
 
 describe("PopoutChatPage", () => {
   it("shows the agent's name once loaded, and no session list", async () => {
-    const getAgent = vi.fn(async () => ({ ok: true, data: { agentId: "a1", name: "Atlas" } }));
+    const getAgent = vi.fn(async () => ({ ok: true, data: { agentId: "a1", name: "Atlas", status: "running" } }));
     renderAt("/chat/a1", getAgent);
     expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
     expect(await screen.findByRole("heading", { name: "Atlas" })).toBeInTheDocument();

@@ -1,6 +1,6 @@
 import { Navigate, useParams } from "react-router";
 
-import { agentsKeys, useAgentsApi, useApiQuery } from "../../api";
+import { agentsKeys, answers, useAgentsApi, useApiQuery } from "../../api";
 import { TitleBar } from "../../ui/TitleBar";
 import { AgentChatView } from "./AgentChatView";
 import { AgentNotFound } from "./ChatStates";
@@ -12,6 +12,7 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
   const { data: agent, error } = useApiQuery({
     queryKey: agentsKeys.detail(agentId ?? ""),
     queryFn: () => agents.getAgent(agentId ?? ""),
+    answer: answers.agentRecord,
     enabled: !!agentId,
     retry: false,
   });

@@ -2,8 +2,7 @@ import { BADGE_TEXT } from "./badgeText";
 import { Archive, Clock, Download, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
-import { Badge, Button, Modal } from "../../ui";
-import { errorText } from "./errorText";
+import { Badge, Button, Modal, errorText, ErrorMessage } from "../../ui";
 import type { FileEntry } from "./fileTree";
 import { jsonlBlocks } from "./fileTree";
 import { formatBytes } from "./formatBytes";
@@ -110,7 +109,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
           )}
         </div>
       </div>
-      {saveError && <p role="alert" className="px-4 pt-3 text-sm text-danger">{saveError}</p>}
+      {saveError && <ErrorMessage className="pt-3">{saveError}</ErrorMessage>}
       <div className="min-h-0 flex-1 overflow-auto p-4">
         {editing ? (
           <textarea
@@ -144,7 +143,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
               </>
             )}
             <p>Unable to load file content</p>
-            {error && <p role="alert" className="text-danger">{error}</p>}
+            {error && <ErrorMessage>{error}</ErrorMessage>}
           </div>
         )}
       </div>

@@ -1,11 +1,10 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileText, Trash2, Upload } from "lucide-react";
 import { scopeDocumentKeys, useApi, useApiQuery } from "../../api";
-import { formatFileSize } from "../../ui";
+import { ErrorMessage, formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
-import { listResult, SharedFile } from "../records";
-import { FailureBox } from "../shared/ErrorBox";
+import { answers, SharedFile } from "../records";
 import { useInvalidate } from "../shared/useAction";
 import { downloadUrlOf, scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
 
@@ -27,7 +26,8 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
   const [error, setError] = useState<string | null>(null);
   const files = useApiQuery({
     queryKey: target.key,
-    queryFn: async () => listResult(await target.list(), SharedFile, "files"),
+    queryFn: () => target.list(),
+    answer: answers.sharedFiles,
   });
 
   const onChoose = async (event: ChangeEvent<HTMLInputElement>) => {
@@ -69,7 +69,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
 
   let list;
   if (files.isPending) list = <FilesSkeleton />;
-  else if (files.isError && !files.data) list = <FailureBox message={files.error.message} />;
+  else if (files.isError && !files.data) list = <ErrorMessage variant="box" title="Something went wrong">{files.error.message}</ErrorMessage>;
   else if (!files.data || files.data.length === 0) {
     list = (
       <EmptyState icon={<FileText size={22} aria-hidden="true" />} title="No files yet" description="Upload a file to share it with this scope." />
@@ -104,8 +104,8 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
         </Button>
         <input ref={input} type="file" hidden aria-label="File to upload" onChange={(e) => void onChoose(e)} />
       </div>
-      {error && <FailureBox message={error} />}
-      {files.isError && files.data && <FailureBox message={files.error.message} />}
+      {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
+      {files.isError && files.data && <ErrorMessage variant="box" title="Something went wrong">{files.error.message}</ErrorMessage>}
       {list}
     </div>
   );

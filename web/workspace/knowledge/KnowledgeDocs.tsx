@@ -1,8 +1,7 @@
 import { FileText, FolderUp, History, PenLine, Plus, Trash2, Upload } from "lucide-react";
 import { useMemo, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import type { KnowledgeDoc, KnowledgeRevision } from "../../api/groups/knowledge";
-import { Button, Modal } from "../../ui";
-import { errorText } from "../files/errorText";
+import { Button, Modal, errorText, ErrorMessage } from "../../ui";
 import type { FileEntry } from "../files/fileTree";
 import { FileTree } from "../files/FileTree";
 import { formatBytes } from "../files/formatBytes";
@@ -93,7 +92,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           {docsLoading ? (
             <SkeletonStatus label="Loading documents" heights={Array(6).fill("h-7")} />
           ) : docsError ? (
-            <p role="alert" className="px-2 text-sm text-danger">{docsError}</p>
+            <ErrorMessage>{docsError}</ErrorMessage>
           ) : (
             <FileTree files={entries} selectedPath={selectedPath} onSelectFile={onSelectDoc} onSelectFolder={ignoreFolder} />
           )}
@@ -170,7 +169,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
     body = (
       <div className="space-y-1 text-sm">
         <p className="text-text-secondary">Unable to load document content.</p>
-        {docContentError && <p role="alert" className="text-danger">{docContentError}</p>}
+        {docContentError && <ErrorMessage>{docContentError}</ErrorMessage>}
       </div>
     );
   } else if (markdown) body = <KnowledgeMarkdown text={docContent} />;
@@ -218,7 +217,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
             ))}
         </div>
       </div>
-      {actionError && <p role="alert" className="text-sm text-danger">{actionError}</p>}
+      {actionError && <ErrorMessage>{actionError}</ErrorMessage>}
       {body}
       <Modal open={historyOpen} onClose={() => setHistoryOpen(false)} title="Revision History">
         <p className="mb-3 font-mono text-xs text-text-secondary break-all">{doc.filePath}</p>

@@ -2,8 +2,7 @@ import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { ScopeFact } from "../../api/groups/knowledge";
-import { Badge, Button, Card, IconButton } from "../../ui";
-import { errorText } from "../files/errorText";
+import { Badge, Button, Card, IconButton, errorText, ErrorMessage } from "../../ui";
 import { SkeletonStatus } from "../files/Skeletons";
 
 export interface KnowledgeFactsProps {
@@ -37,7 +36,7 @@ function useWrite() {
     }
   };
   const errorAt = (at: string) =>
-    failure?.at === at ? <p role="alert" className="text-sm text-danger">{failure.message}</p> : null;
+    failure?.at === at ? <ErrorMessage>{failure.message}</ErrorMessage> : null;
   return { busy, run, errorAt, clear: () => setFailure(null) };
 }
 
@@ -81,7 +80,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
       </Card>
       {error ? (
         <Card>
-          <p role="alert" className="text-sm text-danger">{error}</p>
+          <ErrorMessage>{error}</ErrorMessage>
         </Card>
       ) : facts.length === 0 ? (
         <Card>

@@ -2,8 +2,7 @@ import { Pencil, Plus, X } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import type { KnowledgeProfile as Profile } from "../../api/groups/knowledge";
 import { openExternalUrl } from "../../native";
-import { Button, Card, Input } from "../../ui";
-import { errorText } from "../files/errorText";
+import { Button, Card, Input, errorText, ErrorMessage } from "../../ui";
 import { SkeletonStatus } from "../files/Skeletons";
 import { KnowledgeMarkdown } from "./KnowledgeMarkdown";
 import { formToSave, hasProfileContent, isWebLink, profileToForm, type ProfileForm } from "./profileForm";
@@ -102,7 +101,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
             ))
           )}
         </div>
-        {saveError && <p role="alert" className="text-sm text-danger">{saveError}</p>}
+        {saveError && <ErrorMessage>{saveError}</ErrorMessage>}
         <div className="flex justify-end gap-2">
           <Button variant="ghost" onClick={() => { setForm(null); setSaveError(null); }}>
             Cancel
@@ -131,7 +130,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
         )}
       </div>
       {error ? (
-        <p role="alert" className="text-sm text-danger">{error}</p>
+        <ErrorMessage>{error}</ErrorMessage>
       ) : hasProfileContent(profile) ? (
         <>
           {profile?.about && <KnowledgeMarkdown text={profile.about} />}

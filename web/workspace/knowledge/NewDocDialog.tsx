@@ -1,6 +1,5 @@
 import { useState } from "react";
-import { Button, Input, Modal } from "../../ui";
-import { errorText } from "../files/errorText";
+import { Button, Input, Modal, errorText, ErrorMessage } from "../../ui";
 import { newDocPath } from "./profileForm";
 import type { SaveDocInput } from "./KnowledgeDocs";
 
@@ -62,7 +61,7 @@ export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDial
           <textarea rows={12} spellCheck={false} value={content} onChange={(e) => setContent(e.target.value)} className={TEXTAREA} />
         </label>
         <Input label="Change note (optional)" placeholder="Initial draft" value={note} onChange={(e) => setNote(e.target.value)} />
-        {error && <p role="alert" className="text-sm text-danger">{error}</p>}
+        {error && <ErrorMessage>{error}</ErrorMessage>}
       </div>
     </Modal>
   );

@@ -3,6 +3,7 @@ import type { KnowledgeRevision, KnowledgeScope } from "../../api/groups/knowled
 import { knowledgeKeys, useLoadKnowledgeRevision } from "../../api";
 import { SkeletonStatus } from "../files/Skeletons";
 import { LineDiffView } from "./LineDiffView";
+import { ErrorMessage } from "../../ui";
 
 export interface RevisionDiffLoaderProps {
   scope: KnowledgeScope;
@@ -27,7 +28,7 @@ const when = (iso: string) => new Date(iso).toLocaleString();
 export function RevisionDiffLoader({ scope, scopeId, filePath, older, newer }: RevisionDiffLoaderProps) {
   const oldText = useRevisionText(scope, scopeId, filePath, older.s3VersionId);
   const newText = useRevisionText(scope, scopeId, filePath, newer.s3VersionId);
-  if (oldText.isError || newText.isError) return <p role="alert" className="text-sm text-danger">Failed to load diff.</p>;
+  if (oldText.isError || newText.isError) return <ErrorMessage>Failed to load diff.</ErrorMessage>;
   if (oldText.data === undefined || newText.data === undefined) {
     return <SkeletonStatus label="Loading diff" heights={["h-40"]} />;
   }

@@ -2,8 +2,7 @@ import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Clock, GitCompare, RotateCcw, User } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { KnowledgeRevision } from "../../api/groups/knowledge";
-import { Badge, Button, cn, useOnePress } from "../../ui";
-import { errorText } from "../files/errorText";
+import { Badge, Button, cn, useOnePress, errorText, ErrorMessage } from "../../ui";
 import { formatBytes } from "../files/formatBytes";
 import { SkeletonStatus } from "../files/Skeletons";
 import { toggleCompare } from "./compareSelection";
@@ -27,7 +26,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
   const press = useOnePress();
 
   if (loading) return <SkeletonStatus label="Loading revision history" heights={["h-16", "h-16", "h-16"]} />;
-  if (error) return <p role="alert" className="text-sm text-danger">{error}</p>;
+  if (error) return <ErrorMessage>{error}</ErrorMessage>;
   if (revisions.length === 0) return <p className="text-sm text-text-secondary">No revision history yet.</p>;
 
   const restore = (versionId: string) =>

@@ -4,6 +4,7 @@ import { useDeleteMemory, useMemoryStats, useMemoryTimeline } from "../../api";
 import { MemoryPalace } from "./MemoryPalace";
 import { MemorySearch } from "./MemorySearch";
 import { useMemorySearchView } from "./useMemorySearchView";
+import { ErrorMessage } from "../../ui";
 
 export interface MemoryBrowserProps {
   agentId: string;
@@ -35,9 +36,9 @@ export function MemoryBrowser({ agentId, enabled = true }: MemoryBrowserProps) {
         />
       </div>
       {remove.error && (
-        <p role="alert" className="text-sm text-danger">
+        <ErrorMessage>
           {remove.error.message}
-        </p>
+        </ErrorMessage>
       )}
       {query ? (
         <MemorySearch
@@ -49,6 +50,11 @@ export function MemoryBrowser({ agentId, enabled = true }: MemoryBrowserProps) {
           onDeleteMemory={(memoryId) => remove.mutate(memoryId)}
           deletePending={remove.isPending}
         />
+      ) : timeline.isError ? (
+        // A failing memory service is said so; an empty palace would read as no memories.
+        <ErrorMessage variant="box" title="Couldn't load memories">
+          {timeline.error.message}
+        </ErrorMessage>
       ) : (
         <MemoryPalace stats={stats.data} entries={timeline.data ?? []} />
       )}

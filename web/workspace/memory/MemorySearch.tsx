@@ -1,9 +1,8 @@
 import type { MemorySearchResult } from "../../api/groups";
-import { Skeleton } from "../../ui";
+import { Skeleton, ErrorMessage } from "../../ui";
 import { MemoryFactRow } from "./MemoryFactRow";
 import { MemoryItem } from "./MemoryItem";
 import { factKey } from "./memoryFormat";
-import { ErrorLine } from "../ErrorLine";
 
 export interface MemorySearchProps {
   query: string;
@@ -38,7 +37,7 @@ export function MemorySearch({ query, results, isLoading, onNavigateToEntity, on
         </div>
       )}
       {error && !isLoading && (
-        <ErrorLine error={error} />
+        <ErrorMessage>Error: {error.message}</ErrorMessage>
       )}
       {facts.length > 0 && (
         <section className="flex flex-col gap-1">

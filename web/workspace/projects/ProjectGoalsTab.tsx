@@ -1,11 +1,10 @@
 import { useState } from "react";
 import { Check, Target } from "lucide-react";
 import { useProjectsApi } from "../../api";
-import { Button, Card, cn, EmptyState } from "../../ui";
+import { Button, Card, cn, EmptyState, ErrorMessage } from "../../ui";
 import { formatListCount } from "../format";
 import { goalProgress, goalStatusVariant, nextGoalStatus } from "../goals";
 import type { GoalRecord } from "../records";
-import { FailureBox } from "../shared/ErrorBox";
 import { InputDialog } from "../shared/InputDialog";
 import { RedTextButton } from "../shared/RedTextButton";
 import { LoadingLines } from "../shared/LoadingStates";
@@ -83,8 +82,8 @@ export function ProjectGoalsTab({ projectId }: { projectId: string }) {
           Add goal
         </Button>
       </div>
-      {error && <FailureBox message={error} />}
-      {goals.isError && <FailureBox message={goals.error.message} />}
+      {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
+      {goals.isError && <ErrorMessage variant="box" title="Something went wrong">{goals.error.message}</ErrorMessage>}
       {list.length === 0 && !goals.isError ? (
         <EmptyState icon={<Target size={22} aria-hidden="true" />} title="No goals yet" description="Add goals to track progress." />
       ) : (

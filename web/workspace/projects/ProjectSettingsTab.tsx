@@ -1,11 +1,10 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import { useProjectsApi, type ApiResult } from "../../api";
-import { Button, Card } from "../../ui";
+import { Button, Card, ErrorMessage } from "../../ui";
 import type { ProjectRecord } from "../records";
 import { DangerZone, DeleteDialog } from "../shared/DangerZone";
 import { DetailsCard } from "../shared/DetailsCard";
-import { ErrorBox } from "../shared/ErrorBox";
 import { useAction, useInvalidate } from "../shared/useAction";
 import { teamQueryKeys } from "../teams/keys";
 import { projectQueryKeys } from "./keys";
@@ -38,7 +37,7 @@ export function ProjectSettingsTab({ projectId, project, onUpdated }: { projectI
 
   return (
     <div className="flex flex-col gap-6">
-      {failure && <ErrorBox message={failure} />}
+      {failure && <ErrorMessage variant="box">{failure}</ErrorMessage>}
       <DetailsCard
         title="Project details"
         record={project}

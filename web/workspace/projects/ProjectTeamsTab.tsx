@@ -1,8 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { useProjectsApi, type ApiResult } from "../../api";
-import { Button, Card } from "../../ui";
+import { Button, Card, ErrorMessage } from "../../ui";
 import { formatWorkspaceDate } from "../format";
-import { FailureBox } from "../shared/ErrorBox";
 import { InputDialog } from "../shared/InputDialog";
 import { LoadingLines } from "../shared/LoadingStates";
 import { MemberDialog, type NewMember } from "../shared/MemberDialog";
@@ -73,7 +72,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
   const direct = members.data ?? [];
   return (
     <div className="flex flex-col gap-8">
-      {error && <FailureBox message={error} />}
+      {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
       <Section
         title="Assigned teams"
         action={
@@ -82,7 +81,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {teams.isError && <FailureBox message={teams.error.message} />}
+        {teams.isError && <ErrorMessage variant="box" title="Something went wrong">{teams.error.message}</ErrorMessage>}
         {assigned.length === 0 && !teams.isError && <NoneCard text="No teams assigned" />}
         {assigned.length > 0 && (
           <div className={`grid gap-4 ${CARD_GRID}`}>
@@ -108,7 +107,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {members.isError && <FailureBox message={members.error.message} />}
+        {members.isError && <ErrorMessage variant="box" title="Something went wrong">{members.error.message}</ErrorMessage>}
         {direct.length === 0 && !members.isError && <NoneCard text="No direct members" />}
         {direct.length > 0 && <MemberTable members={direct} onRemove={removeMember} />}
       </Section>

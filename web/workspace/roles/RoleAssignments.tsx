@@ -1,7 +1,6 @@
 import type { Role, RoleAssignment } from "../../api/groups";
-import { Card, Skeleton } from "../../ui";
+import { Card, Skeleton, ErrorMessage } from "../../ui";
 import { groupBySubject, roleAssignmentKey, roleName, subjectTypeLabel } from "./roleAssignments";
-import { ErrorLine } from "../ErrorLine";
 
 export interface RoleAssignmentsProps {
   scope: string;
@@ -29,7 +28,7 @@ function Body({ assignments, roles, isLoading, error, onRevoke, revokingKeys }: 
   }
   if (error) {
     return (
-      <ErrorLine error={error} />
+      <ErrorMessage>Error: {error.message}</ErrorMessage>
     );
   }
   if (assignments.length === 0) return <Card className="text-sm text-text-secondary">No members yet. Grant someone a role to give them access.</Card>;

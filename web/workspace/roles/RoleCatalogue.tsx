@@ -1,9 +1,8 @@
 import type { ReactNode } from "react";
 import type { Role } from "../../api/groups";
-import { Card, SkeletonCard } from "../../ui";
+import { Card, SkeletonCard, ErrorMessage } from "../../ui";
 import { RoleCard } from "./RoleCard";
 import { splitCatalogue } from "./roleAssignments";
-import { ErrorLine } from "../ErrorLine";
 
 export interface RoleCatalogueProps {
   scope: string;
@@ -43,7 +42,7 @@ export function RoleCatalogue({ scope, roles, isLoading, error }: RoleCatalogueP
   }
   if (error) {
     return (
-      <ErrorLine error={error} />
+      <ErrorMessage>Error: {error.message}</ErrorMessage>
     );
   }
   const { system, custom } = splitCatalogue(roles);

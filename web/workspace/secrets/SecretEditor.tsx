@@ -2,8 +2,7 @@ import { X } from "lucide-react";
 import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from "react";
 import { SECRET_CATEGORIES } from "../../api";
 import type { Secret, SecretSummary } from "../../api/groups";
-import { Button, Input, MODAL_TRANSITION_MS, Modal } from "../../ui";
-import { ErrorLine } from "../ErrorLine";
+import { Button, Input, MODAL_TRANSITION_MS, Modal, ErrorMessage, errorText } from "../../ui";
 import { SecretField } from "./SecretField";
 import {
   addTag,
@@ -36,10 +35,6 @@ export interface SecretEditorProps {
 }
 
 const FORM_ID = "secret-editor-form";
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 export function SecretEditor(props: SecretEditorProps) {
   const { mode, existing, aggregate, aggregateLoading, aggregateError, onClose, historySlot } = props;
@@ -105,7 +100,7 @@ export function SecretEditor(props: SecretEditorProps) {
       }
       props.onSaved();
     } catch (failure) {
-      setError(messageOf(failure));
+      setError(errorText(failure, "The secret could not be saved."));
     } finally {
       setSaving(false);
     }
@@ -131,12 +126,14 @@ export function SecretEditor(props: SecretEditorProps) {
     >
       <form id={FORM_ID} className="flex flex-col gap-4" onSubmit={save} noValidate>
         {error && (
-          <div role="alert" className="flex items-start gap-2 rounded-lg border border-danger/40 bg-[var(--theme-danger-soft)] p-3 text-sm text-danger">
-            <span className="flex-1">{error}</span>
-            <button type="button" aria-label="Dismiss error" onClick={() => setError(null)}>
-              <X size={14} aria-hidden="true" />
-            </button>
-          </div>
+          <ErrorMessage variant="box">
+            <span className="flex items-start gap-2">
+              <span className="flex-1">{error}</span>
+              <button type="button" aria-label="Dismiss error" onClick={() => setError(null)}>
+                <X size={14} aria-hidden="true" />
+              </button>
+            </span>
+          </ErrorMessage>
         )}
         {/* Until the stored secret is in, typing would be lost when it fills the form. */}
         <fieldset disabled={waitingForSecret} className="m-0 flex min-w-0 flex-col gap-4 border-0 p-0">
@@ -187,7 +184,7 @@ export function SecretEditor(props: SecretEditorProps) {
               </button>
             </div>
             {waitingForSecret && aggregateError && !aggregateLoading ? (
-              <ErrorLine error={aggregateError} />
+              <ErrorMessage>Error: {aggregateError.message}</ErrorMessage>
             ) : waitingForSecret ? (
               <p role="status" className="text-sm text-text-secondary">
                 Loading fields…

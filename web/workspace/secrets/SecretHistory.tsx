@@ -1,6 +1,5 @@
 import type { SecretHistoryEntry } from "../../api/groups";
-import { Skeleton } from "../../ui";
-import { ErrorLine } from "../ErrorLine";
+import { Skeleton, ErrorMessage } from "../../ui";
 
 export interface SecretHistoryProps {
   open: boolean;
@@ -24,7 +23,7 @@ export function SecretHistory({ open, onToggle, entries, isLoading, error }: Sec
               <Skeleton height="h-3" width="w-2/3" />
             </div>
           )}
-          {error && !isLoading && <ErrorLine error={error} />}
+          {error && !isLoading && <ErrorMessage>Error: {error.message}</ErrorMessage>}
           {!isLoading && !error && entries.length === 0 && <p>No history.</p>}
           <ul className="flex flex-col gap-1">
             {entries.map((entry) => (

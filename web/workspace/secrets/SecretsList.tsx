@@ -1,9 +1,8 @@
 import { SECRET_CATEGORIES } from "../../api";
 import type { SecretSummary } from "../../api/groups";
-import { Button, Card, SkeletonCard } from "../../ui";
+import { Button, Card, SkeletonCard, ErrorMessage } from "../../ui";
 import { SecretCard } from "./SecretCard";
 import { matchingSecrets, withFilterInput, type SecretListFilter } from "./secretFilter";
-import { ErrorLine } from "../ErrorLine";
 
 export interface SecretsListProps {
   scope: string;
@@ -52,7 +51,7 @@ export function SecretsList({ scope, secrets, filter, onFilterChange, isLoading,
           <SkeletonCard />
         </div>
       ) : error ? (
-        <ErrorLine error={error} />
+        <ErrorMessage>Error: {error.message}</ErrorMessage>
       ) : shown.length === 0 ? (
         <Card className="text-sm text-text-secondary">No secrets here yet. Click "+ New secret" to add one.</Card>
       ) : (

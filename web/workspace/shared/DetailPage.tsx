@@ -3,9 +3,9 @@ import { Link } from "react-router";
 import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
 import { Button } from "../../ui";
-import { FailureBox } from "./ErrorBox";
 import { PageSkeleton } from "./LoadingStates";
 import { NotFoundCard } from "./NotFoundCard";
+import { ErrorMessage } from "../../ui";
 
 export interface DetailPageTexts {
   /** "Team", "Project". */
@@ -72,7 +72,7 @@ export function DetailPage<T>({
         <Link to={texts.listPath} className="text-sm text-text-secondary hover:underline">
           {back}
         </Link>
-        <FailureBox message={query.error.message} />
+        <ErrorMessage variant="box" title="Something went wrong">{query.error.message}</ErrorMessage>
       </>
     );
   } else body = <NotFoundCard title={`${texts.noun} not found`} to={texts.listPath} linkLabel={back} />;

@@ -1,6 +1,5 @@
 import { useState, type FormEvent } from "react";
-import { Button, Card, Input } from "../../ui";
-import { ErrorBox } from "./ErrorBox";
+import { Button, Card, Input, ErrorMessage } from "../../ui";
 import { nameAndDescription } from "./payload";
 
 /** Name and description of a team or project; the fields are filled once, from the record first shown. */
@@ -27,7 +26,7 @@ export function DetailsCard({
     <Card>
       <h2 className="mb-4 text-base font-semibold text-text-primary">{title}</h2>
       <form onSubmit={submit} className="flex flex-col gap-4">
-        {error && <ErrorBox message={error} />}
+        {error && <ErrorMessage variant="box">{error}</ErrorMessage>}
         <Input label="Name" value={name} onChange={(e) => setName(e.target.value)} />
         <Input label="Description" value={description} onChange={(e) => setDescription(e.target.value)} />
         <div>

@@ -1,7 +1,6 @@
 import { useId, type FormEvent, type ReactNode } from "react";
-import { Button, Modal } from "../../ui";
+import { Button, Modal, ErrorMessage } from "../../ui";
 import type { ButtonProps } from "../../ui";
-import { ErrorBox } from "./ErrorBox";
 
 /**
  * A small dialog whose body is one form, with "Cancel" and a submit button in
@@ -54,7 +53,7 @@ export function DialogForm({
       }
     >
       <form id={formId} onSubmit={submit} className="flex flex-col gap-4">
-        {error && <ErrorBox message={error} />}
+        {error && <ErrorMessage variant="box">{error}</ErrorMessage>}
         {children}
       </form>
     </Modal>

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
-import { FailureBox } from "./ErrorBox";
+import { ErrorMessage } from "../../ui";
 
 /**
  * The states of a list query: loading, failed, empty, filled. A failure is
@@ -20,7 +20,7 @@ export function QueryList<T>({
   children: (items: T[]) => ReactNode;
 }) {
   if (query.isPending && query.fetchStatus !== "idle") return <>{loading}</>;
-  const failure = query.isError ? <FailureBox message={query.error.message} /> : null;
+  const failure = query.isError ? <ErrorMessage variant="box" title="Something went wrong">{query.error.message}</ErrorMessage> : null;
   if (!query.data) return failure ?? <>{empty}</>;
   return (
     <>

@@ -1,10 +1,7 @@
 import { useCallback, useRef, useState } from "react";
 import { useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { invalidateKeys, type ApiResult } from "../../api";
-
-function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
+import { errorText } from "../../ui";
 
 export type ActionOutcome<T> = { ok: true; data: T } | { ok: false; error: string };
 
@@ -32,7 +29,7 @@ export function useAction() {
       setError(result.error);
       return { ok: false, error: result.error };
     } catch (thrown) {
-      const message = messageOf(thrown, "Something went wrong");
+      const message = errorText(thrown, "Something went wrong");
       setError(message);
       return { ok: false, error: message };
     } finally {

@@ -1,9 +1,8 @@
 import { useState } from "react";
 import { Users } from "lucide-react";
 import { useTeamsApi } from "../../api";
-import { Button, EmptyState } from "../../ui";
+import { Button, EmptyState, ErrorMessage } from "../../ui";
 import { formatListCount } from "../format";
-import { FailureBox } from "../shared/ErrorBox";
 import { LoadingLines } from "../shared/LoadingStates";
 import { MemberDialog, type NewMember } from "../shared/MemberDialog";
 import { MemberTable } from "../shared/MemberTable";
@@ -42,7 +41,7 @@ export function TeamMembersTab({ teamId }: { teamId: string }) {
           Add member
         </Button>
       </div>
-      {error && <FailureBox message={error} />}
+      {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
       <QueryList
         query={members}
         loading={null}

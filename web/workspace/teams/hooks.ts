@@ -1,35 +1,35 @@
 // Without an id the per-team hooks key on "" and stay idle.
 import { useTeamsApi } from "../../api";
 import { useRecord, useRecordList } from "../query";
-import { MemberRecord, ProjectAssignment, TeamAncestor, TeamRecord } from "../records";
+import { answers } from "../records";
 import { teamQueryKeys } from "./keys";
 
 /** The teams directly under `parentTeamId`, or the top level without one. */
 export function useTeams(parentTeamId?: string) {
   const teams = useTeamsApi();
-  return useRecordList(teamQueryKeys.list(parentTeamId), () => teams.listTeams(parentTeamId), TeamRecord, "teams");
+  return useRecordList(teamQueryKeys.list(parentTeamId), () => teams.listTeams(parentTeamId), answers.teams);
 }
 
 export function useTeam(teamId: string | undefined) {
   const teams = useTeamsApi();
   const id = teamId ?? "";
-  return useRecord(teamQueryKeys.detail(id), () => teams.getTeam(id), TeamRecord, "The team could not be read", id !== "");
+  return useRecord(teamQueryKeys.detail(id), () => teams.getTeam(id), answers.team, id !== "");
 }
 
 export function useTeamMembers(teamId: string | undefined) {
   const teams = useTeamsApi();
   const id = teamId ?? "";
-  return useRecordList(teamQueryKeys.members(id), () => teams.listTeamMembers(id), MemberRecord, "members", id !== "");
+  return useRecordList(teamQueryKeys.members(id), () => teams.listTeamMembers(id), answers.teamMembers, id !== "");
 }
 
 export function useTeamAncestors(teamId: string | undefined) {
   const teams = useTeamsApi();
   const id = teamId ?? "";
-  return useRecordList(teamQueryKeys.ancestors(id), () => teams.getTeamAncestors(id), TeamAncestor, "ancestors", id !== "");
+  return useRecordList(teamQueryKeys.ancestors(id), () => teams.getTeamAncestors(id), answers.teamAncestors, id !== "");
 }
 
 export function useTeamProjects(teamId: string | undefined) {
   const teams = useTeamsApi();
   const id = teamId ?? "";
-  return useRecordList(teamQueryKeys.projects(id), () => teams.listProjectsForTeam(id), ProjectAssignment, "projects", id !== "");
+  return useRecordList(teamQueryKeys.projects(id), () => teams.listProjectsForTeam(id), answers.teamProjects, id !== "");
 }

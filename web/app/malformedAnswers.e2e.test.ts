@@ -1,0 +1,150 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import type { Page } from "playwright-core";
+import { useWebUi } from "../e2e";
+import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+
+const web = useWebUi();
+let platform: FakePlatform;
+beforeAll(async () => {
+  platform = await startFakePlatform({ port: inject("platformPort") });
+});
+afterAll(() => platform?.close());
+beforeEach(() => {
+  platform.state.reset();
+  platform.log.clear();
+  platform.faults.clear();
+});
+
+async function signIn(page: Page, path: string) {
+  await page.goto(web.origin + "/sign-in");
+  await page.getByLabel("Email address").fill("ada@example.test");
+  await page.getByLabel("Password").fill("password");
+  await page.getByRole("button", { name: "Continue" }).click();
+  await page.getByRole("navigation", { name: "Main" }).waitFor();
+  if (path !== "/") await page.goto(web.origin + path);
+}
+
+/** The stand-in's own answer on `path`, envelope and all. */
+async function goodAnswer(path: string): Promise<{ data: Record<string, unknown> }> {
+  const res = await fetch(platform.url + path, { headers: { Authorization: "Bearer e2e" } });
+  return (await res.json()) as { data: Record<string, unknown> };
+}
+
+/** Every GET of `path` answers with the stand-in's own answer as `spoil` left it. */
+async function spoil(path: string, change: (data: Record<string, unknown>) => void) {
+  const answer = structuredClone(await goodAnswer(path));
+  change(answer.data);
+  platform.faults.add({ fault: "body", method: "GET", path, body: answer, times: 1_000 });
+}
+
+const list = (data: Record<string, unknown>, field: string) => data[field] as Record<string, unknown>[];
+
+interface Case {
+  name: string;
+  page: string;
+  path: string;
+  change: (data: Record<string, unknown>) => void;
+  /** What shows while the answer is wrong: an error in place, or the rest of the records. */
+  wrong: (page: Page) => Promise<void>;
+  /** What shows once the stand-in answers well again and the page is reloaded. */
+  good: (page: Page) => Promise<void>;
+}
+
+const cards = (page: Page) => page.getByTestId("agent-card");
+
+/** The agent panel's resource rows, the panel opened if it is not. */
+async function resourceRows(page: Page) {
+  const toggle = page.getByRole("button", { name: /agent info$/ });
+  await toggle.waitFor();
+  if ((await toggle.getAttribute("aria-pressed")) !== "true") await toggle.click();
+  for (const row of ["Integrations", "Files", "Secrets", "Memory", "Access"]) {
+    await page.getByRole("complementary", { name: "Agent info" }).getByText(row, { exact: false }).first().waitFor();
+  }
+}
+
+const cases: Case[] = [
+  {
+    name: "the agent page, an agent whose name is null",
+    page: "/agents/agt_atlas7k2m",
+    path: "/agents/agt_atlas7k2m",
+    change: (agent) => (agent.name = null),
+    wrong: (page) => page.getByText("The platform sent an agent this app cannot read.").first().waitFor(),
+    good: (page) => page.getByRole("heading", { name: "Atlas", level: 1 }).waitFor(),
+  },
+  {
+    name: "the agent page, an agent whose name is an object",
+    page: "/agents/agt_atlas7k2m",
+    path: "/agents/agt_atlas7k2m",
+    change: (agent) => (agent.name = { first: "Atlas" }),
+    wrong: (page) => page.getByText("The platform sent an agent this app cannot read.").first().waitFor(),
+    good: (page) => page.getByRole("heading", { name: "Atlas", level: 1 }).waitFor(),
+  },
+  {
+    name: "the agent page, included integrations sent as null",
+    page: "/agents/agt_atlas7k2m",
+    path: "/agents/agt_atlas7k2m",
+    change: (agent) => (agent.includedIntegrations = null),
+    wrong: (page) => resourceRows(page),
+    good: (page) => resourceRows(page),
+  },
+  {
+    name: "the agent list, one agent whose name is an object",
+    page: "/agents",
+    path: "/agents/list",
+    change: (data) => (list(data, "agents")[0].name = { first: "A" }),
+    wrong: async (page) => {
+      await cards(page).first().waitFor();
+      await expect.poll(() => page.locator("[data-agent-id=agt_atlas7k2m]").count()).toBe(0);
+    },
+    good: (page) => page.locator("[data-agent-id=agt_atlas7k2m]").waitFor(),
+  },
+  {
+    name: "billing, a balance that is not a number",
+    page: "/billing",
+    path: "/billing/balance",
+    change: (balance) => (balance.balanceUsd = "lots"),
+    wrong: (page) => page.getByText("The platform sent a balance this app cannot read.").first().waitFor(),
+    good: (page) => page.getByRole("heading", { name: "Billing", level: 1 }).waitFor(),
+  },
+];
+
+describe("answers with one wrong field", () => {
+  it.each(cases)("$name: shown in place or dropped, the window stays, and a reload after a good answer shows it", async (row) => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, "/");
+      await spoil(row.path, row.change);
+      await page.goto(web.origin + row.page);
+      await row.wrong(page);
+      // The rest of the window stays usable.
+      await page.getByRole("navigation", { name: "Main" }).waitFor();
+      await expect.poll(() => page.getByRole("heading", { name: "Something went wrong" }).count()).toBe(0);
+
+      platform.faults.clear();
+      await page.reload();
+      await row.good(page);
+    });
+  });
+
+  it("a numeric text where a number belongs reads as that number", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, "/");
+      await spoil("/billing/balance", (balance) => (balance.balanceUsd = "12.50"));
+      await page.goto(web.origin + "/billing");
+      await page.getByText("$12.50").first().waitFor();
+    });
+  });
+});
+
+describe("online agents after a reload", () => {
+  it("a reload right after the online agents answered still shows them online, before the platform answers again", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, "/");
+      await page.getByText("Online now · 3").waitFor();
+      // The persisted copy holds the online agents once written.
+      await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('"answer":"agents.online"'));
+      platform.faults.add({ fault: "hang", method: "GET", path: "/agents/online", times: 100 });
+      await page.reload();
+      await page.getByText("Online now · 3").waitFor();
+    });
+  });
+});

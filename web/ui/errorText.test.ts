@@ -1,0 +1,16 @@
+import { expect, it } from "vitest";
+import { errorText } from "./errorText";
+
+it.each<[string, unknown, string]>([
+  ["an error's own message", new Error("Card declined"), "Card declined"],
+  ["an error without a message", new Error(""), "Top-up failed"],
+  ["a plain object with a message, as the platform's failures arrive", { message: "Quota reached" }, "Quota reached"],
+  ["a plain object without one", { code: 7 }, "Top-up failed"],
+  ["a message that is not text", { message: { nested: true } }, "Top-up failed"],
+  ["a thrown text", "offline", "offline"],
+  ["blank text", "  ", "Top-up failed"],
+  ["nothing at all", undefined, "Top-up failed"],
+  ["null", null, "Top-up failed"],
+])("%s", (_label, thrown, expected) => {
+  expect(errorText(thrown, "Top-up failed")).toBe(expected);
+});
