@@ -1,32 +1,18 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { useWebUi } from "../e2e";
-import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
+import { signIn as signInToTestBuild, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
-let platform: FakePlatform;
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort") });
-});
-afterAll(() => platform?.close());
-beforeEach(() => {
-  platform.state.reset();
-  platform.log.clear();
-  platform.faults.clear();
-});
+const standIn = usePlatformStandIn();
 
 async function signIn(page: Page, path: string) {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("navigation", { name: "Main" }).waitFor();
+  await signInToTestBuild(page, web.origin);
   if (path !== "/") await page.goto(web.origin + path);
 }
 
 /** The stand-in's own answer on `path`, envelope and all. */
 async function goodAnswer(path: string): Promise<{ data: Record<string, unknown> }> {
-  const res = await fetch(platform.url + path, { headers: { Authorization: "Bearer e2e" } });
+  const res = await fetch(standIn.platform.url + path, { headers: { Authorization: "Bearer e2e" } });
   return (await res.json()) as { data: Record<string, unknown> };
 }
 
@@ -34,7 +20,7 @@ async function goodAnswer(path: string): Promise<{ data: Record<string, unknown>
 async function spoil(path: string, change: (data: Record<string, unknown>) => void) {
   const answer = structuredClone(await goodAnswer(path));
   change(answer.data);
-  platform.faults.add({ fault: "body", method: "GET", path, body: answer, times: 1_000 });
+  standIn.platform.faults.add({ fault: "body", method: "GET", path, body: answer, times: 1_000 });
 }
 
 const list = (data: Record<string, unknown>, field: string) => data[field] as Record<string, unknown>[];
@@ -119,7 +105,7 @@ describe("answers with one wrong field", () => {
       await page.getByRole("navigation", { name: "Main" }).waitFor();
       await expect.poll(() => page.getByRole("heading", { name: "Something went wrong" }).count()).toBe(0);
 
-      platform.faults.clear();
+      standIn.platform.faults.clear();
       await page.reload();
       await row.good(page);
     });
@@ -142,7 +128,7 @@ describe("online agents after a reload", () => {
       await page.getByText("Online now · 3").waitFor();
       // The persisted copy holds the online agents once written.
       await page.waitForFunction(() => (localStorage.getItem("zelm.desktop.reactQuery") ?? "").includes('"answer":"agents.online"'));
-      platform.faults.add({ fault: "hang", method: "GET", path: "/agents/online", times: 100 });
+      standIn.platform.faults.add({ fault: "hang", method: "GET", path: "/agents/online", times: 100 });
       await page.reload();
       await page.getByText("Online now · 3").waitFor();
     });

@@ -1,22 +1,11 @@
-import { test, before, after, beforeEach } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startFakePlatform } from "../index.js";
+import { jwt, useStandIn } from "../lib/testSession.js";
 
-let platform;
-const jwt = (claims) => `${Buffer.from('{"alg":"none"}').toString("base64url")}.${Buffer.from(JSON.stringify(claims)).toString("base64url")}.`;
-const api = async (method, path, bearer, body) => {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { Authorization: `Bearer ${bearer}`, "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return (await res.json()).data;
-};
+const standIn = useStandIn();
+const { api } = standIn;
 const names = async (token) => (await api("GET", "/agents/list", token)).agents.map((a) => a.name).sort();
 
-before(async () => (platform = await startFakePlatform()));
-after(() => platform.close());
-beforeEach(() => fetch(`${platform.url}/__control/reset`, { method: "POST" }));
 
 test("each workspace lists its own agents, and an agent created in one stays there", async () => {
   const personal = jwt({ sub: "user_ada" });

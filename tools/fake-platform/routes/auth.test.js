@@ -1,22 +1,11 @@
-import { test, before, after, beforeEach } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startFakePlatform } from "../index.js";
+import { jwt, useStandIn } from "../lib/testSession.js";
 
-let platform;
-const jwt = (claims) => `${Buffer.from('{"alg":"none"}').toString("base64url")}.${Buffer.from(JSON.stringify(claims)).toString("base64url")}.`;
-const api = async (method, path, bearer, body) => {
-  const res = await fetch(platform.url + path, {
-    method,
-    headers: { Authorization: `Bearer ${bearer}`, "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return (await res.json()).data;
-};
+const standIn = useStandIn();
+const { api } = standIn;
 const subscriptionStatus = async (token) => (await api("GET", "/auth/subscription", token)).status;
 
-before(async () => (platform = await startFakePlatform()));
-after(() => platform.close());
-beforeEach(() => fetch(`${platform.url}/__control/reset`, { method: "POST" }));
 
 test("the subscription answered follows the organisation the token names", async () => {
   const cases = [
@@ -29,7 +18,7 @@ test("the subscription answered follows the organisation the token names", async
 });
 
 test("a test can flip one organisation's status without touching the others", async () => {
-  await fetch(`${platform.url}/__control/state/orgSubscriptions`, {
+  await fetch(`${standIn.platform.url}/__control/state/orgSubscriptions`, {
     method: "PUT",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({ org_initech: { status: "active", tier: "individual_lite" } }),

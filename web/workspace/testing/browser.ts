@@ -3,13 +3,7 @@
 import type { Page } from "playwright-core";
 import { runAxe } from "../../e2e";
 
-export async function signIn(page: Page, origin: string): Promise<void> {
-  await page.goto(origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("navigation", { name: "Main" }).waitFor();
-}
+export { signIn } from "../../e2e/session";
 
 export const currentPath = (page: Page) => page.evaluate(() => location.pathname + location.search);
 
