@@ -7,7 +7,7 @@ import { runBenchInChromium } from "../../e2e/benchPage.mjs";
 const results = await runBenchInChromium(join(dirname(fileURLToPath(import.meta.url)), "streaming.tsx"));
 
 const ms = (n) => `${n.toFixed(3)} ms`;
-const { perDelta, burst, codeBlock, sync, hostile, huge, long } = results;
+const { perDelta, burst, codeBlock, sync, hostile, heavy, huge, long } = results;
 for (const earlier of [10, 1000]) {
   for (const bytes of [1_000, 10_000, 100_000]) {
     console.log(`main thread per delta, reply of ${String(bytes / 1000).padStart(3)} KB, ${String(earlier).padStart(4)} earlier messages: ${ms(perDelta[`${earlier}/${bytes}`])}`);
@@ -21,6 +21,9 @@ console.log(`364 KB code block: folded in ${ms(codeBlock.folded)}, on screen ${m
 console.log(`window sync per delta: ${ms(sync[10])} (10 earlier), ${ms(sync[1000])} (1,000 earlier); ${(sync[1000] / sync[10]).toFixed(2)}x, target not growing`);
 for (const [name, time] of Object.entries(hostile)) {
   console.log(`hostile Markdown reply ${name}: on screen in ${ms(time)}; target within 1000 ms`);
+}
+for (const [name, { shown, longestTask }] of Object.entries(heavy)) {
+  console.log(`Markdown reply holding ${name}: on screen in ${ms(shown)}, longest main-thread task ${ms(longestTask)}; target within 200 ms`);
 }
 console.log(`5 MB reply in one delta: on screen in ${ms(huge.live)}, longest main-thread task ${ms(huge.liveLongestTask)}; target within 2000 ms, window answering meanwhile`);
 console.log(`5 MB reply reopened: on screen in ${ms(huge.reopened)}, longest main-thread task ${ms(huge.reopenedLongestTask)}; target within 2000 ms`);

@@ -12,6 +12,7 @@ import { chatSyncBus } from "../syncBus";
 import type { ChatMessage, ChatTransportOptions, ChatTransportSnapshot } from "../types";
 import { useChatTransport } from "../useChatTransport";
 import { ChatPanel } from "../ui/ChatPanel";
+import { strikeRuns, tableOf } from "../ui/costlyReplies";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 
 const DELTA_BYTES = 10;
@@ -241,6 +242,15 @@ function hostileReplies(): Record<string, string> {
   };
 }
 
+/** Replies whose tables or strikethrough are cheap to write and costly to format, each ending in a marker. */
+function heavyReplies(): Record<string, string> {
+  return {
+    "a 5,000-column table": `${tableOf(5_000, 2)}\n\nHEAVY-END`,
+    "a 20-column table of 40 rows": `${tableOf(20, 40)}\n\nHEAVY-END`,
+    '5,000 "~~strike~~" runs': `${strikeRuns(5_000)} HEAVY-END`,
+  };
+}
+
 /** The longest main-thread task while `work` runs, as the browser reports long tasks. */
 async function longestTask<T>(work: () => Promise<T>): Promise<{ result: T; longest: number }> {
   let longest = 0;
@@ -286,6 +296,7 @@ export interface BenchResults {
   codeBlock: { folded: number; shown: number };
   sync: Record<string, number>;
   hostile: Record<string, number>;
+  heavy: Record<string, { shown: number; longestTask: number }>;
   huge: { live: number; liveLongestTask: number; reopened: number; reopenedLongestTask: number };
   long: { opened: number; openedLongestTask: number; perMessage: Record<string, number> };
 }
@@ -319,6 +330,13 @@ export async function runBench(): Promise<BenchResults> {
     hostile[name] = await opened([...intro, reply], "HOSTILE-END");
   }
 
+  const heavy: Record<string, { shown: number; longestTask: number }> = {};
+  for (const [name, text] of Object.entries(heavyReplies())) {
+    const reply: ChatMessage = { id: "heavy", role: "assistant", content: text, timestamp: Date.now() };
+    const { result, longest } = await longestTask(() => opened([...intro, reply], "HEAVY-END"));
+    heavy[name] = { shown: result, longestTask: longest };
+  }
+
   const hugeText = `${replyOf(5_000_000)}\n\nEND-OF-HUGE`;
   const live5mb = await longestTask(() => live((id) => [{ type: "message", messageId: id, text: hugeText }], "END-OF-HUGE"));
   const hugeMessage: ChatMessage = { id: "huge", role: "assistant", content: hugeText, timestamp: Date.now() };
@@ -336,6 +354,7 @@ export async function runBench(): Promise<BenchResults> {
     codeBlock,
     sync,
     hostile,
+    heavy,
     huge: { live: live5mb.result.shown + live5mb.result.folded, liveLongestTask: live5mb.longest, reopened: reopened5mb.result, reopenedLongestTask: reopened5mb.longest },
     long: { opened: openedLong.result, openedLongestTask: openedLong.longest, perMessage },
   };

@@ -1,8 +1,11 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { ChatMarkdown, MAX_FORMATTED_CHARS } from "./ChatMarkdown";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
+import { strikeRuns, tableOf } from "./costlyReplies";
+import { MAX_EMPHASIS_RUNS } from "./markdownNesting";
+import { MAX_TABLE_CELLS } from "./markdownTables";
 import { AWKWARD_REPLIES, everyPrefix } from "./streamedReplies";
 
 const components = createMarkdownComponents({ onNavigate: () => {} });
@@ -38,18 +41,41 @@ describe("ChatMarkdown while a reply streams", () => {
 });
 
 describe("ChatMarkdown of a very long message", () => {
-  it("shows it as text in parts that hold all of it, formatted only when asked and once it is complete", () => {
+  it("shows it as text in parts that hold all of it, while it streams and once it is complete", () => {
     const long = `${"plain words and **stars** ".repeat(Math.ceil(MAX_FORMATTED_CHARS / 26))}\n\n**the end**`;
     const view = render(<ChatMarkdown content={long} components={components} streaming />);
-    const text = screen.getByTestId("message-as-long-text");
-    expect(text.querySelectorAll(".chat-plain-part").length).toBeGreaterThan(1);
-    expect(Array.from(text.querySelectorAll(".chat-plain-part"), (part) => part.textContent).join("")).toBe(long);
-    expect(text.querySelector("strong")).toBeNull();
-    expect(screen.queryByRole("button", { name: "Show as formatted" })).toBeNull();
+    for (const streaming of [true, false]) {
+      view.rerender(<ChatMarkdown content={long} components={components} streaming={streaming} />);
+      const text = screen.getByTestId("message-as-long-text");
+      expect(text.querySelectorAll(".chat-plain-part").length).toBeGreaterThan(1);
+      expect(Array.from(text.querySelectorAll(".chat-plain-part"), (part) => part.textContent).join("")).toBe(long);
+      expect(text.querySelector("strong")).toBeNull();
+      expect(screen.queryByRole("button")).toBeNull();
+    }
+  });
+});
 
-    view.rerender(<ChatMarkdown content={long} components={components} />);
-    fireEvent.click(screen.getByRole("button", { name: "Show as formatted" }));
-    expect(screen.queryByTestId("message-as-long-text")).toBeNull();
-    expect(screen.getByText("the end").tagName).toBe("STRONG");
+describe("ChatMarkdown of tables and strikethrough costly to format", () => {
+  // Rows of 10 cells with a header row of 10: MAX_TABLE_CELLS / 10 - 1 rows fill the limit exactly.
+  const rowsAtLimit = MAX_TABLE_CELLS / 10 - 1;
+  it.each([
+    ["a table below the limit of cells", "a table", tableOf(10, rowsAtLimit - 1)],
+    ["a table at the limit of cells", "a table", tableOf(10, rowsAtLimit)],
+    ["a table one row past the limit of cells", "text", tableOf(10, rowsAtLimit + 1)],
+    ["a 5,000-column table", "text", tableOf(5_000, 2)],
+    ["strikethroughs at the limit of runs", "formatted", strikeRuns(MAX_EMPHASIS_RUNS / 2)],
+    ["5,000 strikethroughs", "text", strikeRuns(5_000)],
+  ])("shows %s as %s, and the rest of the reply formatted", (_name, shown, block) => {
+    const { container } = render(<ChatMarkdown content={`**Before**\n\n${block}\n\n**After**`} components={components} />);
+    expect(Array.from(container.querySelectorAll("strong"), (s) => s.textContent)).toEqual(["Before", "After"]);
+    const asText = screen.queryByTestId("markdown-as-text");
+    if (shown === "text") {
+      expect(asText?.textContent).toBe(block);
+      expect(container.querySelector("table, del")).toBeNull();
+    } else {
+      expect(asText).toBeNull();
+    }
+    if (shown === "a table") expect(container.querySelector(".chat-table-scroll > table")).not.toBeNull();
+    if (shown === "formatted") expect(container.querySelectorAll("del")).toHaveLength(MAX_EMPHASIS_RUNS / 2);
   });
 });

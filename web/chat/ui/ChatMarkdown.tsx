@@ -1,4 +1,4 @@
-import { memo, useMemo, useRef, useState } from "react";
+import { memo, useMemo, useRef } from "react";
 import Markdown from "react-markdown";
 import remarkGfm from "remark-gfm";
 
@@ -6,11 +6,16 @@ import { StillStreamingCode } from "../../ui/markdown/CodeBlock";
 import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { createBlockSplitter, SETTLED_CHUNK_SIZE } from "./markdownBlocks";
 import { exceedsMarkdownNesting } from "./markdownNesting";
-import { rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
+import { rehypeScrollingTables, rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
+import { MAX_TABLE_CELLS, tableCells } from "./markdownTables";
 
 const REMARK_PLUGINS = [remarkGfm];
 const REMARK_PLUGINS_HARD_BREAKS = [remarkGfm, remarkHardBreaks];
-const REHYPE_CARET = [rehypeStreamingCaret];
+const REHYPE_PLUGINS = [rehypeScrollingTables];
+const REHYPE_PLUGINS_CARET = [rehypeScrollingTables, rehypeStreamingCaret];
+
+/** Whether a block would cost the parser or the layout too much, and is better shown as text. */
+const tooCostlyToFormat = (block: string) => exceedsMarkdownNesting(block) || tableCells(block) > MAX_TABLE_CELLS;
 
 interface BlockProps {
   source: string;
@@ -22,7 +27,7 @@ interface BlockProps {
 // Re-rendered only when its own text or the overrides change, so a streaming
 // reply parses and highlights just the block that is still growing.
 const MarkdownBlock = memo(function MarkdownBlock({ source, components, hardBreaks, caret }: BlockProps) {
-  if (exceedsMarkdownNesting(source)) {
+  if (tooCostlyToFormat(source)) {
     return (
       <p className="whitespace-pre-wrap [overflow-wrap:anywhere]" data-testid="markdown-as-text">
         {source}
@@ -33,7 +38,7 @@ const MarkdownBlock = memo(function MarkdownBlock({ source, components, hardBrea
   return (
     <Markdown
       remarkPlugins={hardBreaks ? REMARK_PLUGINS_HARD_BREAKS : REMARK_PLUGINS}
-      rehypePlugins={caret ? REHYPE_CARET : undefined}
+      rehypePlugins={caret ? REHYPE_PLUGINS_CARET : REHYPE_PLUGINS}
       components={components}
     >
       {source}
@@ -50,9 +55,9 @@ interface SettledProps {
 // A group of blocks that no later text changes, parsed as one text: setting
 // up the parser costs more than a short block's parse, and while a long reply
 // streams React compares one group instead of each of its blocks. A group
-// with a block too deeply nested keeps the others apart from it.
+// with a block too costly to format keeps the others apart from it.
 const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBreaks }: SettledProps) {
-  const rendered = blocks.some(exceedsMarkdownNesting) ? (
+  const rendered = blocks.some(tooCostlyToFormat) ? (
     blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />)
   ) : (
     <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />
@@ -67,8 +72,8 @@ const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBrea
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;
 
 /**
- * Longer than this, a message is shown as text: formatting megabytes holds the
- * window for seconds. The reader may still ask for it formatted.
+ * Longer than this, a message is shown as text, complete or not: formatting
+ * it at once holds the window for seconds however its blocks are bounded.
  */
 export const MAX_FORMATTED_CHARS = 200_000;
 /** Characters of a long text laid out together; parts off screen skip layout. */
@@ -93,18 +98,11 @@ const PlainPart = memo(function PlainPart({ text }: { text: string }) {
   return <div className="chat-plain-part">{text}</div>;
 });
 
-function LongMessage({ content, streaming, onFormat }: { content: string; streaming: boolean; onFormat: () => void }) {
+function LongMessage({ content, streaming }: { content: string; streaming: boolean }) {
   const parts = useMemo(() => plainParts(content), [content]);
   return (
     <div className="chat-markdown" data-testid="message-as-long-text">
-      <p className="mb-1 flex items-center gap-2 text-xs text-text-muted">
-        Long message shown as plain text.
-        {!streaming && (
-          <button type="button" onClick={onFormat} className="font-medium text-accent hover:underline">
-            Show as formatted
-          </button>
-        )}
-      </p>
+      <p className="mb-1 text-xs text-text-muted">Long message shown as plain text.</p>
       {parts.map((part, i) => (
         <PlainPart key={i} text={part} />
       ))}
@@ -123,10 +121,7 @@ export interface ChatMarkdownProps {
 
 /** A message's Markdown (GitHub flavour, no raw HTML), with the caret after the last character while it streams. */
 export const ChatMarkdown = memo(function ChatMarkdown(props: ChatMarkdownProps) {
-  const [formatted, setFormatted] = useState(false);
-  if (props.content.length > MAX_FORMATTED_CHARS && !formatted) {
-    return <LongMessage content={props.content} streaming={props.streaming === true} onFormat={() => setFormatted(true)} />;
-  }
+  if (props.content.length > MAX_FORMATTED_CHARS) return <LongMessage content={props.content} streaming={props.streaming === true} />;
   return <FormattedMarkdown {...props} />;
 });
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 
-import { exceedsMarkdownNesting } from "./markdownNesting";
+import { strikeRuns } from "./costlyReplies";
+import { exceedsMarkdownNesting, MAX_EMPHASIS_RUNS } from "./markdownNesting";
 
 const nestedList = (depth: number) => Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item`).join("\n");
 
@@ -30,6 +31,12 @@ describe("how deep a block may nest before it is shown as text", () => {
     ["Python keyword arguments inside a fence", "```py\n" + "f(**kwargs)\n".repeat(200) + "```", false],
     ["keyword arguments in inline code", "`**kwargs` ".repeat(200), false],
     ["a horizontal rule of underscores", "_".repeat(80), false],
+    ["5,000 balanced strikethroughs", strikeRuns(5_000), true],
+    ["strikethroughs just below the limit of runs", strikeRuns(MAX_EMPHASIS_RUNS / 2 - 1), false],
+    ["strikethroughs at the limit of runs", strikeRuns(MAX_EMPHASIS_RUNS / 2), false],
+    ["strikethroughs one past the limit of runs", `${strikeRuns(MAX_EMPHASIS_RUNS / 2)} ~~one more~~`, true],
+    ["a list of more strikethroughs than a block may hold, one an item", Array.from({ length: MAX_EMPHASIS_RUNS / 2 + 1 }, () => "- ~~gone~~").join("\n"), true],
+    ["the same strikethroughs written as code", "`~~gone~~` ".repeat(5_000), false],
   ])("%s", (_name, text, expected) => {
     expect(exceedsMarkdownNesting(text)).toBe(expected);
   });

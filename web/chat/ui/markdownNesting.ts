@@ -10,6 +10,11 @@ export const MAX_MARKDOWN_NESTING = 32;
 export const MAX_DELIMITER_RUN = 100;
 /** Emphasis closers in a paragraph with no opener to close. */
 export const MAX_UNMATCHED_CLOSERS = 200;
+/**
+ * Runs of emphasis characters in a block, paired or not: each pair becomes an
+ * element, and thousands of them in one reply take seconds to render.
+ */
+export const MAX_EMPHASIS_RUNS = 4_000;
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 // One container opened at the start of a line: a quote marker, or a list
@@ -38,6 +43,7 @@ class InlineDepth {
   private unmatched = 0;
   max = 0;
   longestRun = 0;
+  runs = 0;
 
   reset(): void {
     this.openers.clear();
@@ -47,7 +53,7 @@ class InlineDepth {
   }
 
   get exceeded(): boolean {
-    return this.longestRun > MAX_DELIMITER_RUN || this.unmatched > MAX_UNMATCHED_CLOSERS;
+    return this.longestRun > MAX_DELIMITER_RUN || this.unmatched > MAX_UNMATCHED_CLOSERS || this.runs > MAX_EMPHASIS_RUNS;
   }
 
   scan(line: string): void {
@@ -60,6 +66,7 @@ class InlineDepth {
       const after = text[match.index + run.length];
       const opens = !isSpace(after) && (isSpace(before) || isPunctuation(before));
       const closes = !isSpace(before) && (isSpace(after) || isPunctuation(after));
+      this.runs += 1;
       const waiting = this.openers.get(char) ?? 0;
       if (closes && waiting > 0) {
         this.openers.set(char, waiting - 1);

@@ -42,6 +42,27 @@ export function rehypeStreamingCaret() {
   };
 }
 
+/**
+ * Wraps each table in a box that scrolls sideways, so a table wider than its
+ * bubble scrolls inside it instead of running past the bubble's edge. The box
+ * takes focus, so the keyboard can scroll it too.
+ */
+export function rehypeScrollingTables() {
+  return (tree: HastRoot) => {
+    const wrap = (parent: HastRoot | Element) => {
+      parent.children = parent.children.map((child) => {
+        if (child.type !== "element") return child;
+        if (child.tagName !== "table") {
+          wrap(child);
+          return child;
+        }
+        return { type: "element", tagName: "div", properties: { className: ["chat-table-scroll"], tabIndex: 0 }, children: [child] };
+      }) as typeof parent.children;
+    };
+    wrap(tree);
+  };
+}
+
 function splitLines(parent: MdastParent): void {
   const next: MdastParent["children"] = [];
   for (const child of parent.children) {
