@@ -246,7 +246,8 @@ function hostileReplies(): Record<string, string> {
 function heavyReplies(): Record<string, string> {
   return {
     "a 5,000-column table": `${tableOf(5_000, 2)}\n\nHEAVY-END`,
-    "a 20-column table of 40 rows": `${tableOf(20, 40)}\n\nHEAVY-END`,
+    "a 20-column table of 24 rows (500 cells)": `${tableOf(20, 24)}\n\nHEAVY-END`,
+    '1,000 "~~strike~~" runs': `${strikeRuns(1_000)} HEAVY-END`,
     '5,000 "~~strike~~" runs': `${strikeRuns(5_000)} HEAVY-END`,
   };
 }

@@ -26,7 +26,7 @@ describe("costly replies in the chat", () => {
       const composer = page.getByRole("textbox", { name: "Message" });
       await expect.poll(() => composer.isEnabled(), { timeout: 15_000 }).toBe(true);
 
-      const wide = tableOf(60, 10);
+      const wide = tableOf(60, 6);
       const huge = tableOf(5_000, 2);
       const strikes = strikeRuns(5_000);
       await control("POST", "/__chat/send", {

@@ -14,7 +14,7 @@ export const MAX_UNMATCHED_CLOSERS = 200;
  * Runs of emphasis characters in a block, paired or not: each pair becomes an
  * element, and thousands of them in one reply take seconds to render.
  */
-export const MAX_EMPHASIS_RUNS = 4_000;
+export const MAX_EMPHASIS_RUNS = 2_000;
 
 const FENCE = /^ {0,3}(`{3,}|~{3,})/;
 // One container opened at the start of a line: a quote marker, or a list

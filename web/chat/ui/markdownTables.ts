@@ -4,7 +4,7 @@
 // seconds. A block past the limit is shown as plain text instead.
 
 /** Cells a block's tables may hold and still be rendered as tables. */
-export const MAX_TABLE_CELLS = 1_000;
+export const MAX_TABLE_CELLS = 500;
 
 const FENCE = /^[ \t>]*(`{3,}|~{3,})/;
 // A table's delimiter row: only pipes, dashes, colons and spaces, after any
