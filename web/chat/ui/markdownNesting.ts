@@ -43,6 +43,7 @@ class InlineDepth {
   private unmatched = 0;
   max = 0;
   longestRun = 0;
+  /** Runs of the whole block: the parser's work grows with them, paragraph or not, so they are never reset. */
   runs = 0;
 
   reset(): void {
