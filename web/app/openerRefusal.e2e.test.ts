@@ -22,8 +22,8 @@ interface HandOver {
   path: string;
   /** Presses what opens the browser, once the page is ready. */
   press: (page: Page) => Promise<void>;
-  /** Where the failure must show. */
-  where: (page: Page) => ReturnType<Page["locator"]>;
+  /** Where the failure must show; the page's main region unless said. */
+  where?: (page: Page) => ReturnType<Page["locator"]>;
 }
 
 const HAND_OVERS: HandOver[] = [
@@ -31,7 +31,6 @@ const HAND_OVERS: HandOver[] = [
     name: "the agent header's Configure in dashboard",
     path: "/agents/agt_atlas7k2m",
     press: (page) => named(page, "button", "Configure in dashboard").click(),
-    where: (page) => page.getByRole("main"),
   },
   {
     name: "the agent panel's Dashboard",
@@ -52,18 +51,16 @@ const HAND_OVERS: HandOver[] = [
     name: "a team file's download",
     path: "/teams/team_growth?tab=files",
     press: (page) => named(page, "button", "Download spring-launch.md").click(),
-    where: (page) => page.getByRole("main"),
   },
   {
     name: "Billing's Manage plan",
     path: "/billing",
     press: (page) => named(page, "button", "Manage plan").click(),
-    where: (page) => page.getByRole("main"),
   },
 ];
 
 describe("a refused opening of the system browser", () => {
-  it.each(HAND_OVERS)("shows its error at $name", async ({ path, press, where }) => {
+  it.each(HAND_OVERS)("shows its error at $name", async ({ path, press, where = (page) => page.getByRole("main") }) => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await signIn(page, web.origin);
       await page.evaluate(() => localStorage.setItem("zelm-desktop:agent-info-panel", "true"));
