@@ -9,7 +9,10 @@ export interface Reply {
 }
 
 export declare class State {
-  define<T>(name: string, init: () => T): void;
+  /** With `empty`, the slice is a workspace's records: workspaces other than the seeded one start from it. */
+  define<T>(name: string, init: () => T, options?: { empty?: () => T }): void;
+  /** Runs `fn` with the slices of `workspace` (null: the seeded one). */
+  within<R>(workspace: string | null, fn: () => R): R;
   get<T = any>(name: string): T;
   set(name: string, value: unknown): void;
   has(name: string): boolean;

@@ -71,7 +71,7 @@ export function SelectPlanPage() {
   };
 
   return (
-    <main className="min-h-screen w-full overflow-y-auto bg-bg-primary px-6 py-10 text-text-primary">
+    <main className="min-h-screen w-full bg-bg-primary px-6 py-10 text-text-primary">
       <div className="mx-auto mb-4 max-w-6xl">
         <Button variant="ghost" size="sm" onClick={goBack}>
           <ArrowLeft size={14} aria-hidden="true" />

@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 
 import type { ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
-import { createCursor, createInitialChatState, markRunningTools, reduceChatEvent } from "./reducer";
-import type { ActivityEntry, ChatAttachment, ChatCursor, ChatMessage, ChatTransportSnapshot } from "./types";
+import { createCursor, createInitialChatState, markRunningTools, reduceChatEvent, withConnectionStatus } from "./reducer";
+import type { ActivityEntry, ChatAttachment, ChatConnectionStatus, ChatCursor, ChatMessage, ChatTransportSnapshot } from "./types";
 
 const NOW = 1_700_000_000_000;
 const file: ChatAttachment = { id: "f1", type: "file", mimeType: "text/plain", url: "https://x/f1", filename: "a.txt", size: 3 };
@@ -279,6 +279,28 @@ describe("reduceChatEvent", () => {
     const frozen = structuredClone(start);
     fold([{ type: "message", messageId: "m1", text: "b" }, { type: "done" }], start);
     expect(start).toEqual(frozen);
+  });
+});
+
+describe("the first connection attempt", () => {
+  const through = (statuses: ChatConnectionStatus[]) =>
+    statuses.reduce((state, status) => withConnectionStatus(state, status), createInitialChatState());
+
+  it.each<[string, ChatConnectionStatus[], boolean]>([
+    ["not yet started", [], true],
+    ["on its way up", ["connecting", "authenticating"], true],
+    ["up", ["connecting", "authenticating", "authenticated"], false],
+    ["refused", ["connecting", "error"], false],
+    ["dropped before the session", ["connecting", "authenticating", "disconnected"], false],
+    ["a retry after a drop", ["connecting", "disconnected", "connecting", "authenticating"], false],
+    ["closed on purpose", ["disconnected"], false],
+  ])("%s: first attempt %s", (_name, statuses, first) => {
+    expect(through(statuses).firstAttempt).toBe(first);
+  });
+
+  it("ends with the session frame that brings the chat up", () => {
+    const { state } = fold([{ type: "session", sessionId: "ses_1" }], { status: "authenticating" });
+    expect(state).toMatchObject({ status: "authenticated", firstAttempt: false, sessionId: "ses_1" });
   });
 });
 

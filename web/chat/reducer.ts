@@ -9,6 +9,7 @@ import type {
   ChatAttachment,
   ChatCursor,
   ChatMessage,
+  ChatConnectionStatus,
   ChatTransportSnapshot,
   MessageDelivery,
   ToolActivityEntry,
@@ -29,6 +30,7 @@ export function createInitialChatState(mode = "chat", sessionId: string | null =
     takeovers: [],
     historyEpoch: 0,
     retryScheduled: false,
+    firstAttempt: true,
   };
 }
 
@@ -42,6 +44,20 @@ export function patchSnapshot(state: ChatTransportSnapshot, changes: Partial<Cha
     if (!Object.is(state[key], changes[key])) return { ...state, ...changes };
   }
   return state;
+}
+
+/**
+ * Moves the connection to `status`, with any other changes. Any status but
+ * the way up (connecting, authenticating) ends the first attempt: from then
+ * on a connection that is down is a disconnection.
+ */
+export function withConnectionStatus(
+  state: ChatTransportSnapshot,
+  status: ChatConnectionStatus,
+  changes: Partial<ChatTransportSnapshot> = {},
+): ChatTransportSnapshot {
+  const onTheWayUp = status === "connecting" || status === "authenticating";
+  return patchSnapshot(state, { ...changes, status, firstAttempt: state.firstAttempt && onTheWayUp });
 }
 
 function nonEmpty(list: ChatAttachment[] | undefined): ChatAttachment[] | undefined {
@@ -260,7 +276,7 @@ export function reduceChatEvent(
 ): ChatTransportSnapshot {
   switch (frame.type) {
     case "session":
-      return patchSnapshot(state, { sessionId: frame.sessionId, status: "authenticated", error: null });
+      return withConnectionStatus(state, "authenticated", { sessionId: frame.sessionId, error: null });
     case "status":
       return patchSnapshot(state, { agentState: frame.state });
     case "message":

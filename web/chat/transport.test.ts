@@ -130,6 +130,25 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     expect(transport.getSnapshot().status).toBe("connecting");
   });
 
+  it("is on its first attempt until that attempt fails, and a retry or a pressed reconnect is not one", async () => {
+    await standIn.configure({ closeOnConnect: { code: 1011, reason: "overloaded" } });
+    const { transport, seen, reach } = makeTransport();
+    expect(transport.getSnapshot().firstAttempt).toBe(true);
+    transport.open();
+    await reach((s) => s.retryScheduled, "the retry on its timer");
+    const firstEnd = seen.findIndex((s) => !s.firstAttempt);
+    expect(seen.slice(0, firstEnd).map((s) => s.status)).not.toContain("disconnected");
+    expect(seen[firstEnd]).toMatchObject({ status: "disconnected" });
+    expect(seen.slice(firstEnd).every((s) => !s.firstAttempt)).toBe(true);
+
+    await standIn.configure({ closeOnConnect: null });
+    transport.close();
+    transport.open();
+    expect(transport.getSnapshot()).toMatchObject({ status: "connecting", firstAttempt: true });
+    await reach((s) => s.status === "authenticated", "the session");
+    expect(transport.getSnapshot().firstAttempt).toBe(false);
+  });
+
   it("stays down after 4001 until the window is focused, then reconnects at once", async () => {
     const { reach, attempts } = await connected();
     useFakeClock();

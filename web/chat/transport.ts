@@ -12,6 +12,7 @@ import {
   markRunningTools,
   patchSnapshot,
   reduceChatEvent,
+  withConnectionStatus,
 } from "./reducer";
 import { buildChatSessionUrl, reconnectDelay } from "./sessionUrl";
 import type {
@@ -104,6 +105,8 @@ export class ChatTransport {
   open(): void {
     if (this.disposed) return;
     this.reconnectAttempt = 0;
+    // A fresh opening of a chat that is not up starts over at its first attempt.
+    if (this.state.status !== "authenticated") this.setState(patchSnapshot(this.state, { firstAttempt: true }));
     this.attachWindowListeners();
     void this.connect();
   }
@@ -115,7 +118,7 @@ export class ChatTransport {
     this.cancelReconnect();
     this.flushPending("Transport closed");
     this.dropSocket(CLOSE_NORMAL);
-    this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+    this.setState(withConnectionStatus(this.state, "disconnected"));
   }
 
   dispose(): void {
@@ -248,7 +251,7 @@ export class ChatTransport {
       this.cancelReconnect();
       this.dropSocket();
       this.flushPending("Reconnecting");
-      this.setState(patchSnapshot(this.state, { status: "connecting", error: null }));
+      this.setState(withConnectionStatus(this.state, "connecting", { error: null }));
 
       const { chatServiceUrl, apiKey, getToken } = this.opts;
       try {
@@ -320,7 +323,7 @@ export class ChatTransport {
     ws.onopen = () => {
       if (!current()) return;
       this.reconnectAttempt = 0;
-      this.setState(patchSnapshot(this.state, { status: "authenticating" }));
+      this.setState(withConnectionStatus(this.state, "authenticating"));
     };
     ws.onmessage = (event: MessageEvent) => {
       if (current()) this.handleServerMessage(event.data);
@@ -359,13 +362,13 @@ export class ChatTransport {
         this.failForGood(reason || "Access denied");
         return;
       case CLOSE_NORMAL:
-        this.setState(patchSnapshot(this.state, { status: "disconnected" }));
+        this.setState(withConnectionStatus(this.state, "disconnected"));
         this.abandonOutbox();
         return;
       default:
         // A lost connection is the cause now: an error the service reported
         // on the old socket no longer describes the state.
-        this.setState(patchSnapshot(this.state, { status: "disconnected", error: socketError ? SOCKET_ERROR : null }));
+        this.setState(withConnectionStatus(this.state, "disconnected", { error: socketError ? SOCKET_ERROR : null }));
         this.scheduleReconnect();
     }
   }
@@ -469,7 +472,7 @@ export class ChatTransport {
   }
 
   private fail(error: string): void {
-    this.setState(patchSnapshot(this.state, { status: "error", error }));
+    this.setState(withConnectionStatus(this.state, "error", { error }));
   }
 
   /** A failure after which no retry is scheduled. */

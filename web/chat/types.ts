@@ -130,6 +130,11 @@ export interface ChatTransportSnapshot {
   historyEpoch: number;
   /** A reconnect is on its timer: the connection was lost, not closed on purpose. */
   retryScheduled: boolean;
+  /**
+   * The first attempt of this opening has not ended yet: the chat has never
+   * been up nor failed, so it is connecting, not disconnected.
+   */
+  firstAttempt: boolean;
 }
 
 export interface GetTokenOptions {

@@ -28,6 +28,8 @@ export interface AgentChatSession extends AgentChatActions {
   isDaemonConnected: boolean | null;
   isStreaming: boolean;
   isLoading: boolean;
+  /** The first attempt has not ended: never up yet, and nothing has failed. */
+  isConnecting: boolean;
   /** Down, and coming back by itself: connecting now or a retry on its timer. */
   isReconnecting: boolean;
   messages: ChatMessage[];
@@ -63,15 +65,17 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
     [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, send],
   );
 
-  const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled } = chat;
+  const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled, firstAttempt } =
+    chat;
   return useMemo(
     () => ({
       ...actions,
       isConnected: status === "authenticated",
       isDaemonConnected: daemonConnected,
       isStreaming: agentState === "thinking" || messages.some((m) => m.streaming === true),
-      isLoading: status === "connecting" || status === "authenticating",
-      isReconnecting: status === "connecting" || status === "authenticating" || retryScheduled,
+      isLoading: firstAttempt || status === "connecting" || status === "authenticating",
+      isConnecting: firstAttempt,
+      isReconnecting: !firstAttempt && (status === "connecting" || status === "authenticating" || retryScheduled),
       messages,
       sessionId,
       error,
@@ -80,6 +84,6 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       activity,
       takeovers,
     }),
-    [actions, status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled],
+    [actions, status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled, firstAttempt],
   );
 }

@@ -9,6 +9,7 @@ import { ObjectStore, OBJECTS_PREFIX } from "./objects.js";
 import { CONTROL_PREFIX, Faults, RequestLog, controlRouter } from "./control.js";
 import { corsHeaders, handlePreflight, isAllowedOrigin } from "./cors.js";
 import { SocketRoutes } from "./sockets.js";
+import { workspaceOf } from "./tokens.js";
 
 const ROUTES_DIR = new URL("../routes/", import.meta.url);
 const WS_DIR = new URL("../ws/", import.meta.url);
@@ -113,7 +114,7 @@ export async function startFakePlatform(options = {}) {
     if (path.startsWith(OBJECTS_PREFIX)) {
       return send(req, res, objects.serve(method, path, url.searchParams, req.headers, rawBody));
     }
-    return send(req, res, await dispatch(router, { ...ctxBase, body: parseBody(req, rawBody) }, false));
+    return send(req, res, await dispatch(router, { ...ctxBase, body: parseBody(req, rawBody) }, false, state));
   }
 
   server.on("upgrade", (req, socket, head) => {
@@ -159,7 +160,7 @@ export async function startFakePlatform(options = {}) {
   };
 }
 
-async function dispatch(router, ctx, isControl) {
+async function dispatch(router, ctx, isControl, state) {
   const found = router.match(ctx.method, ctx.path);
   if (!found) return fail(404, `No route for ${ctx.method} ${ctx.path}`);
   if ("allowed" in found) return { ...fail(405, "Method not allowed"), headers: { Allow: found.allowed.join(", ") } };
@@ -168,7 +169,8 @@ async function dispatch(router, ctx, isControl) {
     token = bearerToken(ctx.headers.authorization);
     if (!token) return fail(401, "Unauthorized");
   }
-  return found.handler({ ...ctx, params: found.params, token });
+  const handle = () => found.handler({ ...ctx, params: found.params, token });
+  return state ? state.within(workspaceOf(token), handle) : handle();
 }
 
 /** Any non-empty bearer is a signed-in user; the token itself names the session. */

@@ -2,7 +2,7 @@
 // policy, the model catalogue and agent templates.
 
 import { ok, fail } from "../lib/router.js";
-import { tokenOrgId } from "./auth.js";
+import { tokenOrgId } from "../lib/tokens.js";
 import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
 
 function agent(fields) {
@@ -220,11 +220,12 @@ export function allAgents(state) {
 }
 
 export function register(router, state) {
-  state.define("agents", () => [...seedAgents(), ...seedMoreAgents()]);
-  state.define("orgAgents", seedOrgAgents);
-  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q", "agt_vega4tt", "agt_beacon6rd"]);
-  state.define("modelPolicy", () => ({ approvedModels: null }));
-  state.define("templates", seedTemplates);
+  state.define("agents", () => [...seedAgents(), ...seedMoreAgents()], { empty: () => [] });
+  state.define("orgAgents", seedOrgAgents, { empty: () => ({}) });
+  state.define("agentsOnline", () => ["agt_atlas7k2m", "agt_juniper3q", "agt_vega4tt", "agt_beacon6rd"], { empty: () => [] });
+  state.define("modelPolicy", () => ({ approvedModels: null }), { empty: () => ({ approvedModels: null }) });
+  // A newcomer has made no template of their own and liked none; the catalogue is everyone's.
+  state.define("templates", seedTemplates, { empty: () => ({ ...seedTemplates(), mine: [], liked: [] }) });
 
   const agents = () => state.get("agents");
   /** The agents of the workspace the bearer acts in: its organisation's, or the personal ones. */

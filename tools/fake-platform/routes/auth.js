@@ -3,6 +3,7 @@
 
 import { randomBytes } from "node:crypto";
 import { ok, fail } from "../lib/router.js";
+import { tokenOrgId, tokenSubject } from "../lib/tokens.js";
 import { daysAgo, newId, nowIso } from "./shared/records.js";
 
 const ASSIGNMENT_KEYS = ["roleId", "subjectType", "subjectId", "scopeType", "scopeId"];
@@ -29,32 +30,8 @@ function seedAssignments() {
   ];
 }
 
-/** The claims of a stand-in session token (an unsigned JWT); null for any other token. */
-function tokenClaims(token) {
-  const payload = typeof token === "string" ? token.split(".")[1] : undefined;
-  if (!payload) return null;
-  try {
-    const claims = JSON.parse(Buffer.from(payload, "base64url").toString("utf8"));
-    return claims && typeof claims === "object" ? claims : null;
-  } catch {
-    return null;
-  }
-}
-
-/** The active organisation a bearer names; null otherwise. */
-export function tokenOrgId(token) {
-  const orgId = tokenClaims(token)?.org_id;
-  return typeof orgId === "string" && orgId ? orgId : null;
-}
-
-/** The user a bearer names: the `sub` claim; null otherwise. */
-export function tokenSubject(token) {
-  const sub = tokenClaims(token)?.sub;
-  return typeof sub === "string" ? sub : null;
-}
-
 export function register(router, state) {
-  state.define("tokens", () => []);
+  state.define("tokens", () => [], { empty: () => [] });
   // Every user has finished onboarding unless named in onboardingByUser; the
   // demo newcomer has not, so the first-run flow can be seen and tested.
   state.define("onboarding", () => ({ completed: true }));
@@ -66,8 +43,8 @@ export function register(router, state) {
   // without an entry of its own in "orgSubscriptions".
   state.define("subscription", () => ({ status: "active", tier: "individual_normal", discount: null }));
   state.define("orgSubscriptions", () => ({ org_initech: { status: "none", tier: null, discount: null } }));
-  state.define("roles", seedRoles);
-  state.define("roleAssignments", seedAssignments);
+  state.define("roles", seedRoles, { empty: () => seedRoles().filter((r) => r.isBuiltIn) });
+  state.define("roleAssignments", seedAssignments, { empty: () => [] });
 
   router.post("/auth/tokens", ({ body }) => {
     if (!body?.label) return fail(400, "label is required");

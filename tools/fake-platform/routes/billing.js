@@ -54,25 +54,29 @@ function managedAgentPreview(size, discount) {
 }
 
 export function register(router, state) {
-  state.define("balance", () => ({ balanceUsd: 42.16, lifetimeCreditedUsd: 75, lifetimeUsedUsd: 32.84, status: "active" }));
-  state.define("usageAllocation", () => ({ fourHour: { usedPct: 18 }, weekly: { usedPct: 46 }, spilledToBalance: false }));
-  state.define("autoRecharge", () => ({ enabled: true, thresholdUsd: 10, amountUsd: 25 }));
-  state.define("transactions", seedTransactions);
+  state.define("balance", () => ({ balanceUsd: 42.16, lifetimeCreditedUsd: 75, lifetimeUsedUsd: 32.84, status: "active" }), {
+    empty: () => ({ balanceUsd: 0, lifetimeCreditedUsd: 0, lifetimeUsedUsd: 0, status: "active" }),
+  });
+  state.define("usageAllocation", () => ({ fourHour: { usedPct: 18 }, weekly: { usedPct: 46 }, spilledToBalance: false }), {
+    empty: () => ({ fourHour: { usedPct: 0 }, weekly: { usedPct: 0 }, spilledToBalance: false }),
+  });
+  state.define("autoRecharge", () => ({ enabled: true, thresholdUsd: 10, amountUsd: 25 }), { empty: () => ({ enabled: false, thresholdUsd: 10, amountUsd: 25 }) });
+  state.define("transactions", seedTransactions, { empty: () => [] });
   state.define("usageLimits", () => [
     { limitId: "lim_tenantday", scopeType: "tenant", limitPerDayUsd: 50, limitPerMonthUsd: 500 },
     { limitId: "lim_atlas", scopeType: "agent", scopeId: "agt_atlas7k2m", provider: "anthropic", limitPerHourUsd: 5 },
-  ]);
+  ], { empty: () => [] });
   state.define("paymentMethods", () => [
     { paymentMethodId: "pm_visa4242", brand: "visa", last4: "4242", expMonth: 8, expYear: 2028, isDefault: true },
-  ]);
+  ], { empty: () => [] });
   state.define("entitlement", () => ({
     includedManagedAgents: { small: 1, medium: 0, large: 0 },
     overageUsd: { ...MONTHLY_USD },
     hasActivePlatformSub: true,
     nextChargeDate: daysAgo(-12),
   }));
-  state.define("referral", () => ({ hasRedeemed: false }));
-  state.define("usageEntries", seedUsageEntries);
+  state.define("referral", () => ({ hasRedeemed: false }), { empty: () => ({ hasRedeemed: false }) });
+  state.define("usageEntries", seedUsageEntries, { empty: () => [] });
 
   const balance = () => state.get("balance");
   const credit = (type, amountUsd, status = "completed") => {

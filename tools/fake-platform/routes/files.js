@@ -31,7 +31,7 @@ function seedFiles() {
 }
 
 export function register(router, state) {
-  state.define("agentFiles", seedFiles);
+  state.define("agentFiles", seedFiles, { empty: () => ({}) });
 
   const filesOf = (agentId) => state.get("agentFiles")[agentId];
   const entry = (f) => ({ filePath: f.filePath, size: byteSize(f.content), modified: f.modified, contentHash: hash(f.content), storageClass: f.storageClass });

@@ -141,8 +141,8 @@ const OAUTH_PROVIDERS = {
 const CONNECTION_FIELDS = ["connectionId", "provider", "status", "scope", "userLabel", "displayName", "accountIdentifier", "connectedAt", "providerMetadata"];
 
 export function register(router, state) {
-  state.define("integrationInstalls", seedInstalls);
-  state.define("connections", seedConnections);
+  state.define("integrationInstalls", seedInstalls, { empty: () => ({}) });
+  state.define("connections", seedConnections, { empty: () => [] });
   state.define("manifests", seedManifests);
 
   const installsOf = (agentId) => (state.get("integrationInstalls")[agentId] ??= []);

@@ -32,8 +32,8 @@ function seedFacts() {
 }
 
 export function register(router, state) {
-  state.define("knowledgeProfiles", seedProfiles);
-  state.define("knowledgeFacts", seedFacts);
+  state.define("knowledgeProfiles", seedProfiles, { empty: () => ({}) });
+  state.define("knowledgeFacts", seedFacts, { empty: () => ({}) });
 
   const factsOf = (scopeKey) => (state.get("knowledgeFacts")[scopeKey] ??= []);
 

@@ -25,7 +25,7 @@ function seedMemory() {
 }
 
 export function register(router, state) {
-  state.define("memory", seedMemory);
+  state.define("memory", seedMemory, { empty: () => ({}) });
 
   const withMemory = (handler) => (ctx) => {
     const memory = state.get("memory")[ctx.params.agentId];

@@ -29,7 +29,7 @@ function seedProjects() {
 }
 
 export function register(router, state) {
-  state.define("projects", seedProjects);
+  state.define("projects", seedProjects, { empty: () => [] });
 
   const projects = () => state.get("projects");
   const find = (projectId) => projects().find((p) => p.projectId === projectId);

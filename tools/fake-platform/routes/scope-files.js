@@ -57,7 +57,7 @@ function cleanPath(name) {
 }
 
 export function register(router, state) {
-  state.define("scopeFiles", seedDocs);
+  state.define("scopeFiles", seedDocs, { empty: () => ({}) });
   const { objects } = state;
 
   const docsOf = (scopeKey) => {

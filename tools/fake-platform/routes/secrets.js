@@ -49,7 +49,7 @@ function validField(body) {
 }
 
 export function register(router, state) {
-  state.define("secrets", seedSecrets);
+  state.define("secrets", seedSecrets, { empty: () => ({}) });
 
   const secretsOf = ({ scope, scopeId }) => (state.get("secrets")[`${scope}:${scopeId}`] ??= []);
   const withSecret = (handler) => (ctx) => {

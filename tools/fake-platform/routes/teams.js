@@ -31,8 +31,8 @@ function seedAssignments() {
 }
 
 export function register(router, state) {
-  state.define("teams", seedTeams);
-  state.define("teamProjects", seedAssignments);
+  state.define("teams", seedTeams, { empty: () => [] });
+  state.define("teamProjects", seedAssignments, { empty: () => [] });
 
   const teams = () => state.get("teams");
   const find = (teamId) => teams().find((t) => t.teamId === teamId);

@@ -28,6 +28,7 @@
 // or raw text, stream a reply, answer a stalled request, close with a code and
 // drop the connection without a close frame.
 
+import { workspaceOf } from "../lib/tokens.js";
 import { allAgents } from "../routes/agents.js";
 import { voiceServiceOf } from "./voice.js";
 
@@ -66,7 +67,10 @@ export function register(sockets, state) {
   state.define("chatReceived", () => []);
   state.define("chatStalled", () => new Map());
   const service = chatServiceOf(state);
-  sockets.on(CHAT_SESSION_PATH, (socket, _request, { url }) => service.accept(socket, url));
+  // Accepted in the caller's workspace, so an agent of it is the one whose state the opening frames report.
+  sockets.on(CHAT_SESSION_PATH, (socket, _request, { url }) =>
+    state.within(workspaceOf(url.searchParams.get("token")), () => service.accept(socket, url)),
+  );
 }
 
 const OPEN = 1;

@@ -9,9 +9,9 @@ import { ConsoleLauncher } from "../console/ConsoleLauncher";
 import { PresenceBadge } from "../PresenceBadge";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
 import { ChatConsoleToggle } from "./ChatConsoleToggle";
-import { openAgentDashboard } from "./LifecycleActions";
 import { useAgentRecord, useSetAgentRecord } from "./queries";
 import { agentInfoPanelSetting } from "./settings";
+import { useAgentDashboard } from "./useAgentDashboard";
 import { useAgentViewMode, type AgentPageState } from "./useAgentViewMode";
 
 export function AgentDetailPage() {
@@ -40,6 +40,7 @@ function AgentPage({ agentId }: { agentId: string }) {
   const { view, setView } = useAgentViewMode(agentId, managed, opening);
   const [panelShown, setPanelShown] = useState(agentInfoPanelSetting.read);
   const [popoutError, setPopoutError] = useState<string | null>(null);
+  const dashboard = useAgentDashboard(agentId);
 
   const togglePanel = () => {
     const next = !panelShown;
@@ -115,13 +116,14 @@ function AgentPage({ agentId }: { agentId: string }) {
             <IconButton size="sm" aria-label="Pop out chat" onClick={popOut}>
               <PanelTopOpen size={16} aria-hidden="true" />
             </IconButton>
-            <IconButton size="sm" aria-label="Configure in dashboard" onClick={() => openAgentDashboard(agentId)}>
+            <IconButton size="sm" aria-label="Configure in dashboard" onClick={dashboard.open}>
               <ExternalLink size={16} aria-hidden="true" />
             </IconButton>
           </div>
         </header>
         </RegionGuard>
         {popoutError && <ErrorMessage variant="box" className="m-2">{popoutError}</ErrorMessage>}
+        {dashboard.error && <ErrorMessage variant="box" className="m-2">{dashboard.error}</ErrorMessage>}
         <div className="flex min-h-0 flex-1 flex-col">
           <RegionGuard label={view === "console" ? "The console" : "The chat"} className="m-4">
             {view === "console" ? (

@@ -1,14 +1,9 @@
 import { useMutation } from "@tanstack/react-query";
 import { ExternalLink } from "lucide-react";
 import { unwrap, useFeaturesApi, type Agent } from "../../api";
-import { getDashboardUrl } from "../../config";
-import { openExternalUrl } from "../../native";
 import { Button, useOnePress, ErrorMessage, errorText } from "../../ui";
 import { LIFECYCLE_LABELS, lifecycleActions, type LifecycleAction } from "./rules";
-
-export function openAgentDashboard(agentId: string): void {
-  void openExternalUrl(`${getDashboardUrl()}/agents/${agentId}`).catch(() => undefined);
-}
+import { useAgentDashboard } from "./useAgentDashboard";
 
 export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAgentUpdate: (agent: Agent) => void }) {
   const api = useFeaturesApi();
@@ -22,6 +17,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
   });
   const press = useOnePress();
   const running = action.isPending ? action.variables : null;
+  const dashboard = useAgentDashboard(agent.agentId);
 
   return (
     <div className="flex flex-col gap-2">
@@ -38,7 +34,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
             {LIFECYCLE_LABELS[which]}
           </Button>
         ))}
-        <Button size="sm" variant="secondary" onClick={() => openAgentDashboard(agent.agentId)}>
+        <Button size="sm" variant="secondary" onClick={dashboard.open}>
           <ExternalLink size={14} aria-hidden="true" />
           Dashboard
         </Button>
@@ -46,6 +42,7 @@ export function LifecycleActions({ agent, onAgentUpdate }: { agent: Agent; onAge
       {action.isError && (
         <ErrorMessage variant="box">{`${LIFECYCLE_LABELS[action.variables]} failed: ${errorText(action.error, "Request failed")}`}</ErrorMessage>
       )}
+      {dashboard.error && <ErrorMessage variant="box">{dashboard.error}</ErrorMessage>}
     </div>
   );
 }

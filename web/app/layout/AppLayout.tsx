@@ -7,7 +7,7 @@ export function AppLayout() {
   // Keyed by path: a page that failed to render does not follow the user to the next one.
   const { pathname } = useLocation();
   return (
-    <div className="flex h-screen w-full flex-col bg-bg-primary text-text-primary">
+    <div className="flex h-screen w-full flex-col overflow-hidden bg-bg-primary text-text-primary">
       <TitleBar title="Zelm" />
       <div className="flex min-h-0 flex-1">
         <AppSidebar />

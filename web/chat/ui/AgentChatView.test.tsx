@@ -143,6 +143,22 @@ describe("AgentChatView tells the truth about the connection", () => {
   const header = () => screen.getByTestId("connection-status");
   const banner = () => screen.queryByTestId("reconnect-banner");
 
+  it("says Connecting until the first attempt ends, and Disconnected only once a connection was lost", async () => {
+    renderView({ popout: true });
+    expect(banner()).toHaveTextContent(/^Connecting…$/);
+    expect(header()).toHaveTextContent("Connecting");
+    await socketOpened();
+    expect(banner()).toHaveTextContent(/^Connecting…$/);
+    expect(within(banner()!).queryByRole("button", { name: "Reconnect" })).toBeNull();
+    expect(screen.queryByText(/Disconnected/)).toBeNull();
+
+    const socket = fake.latest();
+    socket.accept("ses_1");
+    await waitFor(() => expect(banner()).toBeNull());
+    socket.closeFromService(1006);
+    await waitFor(() => expect(banner()).toHaveTextContent("Disconnected — Reconnecting to the chat service…"));
+  });
+
   it.each([
     ["a refused login", (socket: FakeWebSocket) => socket.closeFromService(4001), "Authentication failed"],
     ["an access denial", (socket: FakeWebSocket) => socket.closeFromService(4003, "Not a member"), "Not a member"],

@@ -144,6 +144,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
     <div className="relative flex h-full min-h-0 flex-1 flex-col" data-testid="agent-chat-view">
       <ReconnectBanner
         isConnected={session.isConnected}
+        isConnecting={session.isConnecting}
         isReconnecting={session.isReconnecting}
         error={session.error}
         onReconnect={reconnect}

@@ -21,7 +21,7 @@ export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
   // Any other failure leaves the chat usable under a placeholder name.
   const notFound = error?.status === 404;
   return (
-    <div className="flex h-screen flex-col bg-bg-primary text-text-primary">
+    <div className="flex h-screen flex-col overflow-hidden bg-bg-primary text-text-primary">
       <TitleBar title={agent?.name ?? "Chat"} />
       <main className="flex min-h-0 flex-1 flex-col">
         <h1 className="sr-only">{agent?.name ? `Chat with ${agent.name}` : "Chat"}</h1>
