@@ -1,4 +1,4 @@
-import type { Locator } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import type { FakePlatform } from "../../tools/fake-platform/index.js";
 
 /** The gaps between the two clicks of a human double click the writing buttons must absorb, in ms. */
@@ -21,6 +21,13 @@ export async function pressTwice(target: Locator, gapMs: number): Promise<void> 
   if (gapMs > 0) await page.waitForTimeout(gapMs);
   await page.mouse.click(x, y);
 }
+
+/** A writing button: its name, the request it sends (`path` a prefix), and how to bring it on screen. */
+export type WritingButton = [button: string, method: string, path: string, reach: (page: Page) => Promise<Locator>];
+
+/** Each button once for every gap, as the rows of a table: [button, gap, method, path, reach]. */
+export const atEachGap = (buttons: readonly WritingButton[]) =>
+  buttons.flatMap(([button, method, path, reach]) => DOUBLE_PRESS_GAPS_MS.map((gap) => [button, gap, method, path, reach] as const));
 
 /**
  * Presses `target` twice `gapMs` apart while the platform holds the answer to

@@ -2,9 +2,9 @@
 // page's dialogs show them on their test page, double-clicked against the
 // platform stand-in.
 import { describe, expect, it } from "vitest";
-import type { Locator, Page } from "playwright-core";
-import { DOUBLE_PRESS_GAPS_MS, usePlatformStandIn, useWebUi } from "../e2e";
-import { requestsOfDoublePress } from "../e2e/doublePress";
+import type { Page } from "playwright-core";
+import { usePlatformStandIn, useWebUi } from "../e2e";
+import { atEachGap, requestsOfDoublePress, type WritingButton } from "../e2e/doublePress";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -17,9 +17,7 @@ async function openDialog(page: Page, opener: string, name: string) {
   return dialog;
 }
 
-type Row = [button: string, method: string, path: string, reach: (page: Page) => Promise<Locator>];
-
-const WRITING_BUTTONS: Row[] = [
+const WRITING_BUTTONS: WritingButton[] = [
   [
     "Delete memory",
     "DELETE",
@@ -58,7 +56,7 @@ const WRITING_BUTTONS: Row[] = [
 ];
 
 describe("a double press of a writing button", () => {
-  it.each(WRITING_BUTTONS.flatMap(([name, method, path, reach]) => DOUBLE_PRESS_GAPS_MS.map((gap) => [name, gap, method, path, reach] as const)))(
+  it.each(atEachGap(WRITING_BUTTONS))(
     "%s pressed twice %i ms apart sends one request",
     async (_, gap, method, path, reach) => {
       await web.withPage({}, async (page) => {
