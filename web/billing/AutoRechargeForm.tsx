@@ -2,6 +2,7 @@ import { useId, useState } from "react";
 import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
 import { cn } from "../ui/cn";
+import { useOnePress } from "../ui/useOnePress";
 import { AUTO_RECHARGE_DEFAULTS, autoRechargeDraft, type AutoRechargeSettings } from "./autoRecharge";
 import { ErrorMessage } from "../ui";
 
@@ -21,22 +22,25 @@ export function AutoRechargeForm({ config, onSave, bare = false, disabled = fals
   const [amount, setAmount] = useState(String(config?.amountUsd ?? AUTO_RECHARGE_DEFAULTS.amountUsd));
   const [saving, setSaving] = useState(false);
   const [invalid, setInvalid] = useState<string | null>(null);
+  const press = useOnePress();
   const switchId = useId();
   const blocked = disabled || loadError !== null;
 
-  const save = async () => {
+  const save = () => {
     const draft = autoRechargeDraft(enabled, threshold, amount);
     if (!draft.ok) {
       setInvalid(draft.error);
       return;
     }
     setInvalid(null);
-    setSaving(true);
-    try {
-      await onSave(draft.settings);
-    } finally {
-      setSaving(false);
-    }
+    press(async () => {
+      setSaving(true);
+      try {
+        await onSave(draft.settings);
+      } finally {
+        setSaving(false);
+      }
+    });
   };
 
   const body = (
@@ -85,7 +89,7 @@ export function AutoRechargeForm({ config, onSave, bare = false, disabled = fals
         </div>
       )}
       <div>
-        <Button size="sm" loading={saving} disabled={blocked} onClick={() => void save()}>
+        <Button size="sm" loading={saving} disabled={blocked} onClick={save}>
           Save
         </Button>
       </div>

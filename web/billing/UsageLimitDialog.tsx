@@ -3,6 +3,7 @@ import type { UsageLimit } from "../api/groups/balance";
 import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
 import { Modal } from "../ui/Modal";
+import { useOnePress } from "../ui/useOnePress";
 import { SCOPE_CHOICES, USAGE_LIMIT_CAPS, filledCaps, hasFilters, usageLimitForm, usageLimitPayload, type UsageLimitForm } from "./usageLimits";
 import { errorText } from "../ui";
 
@@ -37,6 +38,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
   const [filtersOpen, setFiltersOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const press = useOnePress();
 
   // Each opening starts from the stored limit, never from an abandoned edit.
   useEffect(() => {
@@ -54,19 +56,21 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
   const pick = SCOPE_PICK[form.scopeType];
   const set = (patch: Partial<UsageLimitForm>) => setForm((f) => ({ ...f, ...patch }));
 
-  const save = async () => {
+  const save = () => {
     if (payload === null) return;
-    setSaving(true);
-    setError(null);
-    try {
-      if (editing) await onUpdate(limit.limitId, payload);
-      else await onCreate(payload);
-      onClose();
-    } catch (cause) {
-      setError(errorText(cause, "Failed to save usage limit"));
-    } finally {
-      setSaving(false);
-    }
+    press(async () => {
+      setSaving(true);
+      setError(null);
+      try {
+        if (editing) await onUpdate(limit.limitId, payload);
+        else await onCreate(payload);
+        onClose();
+      } catch (cause) {
+        setError(errorText(cause, "Failed to save usage limit"));
+      } finally {
+        setSaving(false);
+      }
+    });
   };
 
   const subtitle = ["agent", "team", "project"].includes(effective.scopeType)
@@ -87,7 +91,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
           <Button variant="ghost" disabled={saving} onClick={onClose}>
             Cancel
           </Button>
-          <Button disabled={saving || payload === null} onClick={() => void save()}>
+          <Button disabled={saving || payload === null} onClick={save}>
             {saving ? "Saving..." : editing ? "Update" : "Create"}
           </Button>
         </div>

@@ -4,6 +4,7 @@ import { Badge } from "../ui/Badge";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
 import { Spinner } from "../ui/Spinner";
+import { useOnePress } from "../ui/useOnePress";
 import { UsageLimitDialog, type ScopeOptions } from "./UsageLimitDialog";
 import { capChips, limitFilterText, scopeBadge } from "./usageLimits";
 import { ErrorMessage } from "../ui";
@@ -23,21 +24,22 @@ interface Props {
 export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate, onUpdate, onDelete, error = null }: Props) {
   const [dialog, setDialog] = useState<{ open: boolean; limit?: UsageLimit }>({ open: false });
   const [busy, setBusy] = useState<Set<string>>(new Set());
+  const press = useOnePress();
 
-  const remove = async (limitId: string) => {
-    setBusy((s) => new Set(s).add(limitId));
-    try {
-      await onDelete(limitId);
-    } catch {
-      // The page reports the failure; the row only leaves its busy state.
-    } finally {
-      setBusy((s) => {
-        const next = new Set(s);
-        next.delete(limitId);
-        return next;
-      });
-    }
-  };
+  // One delete per row at a time; the page reports a failure, the row only leaves its busy state.
+  const remove = (limitId: string) =>
+    press(async () => {
+      setBusy((s) => new Set(s).add(limitId));
+      try {
+        await onDelete(limitId);
+      } finally {
+        setBusy((s) => {
+          const next = new Set(s);
+          next.delete(limitId);
+          return next;
+        });
+      }
+    }, limitId);
 
   return (
     <Card>
@@ -72,7 +74,7 @@ export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate
                     className="text-danger"
                     disabled={deleting}
                     aria-label={deleting ? "Deleting" : "Delete"}
-                    onClick={() => void remove(limit.limitId)}
+                    onClick={() => remove(limit.limitId)}
                   >
                     {deleting ? (
                       <>

@@ -2,7 +2,7 @@ import { BADGE_TEXT } from "./badgeText";
 import { Archive, Clock, Download, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
-import { Badge, Button, Modal, errorText, ErrorMessage } from "../../ui";
+import { Badge, Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
 import type { FileEntry } from "./fileTree";
 import { jsonlBlocks } from "./fileTree";
 import { formatBytes } from "./formatBytes";
@@ -60,6 +60,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState<string | null>(null);
   const [historyOpen, setHistoryOpen] = useState(false);
+  const press = useOnePress();
 
   if (loading) return <SkeletonStatus label="Loading file" heights={["h-6", "h-4", "h-64"]} className="space-y-3 p-4" />;
 
@@ -68,18 +69,19 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
   const archived = file.storageClass === "GLACIER_IR";
   const canEdit = !archived && text !== "" && !editing;
 
-  const save = async () => {
-    setSaving(true);
-    setSaveError(null);
-    try {
-      await onSave(draft);
-      setEditingPath(null);
-    } catch (e) {
-      setSaveError(errorText(e, "Save failed"));
-    } finally {
-      setSaving(false);
-    }
-  };
+  const save = () =>
+    press(async () => {
+      setSaving(true);
+      setSaveError(null);
+      try {
+        await onSave(draft);
+        setEditingPath(null);
+      } catch (e) {
+        setSaveError(errorText(e, "Save failed"));
+      } finally {
+        setSaving(false);
+      }
+    });
 
   return (
     <div className="flex h-full flex-col">

@@ -3,7 +3,7 @@ import { Download, FileText, Trash2, Upload } from "lucide-react";
 import { scopeDocumentKeys, useApi, useApiQuery } from "../../api";
 import { ErrorMessage, formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
-import { Button, Card, EmptyState, IconButton, Skeleton } from "../../ui";
+import { Button, Card, EmptyState, IconButton, Skeleton, useOnePress } from "../../ui";
 import { answers, SharedFile } from "../records";
 import { useInvalidate } from "../shared/useAction";
 import { downloadUrlOf, scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
@@ -24,6 +24,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
   const input = useRef<HTMLInputElement>(null);
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const press = useOnePress();
   const files = useApiQuery({
     queryKey: target.key,
     queryFn: () => target.list(),
@@ -59,13 +60,15 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
     }
   };
 
-  const remove = async (file: SharedFile) => {
-    if (!window.confirm(`Delete ${file.fileName}? This cannot be undone.`)) return;
-    setError(null);
-    const result = await target.remove(file.filePath);
-    if (result.ok) invalidate(...scopeDocumentKeys(scopeType, scopeId));
-    else setError(result.error);
-  };
+  // Held from the question on, so a second click queued behind the confirmation sends nothing.
+  const remove = (file: SharedFile) =>
+    press(async () => {
+      if (!window.confirm(`Delete ${file.fileName}? This cannot be undone.`)) return;
+      setError(null);
+      const result = await target.remove(file.filePath);
+      if (result.ok) invalidate(...scopeDocumentKeys(scopeType, scopeId));
+      else setError(result.error);
+    }, file.filePath);
 
   let list;
   if (files.isPending) list = <FilesSkeleton />;
@@ -85,7 +88,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
             <IconButton size="sm" aria-label={`Download ${file.fileName}`} onClick={() => void download(file)}>
               <Download size={16} aria-hidden="true" />
             </IconButton>
-            <IconButton size="sm" aria-label={`Delete ${file.fileName}`} className="text-danger! hover:text-danger!" onClick={() => void remove(file)}>
+            <IconButton size="sm" aria-label={`Delete ${file.fileName}`} className="text-danger! hover:text-danger!" onClick={() => remove(file)}>
               <Trash2 size={16} aria-hidden="true" />
             </IconButton>
           </li>

@@ -1,7 +1,7 @@
 import { FileText, FolderUp, History, PenLine, Plus, Trash2, Upload } from "lucide-react";
 import { useMemo, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import type { KnowledgeDoc, KnowledgeRevision } from "../../api/groups/knowledge";
-import { Button, Modal, errorText, ErrorMessage } from "../../ui";
+import { Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
 import type { FileEntry } from "../files/fileTree";
 import { FileTree } from "../files/FileTree";
 import { formatBytes } from "../files/formatBytes";
@@ -120,39 +120,42 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
   const [deleting, setDeleting] = useState(false);
   const [actionError, setActionError] = useState<string | null>(null);
   const [historyOpen, setHistoryOpen] = useState(false);
+  const press = useOnePress();
   const markdown = isMarkdownPath(doc.filePath);
   const editing = draft !== null;
   // Only text that really loaded may be edited: saving over a failed or
   // pending load would replace the stored document with an empty one.
   const loaded = !docContentLoading && docContent !== undefined;
 
-  const save = async () => {
-    if (draft === null) return;
-    setSaving(true);
-    setActionError(null);
-    try {
-      await onSaveDoc({ fileName: doc.filePath, content: draft });
-      setDraft(null);
-    } catch (e) {
-      setActionError(errorText(e, "Save failed"));
-    } finally {
-      setSaving(false);
-    }
-  };
+  const save = () =>
+    press(async () => {
+      if (draft === null) return;
+      setSaving(true);
+      setActionError(null);
+      try {
+        await onSaveDoc({ fileName: doc.filePath, content: draft });
+        setDraft(null);
+      } catch (e) {
+        setActionError(errorText(e, "Save failed"));
+      } finally {
+        setSaving(false);
+      }
+    });
 
-  const remove = async () => {
-    setDeleting(true);
-    setActionError(null);
-    try {
-      await onDeleteDoc(doc.filePath);
-      setConfirmDelete(false);
-      onSelectDoc(null);
-    } catch (e) {
-      setActionError(errorText(e, "Delete failed"));
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const remove = () =>
+    press(async () => {
+      setDeleting(true);
+      setActionError(null);
+      try {
+        await onDeleteDoc(doc.filePath);
+        setConfirmDelete(false);
+        onSelectDoc(null);
+      } catch (e) {
+        setActionError(errorText(e, "Delete failed"));
+      } finally {
+        setDeleting(false);
+      }
+    });
 
   let body: ReactNode;
   if (docContentLoading) body = <SkeletonStatus label="Loading document" heights={["h-5", "h-4", "h-4", "h-4"]} />;
@@ -192,7 +195,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
           )}
           {editing && (
             <>
-              <Button size="sm" onClick={() => void save()} loading={saving}>
+              <Button size="sm" onClick={save} loading={saving}>
                 Save
               </Button>
               <Button size="sm" variant="ghost" onClick={() => { setDraft(null); setActionError(null); }}>
@@ -203,7 +206,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
           {!editing &&
             (confirmDelete ? (
               <>
-                <Button size="sm" variant="danger" loading={deleting} onClick={() => void remove()}>
+                <Button size="sm" variant="danger" loading={deleting} onClick={remove}>
                   Confirm delete
                 </Button>
                 <Button size="sm" variant="ghost" onClick={() => { setConfirmDelete(false); setActionError(null); }}>

@@ -2,7 +2,7 @@ import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Pencil, Plus, Trash2 } from "lucide-react";
 import { useState } from "react";
 import type { ScopeFact } from "../../api/groups/knowledge";
-import { Badge, Button, Card, IconButton, errorText, ErrorMessage } from "../../ui";
+import { Badge, Button, Card, IconButton, errorText, ErrorMessage, useOnePress } from "../../ui";
 import { SkeletonStatus } from "../files/Skeletons";
 
 export interface KnowledgeFactsProps {
@@ -18,23 +18,24 @@ export interface KnowledgeFactsProps {
 
 const TEXTAREA = "w-full rounded-lg border border-border bg-transparent p-3 text-sm text-text-primary focus:border-accent focus:outline-none";
 
-/** Runs a write and keeps its failure text for the place the user acted. */
+/** Runs one write at a time, then `done` if it worked, and keeps its failure text for the place the user acted. */
 function useWrite() {
   const [busy, setBusy] = useState<string | null>(null);
   const [failure, setFailure] = useState<{ at: string; message: string } | null>(null);
-  const run = async (at: string, write: () => Promise<unknown>, fallback: string): Promise<boolean> => {
-    setBusy(at);
-    setFailure(null);
-    try {
-      await write();
-      return true;
-    } catch (e) {
-      setFailure({ at, message: errorText(e, fallback) });
-      return false;
-    } finally {
-      setBusy(null);
-    }
-  };
+  const press = useOnePress();
+  const run = (at: string, write: () => Promise<unknown>, fallback: string, done: () => void) =>
+    press(async () => {
+      setBusy(at);
+      setFailure(null);
+      try {
+        await write();
+        done();
+      } catch (e) {
+        setFailure({ at, message: errorText(e, fallback) });
+      } finally {
+        setBusy(null);
+      }
+    });
   const errorAt = (at: string) =>
     failure?.at === at ? <ErrorMessage>{failure.message}</ErrorMessage> : null;
   return { busy, run, errorAt, clear: () => setFailure(null) };
@@ -48,15 +49,11 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
 
   if (loading) return <SkeletonStatus label="Loading facts" heights={["h-16", "h-16", "h-16", "h-16"]} className="space-y-3" />;
 
-  const add = async () => {
-    if (await write.run("new", () => onCreate(text.trim()), "Could not add the fact")) setText("");
+  const add = () => write.run("new", () => onCreate(text.trim()), "Could not add the fact", () => setText(""));
+  const save = () => {
+    if (editing) write.run(`edit:${editing.factId}`, () => onUpdate(editing.factId, editing.text.trim()), "Could not save the fact", () => setEditing(null));
   };
-  const save = async () => {
-    if (editing && (await write.run(`edit:${editing.factId}`, () => onUpdate(editing.factId, editing.text.trim()), "Could not save the fact"))) setEditing(null);
-  };
-  const remove = async (factId: string) => {
-    if (await write.run(`delete:${factId}`, () => onDelete(factId), "Could not delete the fact")) setConfirming(null);
-  };
+  const remove = (factId: string) => write.run(`delete:${factId}`, () => onDelete(factId), "Could not delete the fact", () => setConfirming(null));
 
   return (
     <div className="space-y-3">
@@ -73,7 +70,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
         </label>
         {write.errorAt("new")}
         <div className="flex justify-end">
-          <Button size="sm" disabled={text.trim() === ""} loading={write.busy === "new"} onClick={() => void add()}>
+          <Button size="sm" disabled={text.trim() === ""} loading={write.busy === "new"} onClick={add}>
             <Plus className="h-3.5 w-3.5" aria-hidden="true" /> Add fact
           </Button>
         </div>
@@ -99,7 +96,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
                   <Button size="sm" variant="ghost" onClick={() => { setEditing(null); write.clear(); }}>
                     Cancel
                   </Button>
-                  <Button size="sm" disabled={editing.text.trim() === ""} loading={write.busy === `edit:${fact.factId}`} onClick={() => void save()}>
+                  <Button size="sm" disabled={editing.text.trim() === ""} loading={write.busy === `edit:${fact.factId}`} onClick={save}>
                     Save
                   </Button>
                 </div>
@@ -124,7 +121,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
                   <>
                     {write.errorAt(`delete:${fact.factId}`)}
                     <div className="flex justify-end gap-2">
-                      <Button size="sm" variant="danger" loading={write.busy === `delete:${fact.factId}`} onClick={() => void remove(fact.factId)}>
+                      <Button size="sm" variant="danger" loading={write.busy === `delete:${fact.factId}`} onClick={() => remove(fact.factId)}>
                         Confirm delete
                       </Button>
                       <Button size="sm" variant="ghost" onClick={() => { setConfirming(null); write.clear(); }}>

@@ -2,7 +2,7 @@ import { Pencil, Plus, X } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import type { KnowledgeProfile as Profile } from "../../api/groups/knowledge";
 import { openExternalUrl } from "../../native";
-import { Button, Card, Input, errorText, ErrorMessage } from "../../ui";
+import { Button, Card, Input, errorText, ErrorMessage, useOnePress } from "../../ui";
 import { SkeletonStatus } from "../files/Skeletons";
 import { KnowledgeMarkdown } from "./KnowledgeMarkdown";
 import { formToSave, hasProfileContent, isWebLink, profileToForm, type ProfileForm } from "./profileForm";
@@ -45,6 +45,7 @@ function ProfileLinks({ links }: { links: ProfileForm["links"] }) {
 export function KnowledgeProfile({ profile, loading, error, saving, onSave }: KnowledgeProfileProps) {
   const [form, setForm] = useState<ProfileForm | null>(null);
   const [saveError, setSaveError] = useState<string | null>(null);
+  const press = useOnePress();
 
   if (loading) {
     return (
@@ -57,15 +58,16 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
   if (form) {
     const setLink = (index: number, change: Partial<ProfileForm["links"][number]>) =>
       setForm({ ...form, links: form.links.map((l, i) => (i === index ? { ...l, ...change } : l)) });
-    const save = async () => {
-      setSaveError(null);
-      try {
-        await onSave(formToSave(form));
-        setForm(null);
-      } catch (e) {
-        setSaveError(errorText(e, "Save failed"));
-      }
-    };
+    const save = () =>
+      press(async () => {
+        setSaveError(null);
+        try {
+          await onSave(formToSave(form));
+          setForm(null);
+        } catch (e) {
+          setSaveError(errorText(e, "Save failed"));
+        }
+      });
     return (
       <Card className="space-y-4">
         <label className="block space-y-1.5 text-sm text-text-secondary">
@@ -106,7 +108,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
           <Button variant="ghost" onClick={() => { setForm(null); setSaveError(null); }}>
             Cancel
           </Button>
-          <Button onClick={() => void save()} loading={saving}>
+          <Button onClick={save} loading={saving}>
             Save profile
           </Button>
         </div>

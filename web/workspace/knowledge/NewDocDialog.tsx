@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { Button, Input, Modal, errorText, ErrorMessage } from "../../ui";
+import { Button, Input, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
 import { newDocPath } from "./profileForm";
 import type { SaveDocInput } from "./KnowledgeDocs";
 
@@ -18,24 +18,26 @@ export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDial
   const [note, setNote] = useState("");
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
+  const press = useOnePress();
 
-  const create = async () => {
-    const fileName = newDocPath(name);
-    setSaving(true);
-    setError(null);
-    try {
-      await onSaveDoc({ fileName, content, message: note.trim() || undefined });
-      setName("");
-      setContent("");
-      setNote("");
-      onClose();
-      onCreated(fileName);
-    } catch (e) {
-      setError(errorText(e, "Save failed"));
-    } finally {
-      setSaving(false);
-    }
-  };
+  const create = () =>
+    press(async () => {
+      const fileName = newDocPath(name);
+      setSaving(true);
+      setError(null);
+      try {
+        await onSaveDoc({ fileName, content, message: note.trim() || undefined });
+        setName("");
+        setContent("");
+        setNote("");
+        onClose();
+        onCreated(fileName);
+      } catch (e) {
+        setError(errorText(e, "Save failed"));
+      } finally {
+        setSaving(false);
+      }
+    });
 
   return (
     <Modal
@@ -48,7 +50,7 @@ export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDial
           <Button variant="ghost" onClick={onClose}>
             Cancel
           </Button>
-          <Button onClick={() => void create()} disabled={name.trim() === ""} loading={saving}>
+          <Button onClick={create} disabled={name.trim() === ""} loading={saving}>
             Create
           </Button>
         </>

@@ -4,7 +4,7 @@ import { useDeleteMemory, useMemoryStats, useMemoryTimeline } from "../../api";
 import { MemoryPalace } from "./MemoryPalace";
 import { MemorySearch } from "./MemorySearch";
 import { useMemorySearchView } from "./useMemorySearchView";
-import { ErrorMessage } from "../../ui";
+import { ErrorMessage, useOnePress } from "../../ui";
 
 export interface MemoryBrowserProps {
   agentId: string;
@@ -21,6 +21,7 @@ export function MemoryBrowser({ agentId, enabled = true }: MemoryBrowserProps) {
   const timeline = useMemoryTimeline(memoryAgent);
   const search = useMemorySearchView(memoryAgent, query);
   const remove = useDeleteMemory(agentId);
+  const press = useOnePress();
 
   return (
     <div className="flex flex-col gap-4">
@@ -47,7 +48,7 @@ export function MemoryBrowser({ agentId, enabled = true }: MemoryBrowserProps) {
           isLoading={search.isLoading}
           error={search.error}
           onNavigateToEntity={setText}
-          onDeleteMemory={(memoryId) => remove.mutate(memoryId)}
+          onDeleteMemory={(memoryId) => press(() => remove.mutateAsync(memoryId))}
           deletePending={remove.isPending}
         />
       ) : timeline.isError ? (

@@ -2,7 +2,7 @@ import { X } from "lucide-react";
 import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from "react";
 import { SECRET_CATEGORIES } from "../../api";
 import type { Secret, SecretSummary } from "../../api/groups";
-import { Button, Input, MODAL_TRANSITION_MS, Modal, ErrorMessage, errorText } from "../../ui";
+import { Button, Input, MODAL_TRANSITION_MS, Modal, ErrorMessage, errorText, useOnePress } from "../../ui";
 import { SecretField } from "./SecretField";
 import {
   addTag,
@@ -43,6 +43,7 @@ export function SecretEditor(props: SecretEditorProps) {
   const [tagInput, setTagInput] = useState("");
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
+  const press = useOnePress();
   // The form is filled from the stored secret once per opening: a refetch
   // (window focus, a save's invalidation) must never replace what was typed.
   const [filled, setFilled] = useState(false);
@@ -77,33 +78,35 @@ export function SecretEditor(props: SecretEditorProps) {
     setTagInput("");
   };
 
-  async function save(event: FormEvent) {
+  function save(event: FormEvent) {
     event.preventDefault();
-    setError(null);
-    setSaving(true);
-    const tags = addTag(form.tags, tagInput);
-    if (tags !== form.tags) {
-      update({ tags });
-      setTagInput("");
-    }
-    try {
-      const plan = planSecretSave(form, mode, aggregate, tagInput);
-      if (!plan.ok) throw new Error(plan.error);
-      if (plan.kind === "create") {
-        await props.onCreate(plan.secret);
-      } else {
-        for (const step of plan.steps) {
-          if (step.kind === "metadata") await props.onUpdateMetadata(step.metadata);
-          else if (step.kind === "set") await props.onSetField(step.field);
-          else await props.onRemoveField(step.key);
-        }
+    press(async () => {
+      setError(null);
+      setSaving(true);
+      const tags = addTag(form.tags, tagInput);
+      if (tags !== form.tags) {
+        update({ tags });
+        setTagInput("");
       }
-      props.onSaved();
-    } catch (failure) {
-      setError(errorText(failure, "The secret could not be saved."));
-    } finally {
-      setSaving(false);
-    }
+      try {
+        const plan = planSecretSave(form, mode, aggregate, tagInput);
+        if (!plan.ok) throw new Error(plan.error);
+        if (plan.kind === "create") {
+          await props.onCreate(plan.secret);
+        } else {
+          for (const step of plan.steps) {
+            if (step.kind === "metadata") await props.onUpdateMetadata(step.metadata);
+            else if (step.kind === "set") await props.onSetField(step.field);
+            else await props.onRemoveField(step.key);
+          }
+        }
+        props.onSaved();
+      } catch (failure) {
+        setError(errorText(failure, "The secret could not be saved."));
+      } finally {
+        setSaving(false);
+      }
+    });
   }
 
   const title = mode === "create" ? "New secret" : `Edit ${existing?.secretName || "secret"}`;
