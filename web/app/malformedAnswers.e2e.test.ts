@@ -134,3 +134,64 @@ describe("online agents after a reload", () => {
     });
   });
 });
+
+/** An agent name no screen can render: stands for any answer that brings the window down. */
+const CRASHING_NAME = "Atlas the Unrenderable";
+
+/** Rendering text that holds `marker` throws, on this load and every reload. */
+function crashOnText(marker: string) {
+  const guard = (text: unknown) => {
+    if (typeof text === "string" && text.includes(marker)) throw new Error(`cannot render ${marker}`);
+  };
+  const createTextNode = Document.prototype.createTextNode;
+  Document.prototype.createTextNode = function (data: string) {
+    guard(data);
+    return createTextNode.call(this, data);
+  };
+  // React sets a new text through any of these, an update through the last two.
+  for (const [proto, name] of [
+    [Node.prototype, "textContent"],
+    [Node.prototype, "nodeValue"],
+    [CharacterData.prototype, "data"],
+  ] as const) {
+    const property = Object.getOwnPropertyDescriptor(proto, name)!;
+    Object.defineProperty(proto, name, {
+      ...property,
+      set(value: unknown) {
+        guard(value);
+        property.set!.call(this, value);
+      },
+    });
+  }
+}
+
+// The persisted copy's key and its write throttle, as the app sets them.
+const PERSISTED_CACHE_KEY = "zelm.desktop.reactQuery";
+const PERSIST_THROTTLE_MS = 1_000;
+
+const storedCopy = (page: Page) => page.evaluate((key) => localStorage.getItem(key), PERSISTED_CACHE_KEY);
+
+describe("a window brought down by an answer", () => {
+  it("a crash right after an answer arrived leaves no copy behind, so Reload shows the platform's good answer", async () => {
+    await web.withPage({}, async (page) => {
+      await page.addInitScript(crashOnText, CRASHING_NAME);
+      // The persister's throttle runs on this clock, so the test can let it run out.
+      await page.clock.install();
+      await signIn(page, "/");
+      await expect.poll(() => storedCopy(page)).not.toBeNull();
+
+      // The chat window's title bar stands outside every region guard.
+      await spoil("/agents/agt_atlas7k2m", (agent) => (agent.name = CRASHING_NAME));
+      await page.goto(web.origin + "/chat/agt_atlas7k2m");
+      await page.getByRole("heading", { name: "Something went wrong" }).waitFor();
+      // The write the agent's answer queued just before the crash comes due.
+      await page.clock.runFor(PERSIST_THROTTLE_MS);
+      expect(await storedCopy(page)).toBeNull();
+
+      standIn.platform.faults.clear();
+      await page.getByRole("button", { name: "Reload" }).click();
+      await page.getByRole("heading", { name: "Chat with Atlas" }).waitFor();
+      expect(await page.getByRole("heading", { name: "Something went wrong" }).count()).toBe(0);
+    });
+  });
+});
