@@ -48,6 +48,14 @@ async function resourceRows(page: Page) {
   }
 }
 
+/** The platform's own integration among the agent's installs, in the dialog its resource row opens. */
+async function zelmInstall(page: Page) {
+  await resourceRows(page);
+  await page.getByRole("button", { name: "Manage Integrations" }).click();
+  const installed = page.getByRole("dialog", { name: "Integrations" }).getByRole("region", { name: "Installed integrations" });
+  return installed.getByRole("listitem").filter({ has: page.getByText("Zelm", { exact: true }) });
+}
+
 const cases: Case[] = [
   {
     name: "the agent page, an agent whose name is null",
@@ -70,8 +78,9 @@ const cases: Case[] = [
     page: "/agents/agt_atlas7k2m",
     path: "/agents/agt_atlas7k2m",
     change: (agent) => (agent.includedIntegrations = null),
-    wrong: (page) => resourceRows(page),
-    good: (page) => resourceRows(page),
+    // Read as none included, so the platform's own tools can be removed like any other.
+    wrong: async (page) => (await zelmInstall(page)).getByRole("button", { name: /Remove/ }).waitFor(),
+    good: async (page) => (await zelmInstall(page)).getByText("🔒 Included").waitFor(),
   },
   {
     name: "the agent list, one agent whose name is an object",
@@ -90,7 +99,8 @@ const cases: Case[] = [
     path: "/billing/balance",
     change: (balance) => (balance.balanceUsd = "lots"),
     wrong: (page) => page.getByText("The platform sent a balance this app cannot read.").first().waitFor(),
-    good: (page) => page.getByRole("heading", { name: "Billing", level: 1 }).waitFor(),
+    // The stand-in's balance.
+    good: (page) => page.getByText("$42.16").first().waitFor(),
   },
 ];
 
