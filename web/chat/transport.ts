@@ -24,6 +24,7 @@ import type {
 } from "./types";
 import { notifyListeners } from "./listeners";
 import { validMessages, validSessionSummaries } from "./records";
+import { errorText } from "../ui";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
@@ -294,7 +295,7 @@ export class ChatTransport {
     try {
       ws = new WebSocket(url);
     } catch (error) {
-      this.fail((error instanceof Error && error.message) || "WebSocket open failed");
+      this.fail(errorText(error, "WebSocket open failed"));
       this.scheduleReconnect();
       return;
     }
