@@ -24,7 +24,7 @@ import type {
 } from "./types";
 import { notifyListeners } from "./listeners";
 import { validMessages, validSessionSummaries } from "./records";
-import { errorText } from "../ui";
+import { errorText } from "../ui/errorText";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 

@@ -2,7 +2,7 @@
 // injects into the top frame of its own pages. Every other module reaches the
 // host through the functions here.
 
-import { errorText } from "../ui";
+import { errorText } from "../ui/errorText";
 
 export interface HostEvent<T = unknown> {
   event: string;

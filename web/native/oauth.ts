@@ -2,7 +2,7 @@
 // ends it with a deep link (connect/callback) that carries the flow's nonce.
 import { getApiUrl } from "../config";
 import { openExternalUrl } from "./bridge";
-import { errorText } from "../ui";
+import { errorText } from "../ui/errorText";
 
 export const OAUTH_ROUND_TRIP_MS = 300_000;
 

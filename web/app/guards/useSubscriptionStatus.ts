@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useAuthApi } from "../../api";
 import { normalizeSubscriptionStatus, type SubscriptionState } from "../../billing";
 import { useAuth } from "../../auth";
-import { errorText } from "../../ui";
+import { errorText } from "../../ui/errorText";
 
 export interface SubscriptionStatus {
   status: SubscriptionState;

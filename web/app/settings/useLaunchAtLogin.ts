@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { isAutostartEnabled, setAutostartEnabled } from "../../native/bridge";
-import { errorText } from "../../ui";
+import { errorText } from "../../ui/errorText";
 
 export interface LaunchAtLogin {
   enabled: boolean;

@@ -9,7 +9,7 @@ import { VOICE_CAPTURE_MODULE_URL, VOICE_CAPTURE_PROCESSOR } from "./captureModu
 import { VoiceFrameAssembler, VOICE_SAMPLE_RATE } from "./pcm";
 import { VoicePlayback } from "./playback";
 import { INITIAL_VOICE_STATE, parseVoiceServerMessage, reduceVoiceMessage, voiceCloseOutcome, type VoiceState } from "./protocol";
-import { errorText } from "../../ui";
+import { errorText } from "../../ui/errorText";
 
 export interface VoiceSessionOptions {
   chatServiceUrl: string;
