@@ -30,9 +30,11 @@ export interface LayerViolation {
   target: string;
 }
 
-// Static imports and re-exports, dynamic imports and module mocks all tie a
-// file to the module they name.
-const SPECIFIER = /(?:\bfrom\s*|\bimport\s*\(\s*|\bimport\s+|\bvi\.mock\(\s*)(["'])(\.{1,2}\/[^"'\n]*)\1/g;
+// Static imports and re-exports, dynamic imports (a template literal too) and
+// module mocks all tie a file to the module they name. A specifier starting at
+// "/" names a path from the web root, as the bundler reads it.
+const SPECIFIER =
+  /(?:\bfrom\s*|\bimport\s*\(\s*|\bimport\s+|\bvi\.(?:mock|doMock|importActual|importMock)\s*(?:<[^>]*>)?\(\s*)(["'`])((?:\.{1,2})?\/[^"'`\n]*)\1/g;
 
 /** Every relative import in `source` (at `file`, relative to the web root) that points to a higher layer. */
 export function layerViolations(file: string, source: string): LayerViolation[] {
@@ -41,14 +43,15 @@ export function layerViolations(file: string, source: string): LayerViolation[] 
   const found: LayerViolation[] = [];
   for (const match of source.matchAll(SPECIFIER)) {
     const specifier = match[2];
-    const target = normalize(join(dirname(file), specifier)).split(sep).join("/");
+    const path = specifier.startsWith("/") ? specifier.slice(1) : join(dirname(file), specifier);
+    const target = normalize(path).split(sep).join("/");
     const to = layerOf(target.split("/")[0]);
     if (to && !allowed(from, to)) found.push({ file, specifier, target });
   }
   return found;
 }
 
-/** The TypeScript sources under `root`, relative to it, outside node_modules and build output. */
+/** The TypeScript and JavaScript sources under `root`, relative to it, outside node_modules and build output. */
 export function sourceFiles(root: string): string[] {
   const files: string[] = [];
   const walk = (dir: string) => {
@@ -56,7 +59,7 @@ export function sourceFiles(root: string): string[] {
       if (entry.name === "node_modules" || entry.name === "dist") continue;
       const path = join(dir, entry.name);
       if (entry.isDirectory()) walk(path);
-      else if (/\.(ts|tsx|mjs)$/.test(entry.name)) files.push(relative(root, path).split(sep).join("/"));
+      else if (/\.(ts|tsx|js|mjs)$/.test(entry.name)) files.push(relative(root, path).split(sep).join("/"));
     }
   };
   walk(root);

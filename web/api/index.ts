@@ -62,6 +62,7 @@ export {
   defineRecordAnswer,
   readableList,
   readAnswer,
+  readCached,
   member,
   type Answer,
 } from "./query/answers";

@@ -48,6 +48,14 @@ async function resourceRows(page: Page) {
   }
 }
 
+/** The platform's own integration among the agent's installs, in the dialog its resource row opens. */
+async function zelmInstall(page: Page) {
+  await resourceRows(page);
+  await page.getByRole("button", { name: "Manage Integrations" }).click();
+  const installed = page.getByRole("dialog", { name: "Integrations" }).getByRole("region", { name: "Installed integrations" });
+  return installed.getByRole("listitem").filter({ has: page.getByText("Zelm", { exact: true }) });
+}
+
 const cases: Case[] = [
   {
     name: "the agent page, an agent whose name is null",
@@ -70,8 +78,9 @@ const cases: Case[] = [
     page: "/agents/agt_atlas7k2m",
     path: "/agents/agt_atlas7k2m",
     change: (agent) => (agent.includedIntegrations = null),
-    wrong: (page) => resourceRows(page),
-    good: (page) => resourceRows(page),
+    // Read as none included, so the platform's own tools can be removed like any other.
+    wrong: async (page) => (await zelmInstall(page)).getByRole("button", { name: /Remove/ }).waitFor(),
+    good: async (page) => (await zelmInstall(page)).getByText("🔒 Included").waitFor(),
   },
   {
     name: "the agent list, one agent whose name is an object",
@@ -90,7 +99,8 @@ const cases: Case[] = [
     path: "/billing/balance",
     change: (balance) => (balance.balanceUsd = "lots"),
     wrong: (page) => page.getByText("The platform sent a balance this app cannot read.").first().waitFor(),
-    good: (page) => page.getByRole("heading", { name: "Billing", level: 1 }).waitFor(),
+    // The stand-in's balance.
+    good: (page) => page.getByText("$42.16").first().waitFor(),
   },
 ];
 
@@ -131,6 +141,67 @@ describe("online agents after a reload", () => {
       standIn.platform.faults.add({ fault: "hang", method: "GET", path: "/agents/online", times: 100 });
       await page.reload();
       await page.getByText("Online now · 3").waitFor();
+    });
+  });
+});
+
+/** An agent name no screen can render: stands for any answer that brings the window down. */
+const CRASHING_NAME = "Atlas the Unrenderable";
+
+/** Rendering text that holds `marker` throws, on this load and every reload. */
+function crashOnText(marker: string) {
+  const guard = (text: unknown) => {
+    if (typeof text === "string" && text.includes(marker)) throw new Error(`cannot render ${marker}`);
+  };
+  const createTextNode = Document.prototype.createTextNode;
+  Document.prototype.createTextNode = function (data: string) {
+    guard(data);
+    return createTextNode.call(this, data);
+  };
+  // React sets a new text through any of these, an update through the last two.
+  for (const [proto, name] of [
+    [Node.prototype, "textContent"],
+    [Node.prototype, "nodeValue"],
+    [CharacterData.prototype, "data"],
+  ] as const) {
+    const property = Object.getOwnPropertyDescriptor(proto, name)!;
+    Object.defineProperty(proto, name, {
+      ...property,
+      set(value: unknown) {
+        guard(value);
+        property.set!.call(this, value);
+      },
+    });
+  }
+}
+
+// The persisted copy's key and its write throttle, as the app sets them.
+const PERSISTED_CACHE_KEY = "zelm.desktop.reactQuery";
+const PERSIST_THROTTLE_MS = 1_000;
+
+const storedCopy = (page: Page) => page.evaluate((key) => localStorage.getItem(key), PERSISTED_CACHE_KEY);
+
+describe("a window brought down by an answer", () => {
+  it("a crash right after an answer arrived leaves no copy behind, so Reload shows the platform's good answer", async () => {
+    await web.withPage({}, async (page) => {
+      await page.addInitScript(crashOnText, CRASHING_NAME);
+      // The persister's throttle runs on this clock, so the test can let it run out.
+      await page.clock.install();
+      await signIn(page, "/");
+      await expect.poll(() => storedCopy(page)).not.toBeNull();
+
+      // The chat window's title bar stands outside every region guard.
+      await spoil("/agents/agt_atlas7k2m", (agent) => (agent.name = CRASHING_NAME));
+      await page.goto(web.origin + "/chat/agt_atlas7k2m");
+      await page.getByRole("heading", { name: "Something went wrong" }).waitFor();
+      // The write the agent's answer queued just before the crash comes due.
+      await page.clock.runFor(PERSIST_THROTTLE_MS);
+      expect(await storedCopy(page)).toBeNull();
+
+      standIn.platform.faults.clear();
+      await page.getByRole("button", { name: "Reload" }).click();
+      await page.getByRole("heading", { name: "Chat with Atlas" }).waitFor();
+      expect(await page.getByRole("heading", { name: "Something went wrong" }).count()).toBe(0);
     });
   });
 });

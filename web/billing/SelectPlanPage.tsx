@@ -13,7 +13,7 @@ import { LaunchOfferBanner } from "./LaunchOfferBanner";
 import { PlanCard } from "./PlanCard";
 import { BILLING_INTERVALS, SELECT_PLAN_TIERS, checkoutUrl, type BillingInterval } from "./plans";
 import { normalizeSubscriptionStatus } from "./subscriptionStatus";
-import { ErrorMessage } from "../ui";
+import { ErrorMessage, withReason } from "../ui";
 
 /** Plan choice with checkout in the system browser; lets the user in once the platform reports the plan active. */
 export function SelectPlanPage() {
@@ -55,7 +55,7 @@ export function SelectPlanPage() {
     } catch (cause) {
       // Nothing opened, so there is nothing to wait for: back to the plans with the reason.
       setWaiting(false);
-      setOpenError(`Couldn't open the browser for checkout: ${cause instanceof Error ? cause.message : String(cause)}`);
+      setOpenError(withReason("Couldn't open the browser for checkout", cause));
       return;
     }
     await recheck();

@@ -25,6 +25,7 @@ import type {
 } from "./types";
 import { notifyListeners } from "./listeners";
 import { validMessages, validSessionSummaries } from "./records";
+import { errorText } from "../ui/errorText";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
@@ -297,7 +298,7 @@ export class ChatTransport {
     try {
       ws = new WebSocket(url);
     } catch (error) {
-      this.fail((error instanceof Error && error.message) || "WebSocket open failed");
+      this.fail(errorText(error, "WebSocket open failed"));
       this.scheduleReconnect();
       return;
     }

@@ -2,6 +2,8 @@
 // injects into the top frame of its own pages. Every other module reaches the
 // host through the functions here.
 
+import { errorText } from "../ui/errorText";
+
 export interface HostEvent<T = unknown> {
   event: string;
   id: number;
@@ -74,7 +76,7 @@ export async function invoke<T = unknown>(cmd: string, args: object = {}): Promi
     return (await ipc.invoke(cmd, args)) as T;
   } catch (error) {
     if (error instanceof Error) throw error;
-    throw new IpcError(cmd, String(error));
+    throw new IpcError(cmd, errorText(error, "the host gave no reason"));
   }
 }
 

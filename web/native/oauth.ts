@@ -2,6 +2,7 @@
 // ends it with a deep link (connect/callback) that carries the flow's nonce.
 import { getApiUrl } from "../config";
 import { openExternalUrl } from "./bridge";
+import { errorText } from "../ui/errorText";
 
 export const OAUTH_ROUND_TRIP_MS = 300_000;
 
@@ -67,7 +68,7 @@ export function startOAuthConnectFlow(startUrl: string, { signal }: { signal?: A
     openExternalUrl(url.toString()).catch((error: unknown) => {
       clearTimeout(timer);
       pending.delete(nonce);
-      reject(error instanceof Error ? error : new Error(String(error)));
+      reject(error instanceof Error ? error : new Error(errorText(error, "The browser could not be opened.")));
     });
   });
 }

@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { errorText } from "./errorText";
+import { errorText, withReason } from "./errorText";
 
 it.each<[string, unknown, string]>([
   ["an error's own message", new Error("Card declined"), "Card declined"],
@@ -13,4 +13,13 @@ it.each<[string, unknown, string]>([
   ["null", null, "Top-up failed"],
 ])("%s", (_label, thrown, expected) => {
   expect(errorText(thrown, "Top-up failed")).toBe(expected);
+});
+
+it.each<[string, unknown, string]>([
+  ["an error's own message follows the lead", new Error("no browser"), "Couldn't open the browser for checkout: no browser"],
+  ["a plain object's message follows the lead", { message: "denied" }, "Couldn't open the browser for checkout: denied"],
+  ["a plain object without one leaves the lead alone", { code: 7 }, "Couldn't open the browser for checkout"],
+  ["nothing at all leaves the lead alone", undefined, "Couldn't open the browser for checkout"],
+])("with a reason: %s", (_label, thrown, expected) => {
+  expect(withReason("Couldn't open the browser for checkout", thrown)).toBe(expected);
 });

@@ -12,3 +12,9 @@ export function errorText(thrown: unknown, fallback: string): string {
   }
   return fallback;
 }
+
+/** "Couldn't do this: <its message>", or the lead alone when the thrown value carries no message. */
+export function withReason(lead: string, thrown: unknown): string {
+  const reason = errorText(thrown, "");
+  return reason ? `${lead}: ${reason}` : lead;
+}

@@ -27,6 +27,6 @@ export { UsageBar } from "./UsageBar";
 export { useMenu, type MenuControls } from "./useMenu";
 export { useOnePress } from "./useOnePress";
 export { ErrorMessage, type ErrorMessageProps } from "./ErrorMessage";
-export { errorText } from "./errorText";
+export { errorText, withReason } from "./errorText";
 export { RegionGuard } from "./RegionGuard";
 export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";

@@ -107,7 +107,7 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
             setName(manifestSummary(parsed.manifest).name ?? "");
             setStep("review");
           },
-          onError: (failure) => setPreviewError(errorText(failure, String(failure))),
+          onError: (failure) => setPreviewError(errorText(failure, "The manifest could not be previewed.")),
         },
       ),
     );

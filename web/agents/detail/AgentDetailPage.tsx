@@ -4,7 +4,7 @@ import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
-import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard } from "../../ui";
+import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard, withReason } from "../../ui";
 import { ConsoleLauncher } from "../console/ConsoleLauncher";
 import { PresenceBadge } from "../PresenceBadge";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
@@ -81,7 +81,7 @@ function AgentPage({ agentId }: { agentId: string }) {
   const online = onlineSet.has(agentId);
   const popOut = () => {
     setPopoutError(null);
-    togglePopoutChat(agentId).catch((error: unknown) => setPopoutError(`Couldn't pop out the chat: ${errorText(error, String(error))}`));
+    togglePopoutChat(agentId).catch((error: unknown) => setPopoutError(withReason("Couldn't pop out the chat", error)));
   };
 
   return (

@@ -1,7 +1,7 @@
 // The agent page's reads.
 import { useCallback } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { agentRecordKeys, answers, authKeys, useApiQuery, useFeaturesApi, type Agent } from "../../api";
+import { agentRecordKeys, answers, authKeys, readCached, useApiQuery, useFeaturesApi, type Agent } from "../../api";
 import { useAuthOrg } from "../../chat";
 import { canManageAgent } from "./rules";
 
@@ -25,9 +25,22 @@ export function useAgentRecord(agentId: string) {
   });
 }
 
+/**
+ * Puts the agent a change answered with in place of the record, read through
+ * the record's own answer as if the query had fetched it; one that does not
+ * read is not kept, and the record is read again instead.
+ */
 export function useSetAgentRecord(agentId: string) {
   const client = useQueryClient();
-  return useCallback((agent: Agent) => client.setQueryData(agentRecordKeys.record(agentId), agent), [client, agentId]);
+  return useCallback(
+    (agent: Agent) => {
+      const key = agentRecordKeys.record(agentId);
+      const read = readCached(answers.agentRecord, agent);
+      if (read) client.setQueryData(key, read.value);
+      else void client.invalidateQueries({ queryKey: key });
+    },
+    [client, agentId],
+  );
 }
 
 export function useCanManageAgent(agentId: string): boolean {

@@ -100,6 +100,16 @@ describe("refetches after a change", () => {
     expect(getBalance).toHaveBeenCalledTimes(2);
   });
 
+  it("keeps no more transactions than the page asked for, in the cache or its persisted copy", async () => {
+    const getTransactions = vi.fn(async () => okResult({ transactions: ["t1", "t2", "t3", "t4"].map(txn) }));
+    const { client, render } = featureHarness(fakeApi({ balance: { getTransactions } }));
+    const { result } = render(() => useTransactions({ limit: 2 }));
+    await waitFor(() => expect(result.current.isSuccess).toBe(true));
+    const entry = client.getQueryCache().find({ queryKey: [...billingKeys.transactions(ORG), { limit: 2 }] })!;
+    expect(entry.state.data).toEqual([txn("t1"), txn("t2")]);
+    expect(result.current.data).toEqual([txn("t1"), txn("t2")]);
+  });
+
   it("creating a limit refetches the limits of every scope", async () => {
     const listUsageLimits = vi.fn(async (scopeType?: string, scopeId?: string) => okResult([{ limitId: `${scopeType}:${scopeId}`, scopeType: scopeType ?? "" }]));
     const api = fakeApi({ balance: { listUsageLimits, createUsageLimit: done() } });

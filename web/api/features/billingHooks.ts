@@ -2,7 +2,7 @@ import { useIsMutating, useQueryClient } from "@tanstack/react-query";
 import type { QueryKey, UseQueryOptions } from "@tanstack/react-query";
 import type { ApiGroups } from "../ApiGroups";
 import type { TransactionQuery } from "../groups/balance";
-import type { Answer } from "../query/answers";
+import { member, type Answer } from "../query/answers";
 import { useApiQuery } from "../query/hooks";
 import type { ApiError, ApiResult } from "../result";
 import * as answers from "../types/answers";
@@ -67,14 +67,22 @@ export const useManagedAgentPreview = (size: string, options?: { enabled?: boole
     options && "enabled" in options ? { enabled: options.enabled } : {},
   );
 
+/**
+ * At most `limit` records of the list under `field`: a platform that sends
+ * more than was asked for fills neither the cache nor its persisted copy.
+ */
+function atMost(result: ApiResult<unknown>, field: string, limit: number | undefined): ApiResult<unknown> {
+  if (!result.ok || limit === undefined) return result;
+  const list = member(field)(result.data);
+  return Array.isArray(list) ? { ok: true, data: { ...(result.data as object), [field]: list.slice(0, limit) } } : result;
+}
+
 /** Each filter has its own entry; a top-up refreshes them all. */
 export const useTransactions = (query: TransactionQuery) =>
   useOrgQuery(
     (org) => [...billingKeys.transactions(org), query],
-    (api) => api.balance.getTransactions(query),
+    async (api) => atMost(await api.balance.getTransactions(query), "transactions", query.limit),
     answers.transactions,
-    // A platform that sends more than the page asked for does not get to fill it.
-    { select: (list) => list.slice(0, query.limit) },
   );
 
 export const useUsageLimits = (scopeType?: string, scopeId?: string) =>

@@ -5,6 +5,7 @@ import type { ApiResult } from "../result";
 import { installRecordingFetch, textResponse } from "../testing/recordingFetch";
 import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
 import { knowledgeKeys, teamsKeys } from "./keys";
+import { shouldPersistQuery } from "../query/persistence";
 import {
   useDeleteKnowledgeDoc,
   useKnowledgeDocContent,
@@ -77,11 +78,13 @@ describe("document list, revisions and changes", () => {
   it.each([
     { name: "walks every page until the platform names no cursor", pages: { "": ["a.md"], c1: ["b.md"], c2: ["c.md"] }, next: { "": "c1", c1: "c2" }, listed: ["a.md", "b.md", "c.md"] },
     { name: "stops at a cursor it has seen, rather than loop", pages: { "": ["a.md"], c1: ["b.md"] }, next: { "": "c1", c1: "c1" }, listed: ["a.md", "b.md"] },
+    { name: "a page without files adds none", pages: { "": null, c1: ["b.md"] }, next: { "": "c1" }, listed: ["b.md"] },
   ])("lists documents past the first page: $name", async ({ pages, next, listed }) => {
     const listDocs = vi.fn(async (_scope: string, _id: string, options?: { cursor?: string }) => {
       const at = options?.cursor ?? "";
-      const files = (pages as Record<string, string[]>)[at] ?? [];
-      return okResult({ files: files.map((filePath) => ({ filePath, fileName: filePath, size: 1, updatedAt: "2026-06-01T00:00:00Z" })), cursor: (next as Record<string, string>)[at] ?? null });
+      const files = (pages as Record<string, string[] | null>)[at];
+      const listed = files?.map((filePath) => ({ filePath, fileName: filePath, size: 1, updatedAt: "2026-06-01T00:00:00Z" }));
+      return okResult({ ...(listed && { files: listed }), cursor: (next as Record<string, string>)[at] ?? null });
     });
     const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
     const { result } = render(() => useKnowledgeDocs("team", "team_eng"));
@@ -188,10 +191,13 @@ describe("presigned document transfers", () => {
     const store = installRecordingFetch();
     store.answer(textResponse(status, body));
     const getDocDownloadUrl = vi.fn(async () => okResult({ downloadUrl: STORE }));
-    const { render } = featureHarness(fakeApi({ knowledge: { getDocDownloadUrl } }));
+    const { client, render } = featureHarness(fakeApi({ knowledge: { getDocDownloadUrl } }));
     const { result } = render(() => useKnowledgeDocContent("org", "personal", "notes/plan.md"));
     await waitFor(() => expect(result.current.isPending).toBe(false));
     expect({ data: result.current.data, error: result.current.error?.message }).toEqual({ data: undefined, error: undefined, ...outcome });
+    // Read through its answer like every other query, and still kept in memory only.
+    const entry = client.getQueryCache().find({ queryKey: content("notes/plan.md") })!;
+    expect([entry.meta?.answer, shouldPersistQuery(entry)]).toEqual(["text.body", false]);
     expect(getDocDownloadUrl).toHaveBeenCalledWith("org", "personal", "notes/plan.md");
     expect([store.calls[0].url, store.calls[0].init.method]).toEqual([STORE, "GET"]);
     expectStoreOnly(store.calls[0].headers);

@@ -1,10 +1,11 @@
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useApiQuery } from "../query/hooks";
 import * as answers from "../types/answers";
 import { useCallback } from "react";
 import type { ApiGroups } from "../ApiGroups";
-import type { KnowledgeScope } from "../groups/knowledge";
-import { unwrap } from "../result";
+import type { KnowledgeDoc, KnowledgeScope } from "../groups/knowledge";
+import { unwrap, type ApiResult } from "../result";
+import { readAnswer } from "../query/answers";
 import { useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
 import { knowledgeKeys, scopeDocumentKeys } from "./keys";
@@ -21,23 +22,24 @@ const DEFAULT_UPLOAD_TYPE = "application/octet-stream";
  * Every document of the scope: the platform answers a page at a time and
  * names the next page's cursor until the list is complete. A cursor seen
  * before ends the walk, so a platform that repeats itself cannot loop it.
+ * Each page reads through the list's answer, so a page without `files` adds
+ * none.
  */
 async function listAllDocs(api: ApiGroups, scope: KnowledgeScope, id: string) {
-  const first = unwrap(await api.knowledge.listDocs(scope, id));
-  const files = [...first.files];
+  const files: KnowledgeDoc[] = [];
   const seen = new Set<string>();
-  let cursor = nextCursor(first);
-  while (cursor !== null && !seen.has(cursor)) {
-    seen.add(cursor);
-    const page = unwrap(await api.knowledge.listDocs(scope, id, { cursor }));
-    files.push(...page.files);
-    cursor = nextCursor(page);
-  }
+  let cursor: string | null = null;
+  do {
+    if (cursor !== null) seen.add(cursor);
+    const page: ApiResult<unknown> = await api.knowledge.listDocs(scope, id, cursor === null ? {} : { cursor });
+    files.push(...unwrap(readAnswer(answers.knowledgeDocs, page)));
+    cursor = page.ok ? nextCursor(page.data) : null;
+  } while (cursor !== null && !seen.has(cursor));
   return files;
 }
 
-function nextCursor(page: object): string | null {
-  const cursor = (page as { cursor?: unknown }).cursor;
+function nextCursor(page: unknown): string | null {
+  const cursor = page !== null && typeof page === "object" ? (page as { cursor?: unknown }).cursor : undefined;
   return typeof cursor === "string" && cursor !== "" ? cursor : null;
 }
 
@@ -58,12 +60,13 @@ function touchedDoc(scope: KnowledgeScope, id: string, path: string) {
 
 export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
   const api = useFeaturesApi();
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.docContent(scope, id ?? "", path ?? ""),
     queryFn: async () => {
       const { downloadUrl } = unwrap(await api.knowledge.getDocDownloadUrl(scope, id ?? "", path ?? ""));
-      return getPresignedText(downloadUrl, "Failed to load document");
+      return { ok: true, data: await getPresignedText(downloadUrl, "Failed to load document") };
     },
+    answer: answers.textBody,
     enabled: enabled && !!id && !!path,
   });
 }

@@ -304,17 +304,28 @@ describe("persisted query cache", () => {
     expect(client.getQueryData(["old", "entry"])).toBeUndefined();
   });
 
-  it("once the error screen drops the copy, nothing is written again on this page", () => {
+  it("once the error screen drops the copy, nothing reaches storage until the next start", async () => {
     const owner = createCacheOwnerSource();
     owner.set("user_a");
-    const { client } = startRun(owner);
-    put(client, ["agents", "list", null], [agent("a1")]);
+    const run = startRun(owner);
+    const stopWrites = persistAfterInvalidation(run.client, run.options);
+    put(run.client, ["agents", "list", null], [agent("a1")]);
     vi.advanceTimersByTime(1_000);
     expect(storedKeys()).toEqual([["agents", "list", null]]);
 
+    // An answer arrives and its throttled write is queued; the window crashes before it runs.
+    put(run.client, ["agents", "list", null], [agent("a2")]);
     dropPersistedQueryCache();
-    put(client, ["agents", "list", null], [agent("a2")]);
     vi.advanceTimersByTime(1_000);
     expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+
+    // Later answers, and the write made at once after a change, stay in memory too.
+    put(run.client, ["agents", "list", null], [agent("a3")]);
+    void run.client.invalidateQueries({ queryKey: ["agents"] });
+    await Promise.resolve();
+    vi.advanceTimersByTime(1_000);
+    expect(localStorage.getItem(PERSISTED_CACHE_KEY)).toBeNull();
+    stopWrites();
+    run.stop();
   });
 });

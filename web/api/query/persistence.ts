@@ -84,6 +84,27 @@ export function readPersistedQueries(client: PersistedClient): PersistedClient {
 /** Set once the app's error screen is up: nothing is written after the copy is dropped. */
 let sealed = false;
 
+/**
+ * The storage as the persister writes to it: once sealed, writes go nowhere.
+ * Checked at the write itself, since a throttled write queued before the
+ * error screen runs after it.
+ */
+function sealable(storage: Storage | undefined): Storage | undefined {
+  if (!storage) return undefined;
+  return {
+    get length() {
+      return storage.length;
+    },
+    key: (index) => storage.key(index),
+    getItem: (key) => storage.getItem(key),
+    setItem: (key, value) => {
+      if (!sealed) storage.setItem(key, value);
+    },
+    removeItem: (key) => storage.removeItem(key),
+    clear: () => storage.clear(),
+  };
+}
+
 function pageStorage(): Storage | undefined {
   try {
     return typeof window === "undefined" ? undefined : window.localStorage;
@@ -97,7 +118,8 @@ function pageStorage(): Storage | undefined {
  * owner of the moment, and a restore waits until the auth session tells who
  * is signed in and drops a copy that belongs to anyone else.
  */
-export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage | undefined = pageStorage()): OwnedPersister {
+export function createOwnedPersister(owner: CacheOwnerSource, pageStore: Storage | undefined = pageStorage()): OwnedPersister {
+  const storage = sealable(pageStore);
   const dropStored = () => {
     try {
       storage?.removeItem(PERSISTED_CACHE_KEY);
@@ -121,7 +143,7 @@ export function createOwnedPersister(owner: CacheOwnerSource, storage: Storage |
   return {
     persistClient(client) {
       const now = owner.current();
-      if (!now.known || sealed) return;
+      if (!now.known) return;
       return inner.persistClient({ ...client, owner: now.owner } as OwnedClient);
     },
     persistClientNow(client) {

@@ -254,6 +254,8 @@ export const agentFile = defineRecordAnswer(
   ),
   "a file",
 );
+/** A document's text as the object store sent it; kept in memory only, like every file body. */
+export const textBody = defineAnswer("text.body", text, "The store sent a document this app cannot read.");
 export const agentFileVersions = defineListAnswer(
   "files.versions",
   as<SyncFileVersion>(record({ versionId: id, lastModified: text, size: numeric, isLatest: flag })),

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { useAuthApi } from "../../api";
 import { normalizeSubscriptionStatus, type SubscriptionState } from "../../billing";
 import { useAuth } from "../../auth";
+import { errorText } from "../../ui/errorText";
 
 export interface SubscriptionStatus {
   status: SubscriptionState;
@@ -32,7 +33,7 @@ export function useSubscriptionStatus(): SubscriptionStatus {
       const result = await auth.getSubscriptionStatus();
       return result.ok ? { ok: true, raw: result.data?.status } : { ok: false, error: result.error };
     } catch (cause) {
-      return { ok: false, error: cause instanceof Error ? cause.message : String(cause) };
+      return { ok: false, error: errorText(cause, "The subscription could not be read.") };
     }
   }, [auth]);
 

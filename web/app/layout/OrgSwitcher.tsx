@@ -7,7 +7,7 @@ import { useOrganization, useOrganizationList } from "../../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
 import { MENU_ITEM } from "./menuItem";
-import { ErrorMessage } from "../../ui";
+import { ErrorMessage, withReason } from "../../ui";
 
 /** The workspace switcher: the personal account and every organisation the user belongs to. */
 export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
@@ -42,8 +42,7 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
     if (active || !setActive) return;
     setActive({ organization: target }).catch((error: unknown) => {
       console.error("[OrgSwitcher] Failed to switch organisation:", error);
-      const reason = error instanceof Error && error.message ? `: ${error.message}` : "";
-      setFailure(`Couldn't switch organisation${reason}`);
+      setFailure(withReason("Couldn't switch organisation", error));
     });
   };
 

@@ -160,17 +160,21 @@ describe("OrgSwitcher", () => {
     expect(trigger).toHaveFocus();
   });
 
-  it("a switch that fails says so instead of closing as if it had worked", async () => {
+  it.each([
+    ["an error", new Error("network down"), "Couldn't switch organisation: network down"],
+    ["a plain object with a message", { message: "network down" }, "Couldn't switch organisation: network down"],
+    ["nothing to tell", {}, "Couldn't switch organisation"],
+  ])("a switch that fails says so instead of closing as if it had worked: %s", async (_label, thrown, shown) => {
     signInAs("ada@example.test");
     const user = userEvent.setup();
     const store = authStandIn();
     const setActive = store.setActive.bind(store);
-    store.setActive = () => Promise.reject(new Error("network down"));
+    store.setActive = () => Promise.reject(thrown);
     try {
       render(<OrgSwitcher compact />);
       await user.click(screen.getByRole("button", { name: /Switch organisation/ }));
       await user.click(screen.getByRole("menuitemradio", { name: /Acme/ }));
-      expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't switch organisation: network down");
+      expect((await screen.findByRole("alert")).textContent).toBe(shown);
       expect(screen.getByRole("button", { name: "Switch organisation, current: Personal" })).toBeInTheDocument();
     } finally {
       store.setActive = setActive;

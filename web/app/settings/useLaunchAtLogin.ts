@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { isAutostartEnabled, setAutostartEnabled } from "../../native/bridge";
+import { errorText } from "../../ui/errorText";
 
 export interface LaunchAtLogin {
   enabled: boolean;
@@ -7,7 +8,7 @@ export interface LaunchAtLogin {
   toggle: (next: boolean) => void;
 }
 
-const message = (e: unknown) => (e instanceof Error ? e.message : String(e));
+const message = (e: unknown) => errorText(e, "The host did not answer.");
 
 /**
  * The host's launch-at-login state, read once per visit. A change shows at

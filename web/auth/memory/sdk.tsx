@@ -13,7 +13,7 @@ import type {
   SetActiveParams,
 } from "../types";
 import { AuthStandIn, DEFAULT_SEED, type AuthSeed } from "./store";
-import { ErrorMessage } from "../../ui";
+import { ErrorMessage, errorText } from "../../ui";
 
 declare global {
   interface Window {
@@ -147,7 +147,7 @@ export function SignIn(_props: { routing?: "hash" | "path"; signUpUrl?: string }
       authStandIn().signIn(String(form.get("email") ?? ""), String(form.get("password") ?? ""));
       setError(null);
     } catch (e) {
-      setError(e instanceof Error ? e.message : String(e));
+      setError(errorText(e, "Sign-in failed."));
     }
   };
   return (
@@ -189,7 +189,7 @@ export function UserProfile(_props: { routing?: "hash" | "path" }) {
         setError(null);
         setSaved(true);
       },
-      (e: unknown) => setError(e instanceof Error ? e.message : String(e)),
+      (e: unknown) => setError(errorText(e, "Saving failed.")),
     );
   };
   return (

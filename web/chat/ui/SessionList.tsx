@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Users } from "lucide-react";
 
-import { cn, Skeleton } from "../../ui";
+import { cn, errorText, Skeleton } from "../../ui";
 import type { AgentConnection } from "../popoutSync";
 import { chatTransportRegistry } from "../registry";
 import type { ConversationDescriptor } from "../store";
@@ -131,7 +131,7 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
           if (cancelled || mine !== request) return;
           // Before the session is authenticated the answer is waited out: authentication reloads.
           if (transport.getSnapshot().status !== "authenticated") return;
-          const message = error instanceof Error && error.message ? error.message : "Couldn't load past sessions";
+          const message = errorText(error, "Couldn't load past sessions");
           setState((current) => ({ ...current, loading: false, error: message }));
         },
       );

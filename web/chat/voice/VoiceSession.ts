@@ -9,6 +9,7 @@ import { VOICE_CAPTURE_MODULE_URL, VOICE_CAPTURE_PROCESSOR } from "./captureModu
 import { VoiceFrameAssembler, VOICE_SAMPLE_RATE } from "./pcm";
 import { VoicePlayback } from "./playback";
 import { INITIAL_VOICE_STATE, parseVoiceServerMessage, reduceVoiceMessage, voiceCloseOutcome, type VoiceState } from "./protocol";
+import { errorText } from "../../ui/errorText";
 
 export interface VoiceSessionOptions {
   chatServiceUrl: string;
@@ -183,7 +184,7 @@ export class VoiceSession {
       node.connect(captureContext.destination);
     } catch (error) {
       if (!current()) return;
-      const message = (error instanceof Error && error.message) || "Failed to start voice";
+      const message = errorText(error, "Failed to start voice");
       this.tearDown();
       this.setState({ ...this.state, error: message, status: "error" });
     }

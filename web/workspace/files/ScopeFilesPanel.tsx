@@ -1,7 +1,7 @@
 import { useRef, useState, type ChangeEvent } from "react";
 import { Download, FileText, Trash2, Upload } from "lucide-react";
 import { scopeDocumentKeys, useApi, useApiQuery } from "../../api";
-import { ErrorMessage, formatFileSize } from "../../ui";
+import { ErrorMessage, errorText, formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton, useOnePress } from "../../ui";
 import { answers, SharedFile } from "../records";
@@ -56,7 +56,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
     try {
       await openExternalUrl(url);
     } catch (thrown) {
-      setError(thrown instanceof Error ? thrown.message : String(thrown));
+      setError(errorText(thrown, "The download could not be opened."));
     }
   };
 

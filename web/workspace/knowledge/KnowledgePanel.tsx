@@ -16,6 +16,7 @@ import {
   useUpdateScopeFact,
   useUploadKnowledgeDoc,
 } from "../../api";
+import { errorText } from "../../ui";
 import { KnowledgeSections } from "./KnowledgeSections";
 import { RevisionDiffLoader } from "./RevisionDiffLoader";
 
@@ -27,7 +28,7 @@ export interface KnowledgePanelProps {
 }
 
 const EMPTY: never[] = [];
-const message = (error: Error | null | undefined): string | null => (error ? error.message || "Request failed" : null);
+const message = (error: Error | null | undefined): string | null => (error ? errorText(error, "Request failed") : null);
 
 /** One scope's knowledge: documents, profile and facts, bound to the platform. */
 export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {

@@ -1,6 +1,5 @@
-import { useQuery } from "@tanstack/react-query";
 import type { KnowledgeRevision, KnowledgeScope } from "../../api/groups/knowledge";
-import { knowledgeKeys, useLoadKnowledgeRevision } from "../../api";
+import { answers, knowledgeKeys, useApiQuery, useLoadKnowledgeRevision } from "../../api";
 import { SkeletonStatus } from "../files/Skeletons";
 import { LineDiffView } from "./LineDiffView";
 import { ErrorMessage } from "../../ui";
@@ -16,9 +15,10 @@ export interface RevisionDiffLoaderProps {
 /** A revision's text never changes, so it is fetched once per cache lifetime. */
 function useRevisionText(scope: KnowledgeScope, scopeId: string, filePath: string, versionId: string) {
   const load = useLoadKnowledgeRevision(scope, scopeId);
-  return useQuery({
+  return useApiQuery({
     queryKey: knowledgeKeys.revisionBody(scope, scopeId, filePath, versionId),
-    queryFn: () => load(filePath, versionId),
+    queryFn: async () => ({ ok: true, data: await load(filePath, versionId) }),
+    answer: answers.textBody,
     staleTime: Infinity,
   });
 }
