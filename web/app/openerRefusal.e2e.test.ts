@@ -5,7 +5,13 @@ import type { Page } from "playwright-core";
 import { signIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
-usePlatformStandIn();
+const standIn = usePlatformStandIn();
+
+type AgentRecord = { agentId: string; status: string; statusReason?: string };
+const declineCard = (agentId: string) => {
+  const agent = (standIn.platform.state.get("agents") as AgentRecord[]).find((a) => a.agentId === agentId)!;
+  Object.assign(agent, { status: "billing_suspended", statusReason: "Card_Declined" });
+};
 
 /** The host's answer to a URL outside the opener's scope. */
 const refuseOpening = (page: Page) =>
@@ -20,6 +26,8 @@ const named = (page: Page, role: "button" | "link", name: string | RegExp) => pa
 interface HandOver {
   name: string;
   path: string;
+  /** Puts the stand-in in the state the control needs, before the page opens. */
+  prepare?: () => void;
   /** Presses what opens the browser, once the page is ready. */
   press: (page: Page) => Promise<void>;
   /** Where the failure must show; the page's main region unless said. */
@@ -37,6 +45,12 @@ const HAND_OVERS: HandOver[] = [
     path: "/agents/agt_atlas7k2m",
     press: (page) => page.getByRole("complementary", { name: "Agent info" }).getByRole("button", { name: "Dashboard", exact: true }).click(),
     where: (page) => page.getByRole("complementary", { name: "Agent info" }),
+  },
+  {
+    name: "the suspension card's Update card",
+    path: "/agents/agt_atlas7k2m",
+    prepare: () => declineCard("agt_atlas7k2m"),
+    press: (page) => named(page, "button", "Update card").click(),
   },
   {
     name: "an OAuth connect",
@@ -60,7 +74,8 @@ const HAND_OVERS: HandOver[] = [
 ];
 
 describe("a refused opening of the system browser", () => {
-  it.each(HAND_OVERS)("shows its error at $name", async ({ path, press, where = (page) => page.getByRole("main") }) => {
+  it.each(HAND_OVERS)("shows its error at $name", async ({ path, prepare, press, where = (page) => page.getByRole("main") }) => {
+    prepare?.();
     await web.withPage({ fakeHost: true }, async (page) => {
       await signIn(page, web.origin);
       await page.evaluate(() => localStorage.setItem("zelm-desktop:agent-info-panel", "true"));

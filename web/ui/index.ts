@@ -30,3 +30,4 @@ export { ErrorMessage, type ErrorMessageProps } from "./ErrorMessage";
 export { errorText, withReason } from "./errorText";
 export { RegionGuard } from "./RegionGuard";
 export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";
+export { useBrowserOpening } from "./useBrowserOpening";

@@ -1,7 +1,6 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { useCreateCustomConnection, usePreviewCustomConnection } from "../../api";
-import { openExternalUrl } from "../../native";
-import { Button, Input, LoadingState, Modal, useOnePress, errorText } from "../../ui";
+import { Button, ErrorMessage, Input, LoadingState, Modal, useBrowserOpening, useOnePress, errorText } from "../../ui";
 import { CredentialFieldset } from "./CredentialField";
 import {
   EMPTY_POINTER,
@@ -44,6 +43,7 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
   const preview = usePreviewCustomConnection();
   const create = useCreateCustomConnection();
   const press = useOnePress();
+  const manifestOpening = useBrowserOpening("Couldn't open the manifest");
   const formId = useId();
 
   const [step, setStep] = useState<"pointer" | "review">("pointer");
@@ -202,7 +202,7 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
               rel="noopener noreferrer"
               onClick={(event) => {
                 event.preventDefault();
-                void openExternalUrl(manifestBlobUrl(result));
+                manifestOpening.open(manifestBlobUrl(result));
               }}
               className="ml-auto text-xs text-accent hover:underline"
             >
@@ -210,6 +210,7 @@ export function CustomConnectionDialog({ open, onClose, scope, onCreated }: Cust
             </a>
           )}
         </div>
+        {manifestOpening.error && <ErrorMessage>{manifestOpening.error}</ErrorMessage>}
         {summary.description !== undefined && <p className="text-sm text-text-secondary">{summary.description}</p>}
         <dl className="flex flex-col gap-1">
           <SummaryRow label="Repo" value={result.manifestRepo} />

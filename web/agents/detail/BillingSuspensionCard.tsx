@@ -3,8 +3,7 @@ import { useNavigate } from "react-router";
 import { CreditCard } from "lucide-react";
 import { useFeaturesApi, type Agent } from "../../api";
 import { getDashboardUrl } from "../../config";
-import { openExternalUrl } from "../../native";
-import { Button, cn } from "../../ui";
+import { Button, cn, ErrorMessage, useBrowserOpening } from "../../ui";
 import { isCardDeclineReason } from "./rules";
 
 export function BillingSuspensionCard({ agent, onAgentUpdate }: { agent: Agent; onAgentUpdate: (agent: Agent) => void }) {
@@ -14,6 +13,7 @@ export function BillingSuspensionCard({ agent, onAgentUpdate }: { agent: Agent; 
   const latestUpdate = useRef(onAgentUpdate);
   latestUpdate.current = onAgentUpdate;
   const agentId = agent.agentId;
+  const billingOpening = useBrowserOpening("Couldn't open Billing");
 
   useEffect(() => () => disarm.current?.(), [agentId]);
 
@@ -22,7 +22,7 @@ export function BillingSuspensionCard({ agent, onAgentUpdate }: { agent: Agent; 
   // The card is changed on the dashboard in the system browser; coming back
   // to the window is the cue to read the agent again.
   const updateCard = () => {
-    void openExternalUrl(getDashboardUrl("/billing")).catch(() => undefined);
+    billingOpening.open(getDashboardUrl("/billing"));
     disarm.current?.();
     const onFocus = () => {
       disarm.current?.();
@@ -53,9 +53,12 @@ export function BillingSuspensionCard({ agent, onAgentUpdate }: { agent: Agent; 
             : "Resolve billing to resume this agent."}
         </p>
         {declined ? (
-          <Button size="sm" variant="danger" onClick={updateCard}>
-            Update card
-          </Button>
+          <>
+            <Button size="sm" variant="danger" onClick={updateCard}>
+              Update card
+            </Button>
+            {billingOpening.error && <ErrorMessage>{billingOpening.error}</ErrorMessage>}
+          </>
         ) : (
           <Button size="sm" variant="secondary" onClick={() => navigate("/billing")}>
             Open billing

@@ -2,13 +2,12 @@ import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router";
 import { useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateAgentResult } from "../../api";
 import { getDashboardUrl } from "../../config";
-import { openExternalUrl } from "../../native";
 import { discountLabel } from "../entitlement";
 import { useManagedAgentSlots } from "../slots";
 import { parseChargePreview } from "./preview";
 import { ReviewStep, type ReviewStepProps } from "./ReviewStep";
 import { canCreate, type WizardState } from "./rules";
-import { errorText } from "../../ui";
+import { errorText, useBrowserOpening } from "../../ui";
 
 export interface CreatedAgent extends CreateAgentResult {
   /** The discount the charge preview carried, as "20% off". */
@@ -26,6 +25,7 @@ type Shared = Omit<ReviewStepProps, "preview" | "payment" | "createAllowed" | "o
 
 export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutStepProps) {
   const navigate = useNavigate();
+  const billingOpening = useBrowserOpening("Couldn't open Billing");
   const slots = useManagedAgentSlots();
   const creation = useCreateAgent();
   const submitting = useRef(false);
@@ -65,7 +65,8 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
     creating: creation.creating,
     onBack,
     onChoosePlan: () => navigate("/select-plan"),
-    onGoToBilling: () => void openExternalUrl(getDashboardUrl("/billing")).catch(() => undefined),
+    onGoToBilling: () => billingOpening.open(getDashboardUrl("/billing")),
+    billingOpenError: billingOpening.error,
   };
   const base = {
     managed,

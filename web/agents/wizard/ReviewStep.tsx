@@ -20,6 +20,8 @@ export interface ReviewStepProps {
   onCreate: () => void;
   onChoosePlan: () => void;
   onGoToBilling: () => void;
+  /** Why the system browser did not open Billing, if it refused. */
+  billingOpenError?: string | null;
 }
 
 export function ReviewStep(props: ReviewStepProps) {
@@ -81,7 +83,7 @@ export function ReviewStep(props: ReviewStepProps) {
   );
 }
 
-function PaymentPart({ payment, onGoToBilling }: Pick<ReviewStepProps, "payment" | "onGoToBilling">) {
+function PaymentPart({ payment, onGoToBilling, billingOpenError }: Pick<ReviewStepProps, "payment" | "onGoToBilling" | "billingOpenError">) {
   if (payment.loading) {
     return (
       <div role="status" aria-label="Loading payment method">
@@ -110,6 +112,7 @@ function PaymentPart({ payment, onGoToBilling }: Pick<ReviewStepProps, "payment"
       <Button variant="secondary" className="self-start" onClick={onGoToBilling}>
         Go to Billing
       </Button>
+      {billingOpenError && <ErrorMessage>{billingOpenError}</ErrorMessage>}
     </div>
   );
 }
