@@ -16,6 +16,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$seconds"
 fi
 
+. "$root/tools/bench/process_tree.sh"
 work=$(mktemp -d)
 demo_pid="" minimal_pid="" wm=""
 cleanup() {
@@ -50,13 +51,6 @@ wait_for() {  # wait_for <seconds> <command...>
   done
 }
 
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    echo "$child"
-    descendants "$child"
-  done
-}
 # "<pid> <user+system clock ticks>" for a process and all its descendants.
 tree_ticks() {
   local pid
