@@ -22,6 +22,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
 fi
 
+. "$root/tools/bench/process_tree.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work" 2>/dev/null || true' EXIT
 
@@ -35,13 +36,6 @@ tree_pss() {
     total=$((total + ${kb:-0}))
   done
   echo "$total"
-}
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    echo "$child"
-    descendants "$child"
-  done
 }
 
 # One run: prints "<start-to-first-message ms> <pss KiB> <ipc ms> <extra ms>". The web

@@ -12,6 +12,7 @@ export { IconButton, type IconButtonProps } from "./IconButton";
 export { Input, type InputProps } from "./Input";
 export { LoadingState } from "./LoadingState";
 export { Modal, MODAL_TRANSITION_MS, type ModalProps } from "./Modal";
+export { pauseMotionWhileHidden, PAGE_HIDDEN_ATTRIBUTE } from "./motion";
 export { PageHeader } from "./PageHeader";
 export { SegmentedControl, type SegmentOption } from "./SegmentedControl";
 export { Skeleton, SkeletonCard, SkeletonGrid } from "./Skeleton";

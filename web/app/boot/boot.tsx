@@ -1,5 +1,6 @@
 import { createRoot } from "react-dom/client";
 import { initDeepLinks, initNativeBridge, isDesktopHost } from "../../native";
+import { pauseMotionWhileHidden } from "../../ui";
 import { initCrashReporting } from "./crashReporting";
 import { routeFetchThroughHost } from "./fetchRouting";
 import { ProviderTree } from "./ProviderTree";
@@ -14,6 +15,7 @@ export function boot(): void {
   void initDeepLinks();
   void initNativeBridge();
   bindReloadKey();
+  pauseMotionWhileHidden();
   inDesktopHost = isDesktopHost();
   if (inDesktopHost) routeFetchThroughHost();
 
