@@ -8,8 +8,10 @@
 #   bash scripts/demo.sh --host     # in the desktop host (other arguments go to it)
 #
 # DEMO_UI_PORT (4173) and DEMO_PLATFORM_PORT (4180) choose the ports; DEMO_DIR
-# (build-demo in the checkout) holds the settings, the web build and the host
-# build, which are rebuilt only when something they are made from changed.
+# (build-demo in the checkout) holds the settings and the web build, and the
+# host is built as zelm-desktop-demo in the build folder ZELM_BUILD_DIR (build
+# in the checkout); each is rebuilt only when something it is made from
+# changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,7 +24,7 @@ program_args=()
 for arg in "$@"; do
   case $arg in
     --host) mode=host ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) program_args+=("$arg") ;;
   esac
 done
@@ -81,7 +83,9 @@ write_if_changed() {
 origin="http://127.0.0.1:$port"
 settings=$demo_dir/settings.json
 # Endpoints of the stand-in; the host's content security policy and HTTP
-# scope admit its plain http and ws origins through the two lists. The
+# scope admit its plain http and ws origins through the extra lists, and the
+# opener hands its pages (OAuth connect, downloads, the billing portal) to the
+# system browser, whose "http://*" takes only the default port. The
 # identifier gives the demo host a data folder of its own.
 write_if_changed "$settings" <<JSON
 {
@@ -95,7 +99,8 @@ write_if_changed "$settings" <<JSON
   "analyticsKey": "",
   "analyticsHost": "$origin/analytics",
   "extraConnectSources": ["$origin", "ws://127.0.0.1:$port"],
-  "extraHttpScope": ["$origin/**"]
+  "extraHttpScope": ["$origin/**"],
+  "extraOpenerScope": ["$origin/**"]
 }
 JSON
 
@@ -121,13 +126,16 @@ if web_changed; then
 fi
 
 if [ "$mode" = host ]; then
-  if ! grep -qxF "ZELM_WEB_UI:STRING=$dist" "$demo_dir/CMakeCache.txt" 2>/dev/null ||
-     ! grep -qxF "ZELM_SETTINGS:FILEPATH=$settings" "$demo_dir/CMakeCache.txt" 2>/dev/null; then
-    cmake -S . -B "$demo_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZELM_SETTINGS="$settings" -DZELM_WEB_UI="$dist" >/dev/null
+  # The demo host is built beside the product program in its build folder,
+  # from the same compiled libraries: only what reads the settings is
+  # compiled again.
+  build=$(mkdir -p "${ZELM_BUILD_DIR:-build}" && cd "${ZELM_BUILD_DIR:-build}" && pwd)
+  if ! grep -qxF "ZELM_DEMO_DIR:PATH=$demo_dir" "$build/CMakeCache.txt" 2>/dev/null; then
+    type=()
+    [ -f "$build/CMakeCache.txt" ] || type=(-DCMAKE_BUILD_TYPE="${ZELM_BUILD_TYPE:-Debug}")
+    cmake -S . -B "$build" -G Ninja "${type[@]}" -DZELM_DEMO_DIR="$demo_dir" >/dev/null
   fi
-  # Only the program itself: the test targets are no use here.
-  cmake --build "$demo_dir" --parallel "$(nproc)" --target zelm-desktop
+  cmake --build "$build" --parallel "$(nproc)" --target zelm-desktop-demo
   # What the last run's page stored (its sign-in, consent choice and query
   # cache) belongs to a stand-in that has forgotten it.
   for base in "${XDG_DATA_HOME:-$HOME/.local/share}" "${XDG_CONFIG_HOME:-$HOME/.config}" "${XDG_CACHE_HOME:-$HOME/.cache}"; do
@@ -149,7 +157,7 @@ fi
 echo
 
 if [ "$mode" = host ]; then
-  "$demo_dir/zelm-desktop" "${program_args[@]}" &
+  "$build/zelm-desktop-demo" "${program_args[@]}" &
 else
   # Serves client-side routes with the page, as the host does.
   node web/node_modules/vite/bin/vite.js preview web --outDir "$dist" --host 127.0.0.1 --port "$ui_port" --strictPort &

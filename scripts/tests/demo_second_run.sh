@@ -5,8 +5,10 @@
 # port, and opens on the sign-in page: the demo host starts on an emptied data
 # folder of its own, while the product's data folder is left alone. Each run
 # is stopped the way Ctrl+C stops it and leaves nothing running. Runs in a
-# profile of its own on an X server of its own.
-#   demo_second_run.sh [demo-dir]   (default: a fresh folder, so a full build)
+# profile of its own on an X server of its own. The demo host is built in the
+# given build folder, whose libraries the suite has already built, so the
+# first run compiles only what reads the demo's settings.
+#   demo_second_run.sh <build-dir> [demo-dir]   (default: a fresh demo folder)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -23,7 +25,8 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG
 export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-export DEMO_DIR=${1:-$work/demo}
+export ZELM_BUILD_DIR=$1
+export DEMO_DIR=${2:-$work/demo}
 export DEMO_PLATFORM_PORT=${DEMO_PLATFORM_PORT:-$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
 # Without developer tools the page fills the window, so the sign-in form's
 # place is known.

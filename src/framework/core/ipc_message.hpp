@@ -16,6 +16,9 @@ namespace zelm {
 // files go to the object store directly, never through the host.
 inline constexpr std::size_t kMaxIpcMessageBytes = 4u * 1024 * 1024;
 inline constexpr const char* kOversizedIpcMessage = "invalid IPC message: message larger than 4 MiB";
+// A backend that can tell the size before taking the text out of the engine
+// refuses it there, unread; the answer says which refusal it was.
+inline constexpr const char* kOversizedIpcMessageUnread = "invalid IPC message: message larger than 4 MiB (refused unread)";
 // Deeper JSON than this is refused before parsing: copying or printing it
 // would recurse once per level.
 inline constexpr int kMaxIpcNestingDepth = 128;

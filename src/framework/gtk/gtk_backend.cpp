@@ -719,7 +719,7 @@ private:
         GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
         if (length && jsc_value_is_number(length.get()) &&
             jsc_value_to_double(length.get()) > static_cast<double>(kMaxIpcMessageBytes)) {
-            const auto answer = ipc_answer_json(std::nullopt, Error(kOversizedIpcMessage));
+            const auto answer = ipc_answer_json(std::nullopt, Error(kOversizedIpcMessageUnread));
             GObjectPtr<JSCValue> text(jsc_value_new_string(jsc_value_get_context(value), answer.c_str()));
             webkit_script_message_reply_return_value(reply, text.get());
             return TRUE;

@@ -56,11 +56,11 @@ std::vector<UrlPattern> patterns(const json& list) {
     return out;
 }
 
-UrlScope scope(const json& entry) {
+UrlScope scope(const json& entry, ListSettings lists) {
     UrlScope s{patterns(entry.value("allow", json())), patterns(entry.value("deny", json()))};
     if (auto from = entry.find("allowFromSetting"); from != entry.end()) {
         bool found = false;
-        for (const auto& [name, values] : settings::list_settings) {
+        for (const auto& [name, values] : lists) {
             if (name != from->get<std::string>()) continue;
             found = true;
             for (auto text : values) {
@@ -134,6 +134,10 @@ CallDecision check_call(const PermissionSet& set, std::string_view key, std::str
 }
 
 PermissionSet resolve_permissions(std::string_view capability_json) {
+    return resolve_permissions(capability_json, settings::list_settings);
+}
+
+PermissionSet resolve_permissions(std::string_view capability_json, ListSettings lists) {
     json file = json::parse(capability_json, nullptr, false);
     if (!file.is_object()) fail("not a JSON object");
 
@@ -146,7 +150,7 @@ PermissionSet resolve_permissions(std::string_view capability_json) {
     set.own_commands = strings(file.value("ownCommands", json()));
 
     for (const auto& entry : file.value("commandScopes", json::array())) {
-        UrlScope s = scope(entry);
+        UrlScope s = scope(entry, lists);
         for (const auto& id : entry.value("ids", json::array())) {
             if (!id.is_number_integer()) fail("scope ids are integers");
             set.command_scopes[id.get<int>()] = s;
@@ -154,7 +158,7 @@ PermissionSet resolve_permissions(std::string_view capability_json) {
     }
     const json global_scopes = file.value("globalScopes", json::object());
     for (const auto& [plugin, entry] : global_scopes.items()) {
-        set.global_scopes[plugin] = scope(entry);
+        set.global_scopes[plugin] = scope(entry, lists);
     }
 
     const auto& grants = file.value("grants", json::object());

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,16 @@ std::string not_found_message(std::string_view key);
 // "plugin:http|fetch" -> "http"; empty for a key without the plugin prefix.
 std::string_view plugin_of(std::string_view key);
 
+// List settings by their names in the settings file, as "allowFromSetting"
+// names them.
+using ListSettings = std::span<const std::pair<std::string_view, std::span<const std::string_view>>>;
+
 // Builds the set from a capability file's JSON (config/capabilities.json).
-// "${name}" in a URL pattern is replaced by the build setting of that name.
+// "${name}" in a URL pattern is replaced by the build setting of that name,
+// and "allowFromSetting" reads the lists (by default the compiled-in ones).
 // Throws std::invalid_argument naming the fault when the file is malformed.
 PermissionSet resolve_permissions(std::string_view capability_json);
+PermissionSet resolve_permissions(std::string_view capability_json, ListSettings lists);
 
 // The program's own set, resolved once from the compiled-in capability file.
 const PermissionSet& app_permissions();

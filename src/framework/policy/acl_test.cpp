@@ -1,10 +1,14 @@
 #include "framework/policy/acl.hpp"
 
+#include <array>
 #include <set>
 
 #include <gtest/gtest.h>
 
 namespace zelm::policy {
+namespace detail {
+extern const std::string_view capability_file;
+}  // namespace detail
 namespace {
 
 constexpr const char* kLocal = "zelm-app://localhost";
@@ -95,6 +99,45 @@ TEST(PermissionSet, GrantsExactlyTheCommandsOfTheCapability) {
     EXPECT_FALSE(groups.contains("oauth"));
     EXPECT_FALSE(groups.contains("single-instance"));
     EXPECT_EQ(app_permissions().own_commands, std::vector<std::string>{"toggle_popout_chat"});
+}
+
+// The opener's "http://*" takes the default port only. The demo adds the
+// platform stand-in's loopback origin through the list setting, so its pages
+// (the billing portal, OAuth connect, a file's download) reach the system
+// browser; the product's lists are empty and keep them out.
+TEST(PermissionSet, TheOpenerTakesALoopbackOriginOnlyFromTheExtraList) {
+    const std::array<std::string_view, 1> stand_in{"http://127.0.0.1:4180/**"};
+    const std::array<std::pair<std::string_view, std::span<const std::string_view>>, 2> demo_lists{{
+        {"extraHttpScope", stand_in},
+        {"extraOpenerScope", stand_in},
+    }};
+    const auto demo = resolve_permissions(detail::capability_file, demo_lists);
+    struct Case {
+        const char* url;
+        bool demo;
+        bool product;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:4180/dashboard/billing", true, false},
+        {"http://127.0.0.1:4180/oauth/authorize?state=1", true, false},
+        {"http://127.0.0.1:4180/__objects/files/report.pdf?X-Signature=a", true, false},
+        {"http://127.0.0.1:4181/dashboard/billing", false, false},
+        {"http://localhost:4180/dashboard/billing", false, false},
+        {"http://example.com/download", true, true},
+        {"https://app.dev.zelm.ai/billing", true, true},
+        {"mailto:a@zelm.ai", true, true},
+        {"file:///etc/passwd", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        for (const auto* set : {&demo, &app_permissions()}) {
+            const auto decision = check_call(*set, "plugin:opener|open_url", "main", "main", kLocal);
+            ASSERT_TRUE(decision.allowed);
+            ASSERT_NE(decision.global_scope, nullptr);
+            EXPECT_EQ(decision.global_scope->allows(c.url), set == &demo ? c.demo : c.product)
+                << (set == &demo ? "demo" : "product");
+        }
+    }
 }
 
 TEST(PermissionSet, CommandsGrantedTwiceBehaveAsOnce) {

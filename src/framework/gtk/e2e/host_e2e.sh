@@ -74,7 +74,8 @@ for way in link location meta-refresh window-open-top; do
   grep -q "^E2E blank-by-$way ok zelm-app:" "$log" || fail "about:blank by $way replaced the app or broke its IPC"
 done
 expect_line "$log" "E2E blank-frame-loads ok written"
-expect_line "$log" "E2E oversized-message-refused ok invalid IPC message: message larger than 4 MiB"
+expect_line "$log" "E2E oversized-message-refused ok invalid IPC message: message larger than 4 MiB (refused unread)"
+expect_line "$log" "E2E oversized-text-refused ok invalid IPC message: message larger than 4 MiB"
 expect_line "$log" "E2E window-open-on-click ok no window in the app"
 grep -q "E2E javascript-link-ran" "$work/first.log" && fail "a javascript: link with target _blank ran"
 expect_line "$ZELM_E2E_OPENED" "https://example.com/e2e-blank"

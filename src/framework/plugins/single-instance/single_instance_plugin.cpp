@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 #include "framework/core/unix_io.hpp"
 
@@ -50,12 +51,21 @@ Result<int> connect_to(const sockaddr_un& address) {
 // replaces the socket, and while an instance takes its socket away at exit:
 // without it two launches at once could each unlink the socket the other
 // just bound, and both would run.
-Result<UniqueFd> lock_instance(const std::filesystem::path& dir) {
+// flock has no timeout of its own, so the lock is tried again until `wait`
+// has passed.
+Result<UniqueFd> lock_instance(const std::filesystem::path& dir, std::chrono::milliseconds wait) {
     const auto path = dir / "instance.lock";
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (fd.get() < 0) return system_error("open " + path.string());
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return system_error("lock " + path.string());
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return system_error("lock " + path.string());
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Error("another launch of the program has held " + path.string() + " for " +
+                         std::to_string(wait.count()) + " ms without starting or ending; end it and start again");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return fd;
 }
@@ -109,17 +119,16 @@ SingleInstancePlugin::~SingleInstancePlugin() { stop_listening(); }
 
 void SingleInstancePlugin::stop_listening() {
     stopping_ = true;
-    if (listener_ < 0) {
-        if (server_.joinable()) server_.join();
-        return;
+    if (listener_ >= 0) {
+        // Without the lock a launch could find the socket gone and bind its
+        // own before this unlinks the path; best effort when it cannot be
+        // taken. Held for that only: the server may be waiting on a slow peer.
+        auto lock = lock_instance(socket_path_.parent_path(), launch_.lock_wait);
+        ::shutdown(listener_, SHUT_RDWR);
+        ::unlink(socket_path_.c_str());
     }
-    // Without the lock a launch could find the socket gone and bind its own
-    // before this unlinks the path; best effort when it cannot be taken.
-    auto lock = lock_instance(socket_path_.parent_path());
-    ::shutdown(listener_, SHUT_RDWR);
     if (server_.joinable()) server_.join();
-    ::close(listener_);
-    ::unlink(socket_path_.c_str());
+    if (listener_ >= 0) ::close(listener_);
     listener_ = -1;
 }
 
@@ -135,7 +144,7 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
     auto address = address_of(socket_path_);
     if (!address) return address.error();
 
-    auto lock = lock_instance(*dir);
+    auto lock = lock_instance(*dir, launch_.lock_wait);
     if (!lock) return lock.error();
     if (auto running = connect_to(*address)) {
         UniqueFd peer(*running);

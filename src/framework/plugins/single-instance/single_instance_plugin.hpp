@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +22,11 @@ struct Launch {
     std::string cwd;
     // Ends a second launch once it has handed over; replaced in tests.
     std::function<void(int code)> exit_process;
+    // How long a launch waits for the instance lock, which another launch
+    // holds only for a moment while it starts or ends; one that holds it
+    // longer has hung, and this launch ends with an error instead of waiting
+    // with no window.
+    std::chrono::milliseconds lock_wait{5000};
 };
 
 // One instance per user. The first instance listens on a Unix socket in an

@@ -1,6 +1,8 @@
 #include "single_instance_plugin.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "framework/core/unix_io.hpp"
 #include "framework/headless/testing/headless_app.hpp"
 
 namespace zelm::single_instance {
@@ -30,11 +33,12 @@ struct Instance {
     HeadlessBackend* backend = nullptr;
     Result<std::unique_ptr<App>> app = Error("not built");
 
-    explicit Instance(std::vector<std::string> args, std::string cwd = "/home/user") {
+    explicit Instance(std::vector<std::string> args, std::string cwd = "/home/user",
+                      std::chrono::milliseconds lock_wait = Launch().lock_wait) {
         Builder builder;
         builder.plugin(make_single_instance_plugin(
             [this](AppHandle&, const std::vector<std::string>& a, const std::string& c) { received.push_back({a, c}); },
-            Launch{std::move(args), std::move(cwd), [this](int code) { exited = code; }}));
+            Launch{std::move(args), std::move(cwd), [this](int code) { exited = code; }, lock_wait}));
         // Built in the test's own home, so that every instance shares its runtime directory.
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
@@ -116,6 +120,72 @@ TEST(SingleInstance, AProgramStartedAgainAtExitBecomesTheInstance) {
     Instance started_again({"zelm-desktop"});
     EXPECT_TRUE(started_again.app.ok()) << started_again.app.error().message;
     EXPECT_FALSE(started_again.exited);
+    EXPECT_TRUE(old.received.empty());
+}
+
+// The instance's socket in the test's runtime directory.
+std::filesystem::path instance_socket() {
+    return *instance_directory(testing::test_context().identifier, {}) / "instance.sock";
+}
+
+// A connection to the socket; `connect` fails with EAGAIN when the backlog is
+// full (the instance is busy) rather than waiting.
+int connect_to(const std::filesystem::path& socket, int flags = 0) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socket.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 || errno == EAGAIN) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Whether the instance still listens: once it stops, connections are refused.
+bool listening(const std::filesystem::path& socket) { return UniqueFd(connect_to(socket, SOCK_NONBLOCK)).get() >= 0; }
+
+TEST(SingleInstance, ALaunchGivesUpOnALockHeldTooLongAndSaysSo) {
+    testing::TempHome runtime;  // the runtime directory too
+    // A launch that took the lock and hung there.
+    const auto lock_path = instance_socket().parent_path() / "instance.lock";
+    UniqueFd holder(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+
+    Instance blocked({"zelm-desktop"}, "/home/user", std::chrono::milliseconds(200));
+    ASSERT_FALSE(blocked.app.ok());
+    EXPECT_EQ(blocked.app.error().message,
+              "failed to initialize plugin `single-instance`: another launch of the program has held " +
+                  lock_path.string() +
+                  " for 200 ms without starting or ending; end it and start again");
+    EXPECT_FALSE(blocked.exited);
+
+    holder.reset();
+    Instance next({"zelm-desktop"}, "/home/user", std::chrono::milliseconds(200));
+    EXPECT_TRUE(next.app.ok()) << next.app.error().message;
+}
+
+// At exit the server may wait on a peer that sends nothing; the lock is let go
+// before that wait, so a launch meanwhile becomes the instance at once.
+TEST(SingleInstance, ALaunchWhileTheOldInstanceWaitsOnASilentPeerBecomesTheInstance) {
+    testing::TempHome runtime;  // the runtime directory too
+    Instance old({"zelm-desktop"});
+    ASSERT_TRUE(old.app.ok()) << old.app.error().message;
+    (*old.app)->start({});
+    const auto socket = instance_socket();
+    UniqueFd silent(connect_to(socket));
+    ASSERT_GE(silent.get(), 0);
+
+    // The launch runs beside the exit, which ends once the peer lets go.
+    std::optional<Instance> started;
+    std::thread launch([&] {
+        while (listening(socket)) std::this_thread::yield();
+        // Far shorter than the server's wait on the silent peer.
+        started.emplace(std::vector<std::string>{"zelm-desktop"}, "/home/user", std::chrono::milliseconds(1000));
+        silent.reset();
+    });
+    (void)(*old.app)->finish(0);
+    launch.join();
+    ASSERT_TRUE(started->app.ok()) << started->app.error().message;
+    EXPECT_FALSE(started->exited);
     EXPECT_TRUE(old.received.empty());
 }
 

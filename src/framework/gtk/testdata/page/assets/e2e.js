@@ -133,13 +133,22 @@ await check("blank-frame-loads", async () => {
   return [text === "written", text];
 });
 
-// A message far above the limit is refused, and a call right behind it is
-// still answered. How long that call waits is a figure of tools/bench/run.sh.
+// A message far above the limit is refused before its text is read, and a
+// call right behind it is still answered. How long that call waits is a
+// figure of tools/bench/run.sh.
 await check("oversized-message-refused", async () => {
   const huge = window.webkit.messageHandlers.zelm.postMessage("x".repeat(20 * 1024 * 1024));
   const behind = await within(10000, ipc.invoke("plugin:window|show"));
   const answer = JSON.parse(await within(10000, huge));
-  return [answer.error === "invalid IPC message: message larger than 4 MiB" && behind === null, answer.error];
+  return [answer.error === "invalid IPC message: message larger than 4 MiB (refused unread)" && behind === null, answer.error];
+});
+
+// Under the limit in characters but over it in UTF-8 bytes: only the text
+// read out of the engine shows its size.
+await check("oversized-text-refused", async () => {
+  const text = window.webkit.messageHandlers.zelm.postMessage("\u00e9".repeat(3 * 1024 * 1024));
+  const answer = JSON.parse(await within(10000, text));
+  return [answer.error === "invalid IPC message: message larger than 4 MiB", answer.error];
 });
 
 await check("host-event", async () => {
