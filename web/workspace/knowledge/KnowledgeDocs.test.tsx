@@ -79,7 +79,11 @@ describe("KnowledgeDocs", () => {
     fireEvent.click(create);
     expect(await screen.findByText("Quota reached")).toBeInTheDocument();
     expect(name).toHaveValue(" plans/q3 ");
-    fireEvent.click(create);
+    // The one-press guard takes a new press once the failure is on screen.
+    await waitFor(() => {
+      fireEvent.click(create);
+      expect(onSaveDoc).toHaveBeenCalledTimes(2);
+    });
     await waitFor(() => expect(props.onSelectDoc).toHaveBeenCalledWith("plans/q3.md"));
     expect(onSaveDoc).toHaveBeenLastCalledWith({ fileName: "plans/q3.md", content: "", message: "First cut" });
   });
