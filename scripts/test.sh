@@ -6,13 +6,30 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh" || exit 1
+
+# Every stage's time is listed at the end, so a slow one shows in each log.
+timings=()
+timed() {
+  local name=$1 start=$SECONDS status=0; shift
+  "$@" || status=$?
+  timings+=("$(printf '%7s  %s' "$(date -u -d "@$((SECONDS - start))" +%H:%M:%S)" "$name")")
+  return "$status"
+}
+print_timings() {
+  echo "=== stage times"
+  printf '%s\n' "${timings[@]}"
+}
+
+if ! timed "set-up and build" "$root/scripts/setup.sh"; then
+  print_timings
+  exit 1
+fi
 
 failed=()
 stage() {
   local name=$1; shift
   echo "=== $name"
-  if ! "$@"; then failed+=("$name"); fi
+  if ! timed "$name" "$@"; then failed+=("$name"); fi
 }
 
 jobs=$(nproc)
@@ -26,6 +43,7 @@ if [ -f tools/fake-platform/package.json ]; then
   stage "platform stand-in tests" npm --prefix tools/fake-platform run --silent test
 fi
 
+print_timings
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"
   exit 1

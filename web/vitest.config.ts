@@ -15,6 +15,9 @@ export default defineConfig({
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
     setupFiles: ["./vitest.setup.ts"],
+    // Worker threads start in a fraction of a child process's time, and each
+    // file still gets a fresh one with its own DOM and modules.
+    pool: "threads",
     // Some unit tests talk to loopback services; a busy machine slows them.
     // A test may wait several times, each up to the shared figure.
     testTimeout: 4 * TEST_WAIT_MS,

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, useWebUi } from "../e2e";
+import { artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -16,12 +16,8 @@ beforeEach(() => {
 });
 
 async function signIn(page: Page, path: string) {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
+  await openSignedIn(page, web.origin, path);
   await page.getByRole("navigation", { name: "Main" }).waitFor();
-  if (path !== "/") await page.goto(web.origin + path);
 }
 
 const cardNames = (page: Page) => page.getByTestId("agent-card").evaluateAll((cards) => cards.map((c) => c.getAttribute("data-agent-id")));

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { axeFindings, useWebUi } from "../e2e";
+import { axeFindings, signIn as signInToTestBuild, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -11,13 +11,7 @@ beforeAll(async () => {
 afterAll(() => platform?.close());
 beforeEach(() => platform.state.reset());
 
-async function signIn(page: Page) {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-  await page.getByRole("navigation", { name: "Main" }).waitFor();
-}
+const signIn = (page: Page) => signInToTestBuild(page, web.origin);
 
 const focusedName = (page: Page) =>
   page.evaluate(() => {

@@ -1,13 +1,13 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { signIn as signInToTestBuild, usePlatformStandIn, useWebUi } from "../e2e";
+import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
 
 async function signIn(page: Page, path: string) {
-  await signInToTestBuild(page, web.origin);
-  if (path !== "/") await page.goto(web.origin + path);
+  await openSignedIn(page, web.origin, path);
+  await page.getByRole("navigation", { name: "Main" }).waitFor();
 }
 
 /** The stand-in's own answer on `path`, envelope and all. */

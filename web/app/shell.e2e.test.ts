@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { useWebUi } from "../e2e";
+import { openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -18,10 +18,7 @@ const navItems = (page: Page) => page.getByRole("navigation", { name: "Main" }).
 const persistedCache = (page: Page) => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "");
 
 async function signIn(page: Page, email = "ada@example.test") {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill(email);
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
+  await openSignedIn(page, web.origin, "/", email);
   await navItems(page).first().waitFor();
 }
 

@@ -2,7 +2,7 @@
 // Requests that leave loopback are aborted, so no test reaches an outside service.
 import { join } from "node:path";
 import { buildSync } from "esbuild";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserServer, type Page } from "playwright-core";
 import { WEB_DIR } from "./paths";
 
 export const CHROMIUM = "/usr/bin/chromium";
@@ -65,9 +65,27 @@ function isLoopback(url: string): boolean {
   return hostname === "127.0.0.1" || hostname === "localhost" || hostname === "[::1]";
 }
 
-/** One Chromium per test file; playwright gives it a fresh temporary profile. */
+/**
+ * Starts a Chromium that test files reach through `connectBrowser`: one per
+ * run, since starting one costs seconds on a busy machine and every page gets
+ * a context of its own anyway.
+ */
+export async function launchBrowserServer(): Promise<BrowserServer> {
+  return chromium.launchServer({ executablePath: CHROMIUM, headless: true, args: ARGS });
+}
+
+/** The run's Chromium, if `endpoint` names one; else one of the caller's own. */
+export async function connectBrowser(endpoint?: string): Promise<TestBrowser> {
+  if (!endpoint) return launchBrowser();
+  return wrap(await chromium.connect(endpoint));
+}
+
+/** A Chromium of the caller's own; playwright gives it a fresh temporary profile. */
 export async function launchBrowser(): Promise<TestBrowser> {
-  const browser: Browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+  return wrap(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS }));
+}
+
+function wrap(browser: Browser): TestBrowser {
   return {
     async newPage(options: PageOptions = {}) {
       const context = await browser.newContext({

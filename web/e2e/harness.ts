@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, inject } from "vitest";
 import type { Page } from "playwright-core";
-import { launchBrowser, type PageOptions, type TestBrowser } from "./browser";
+import { connectBrowser, type PageOptions, type TestBrowser } from "./browser";
 import { startStaticServer, type StaticServer } from "./server";
 
 export interface WebUiHarness {
@@ -12,14 +12,14 @@ export interface WebUiHarness {
 }
 
 /**
- * Serves the test build and starts one Chromium for the calling test file;
- * both stop after the file's last test.
+ * Serves the test build and connects to the run's Chromium for the calling
+ * test file; both end after the file's last test.
  */
 export function useWebUi(): WebUiHarness {
   let server: StaticServer | undefined;
   let browser: TestBrowser | undefined;
   beforeAll(async () => {
-    [server, browser] = await Promise.all([startStaticServer(inject("webDist")), launchBrowser()]);
+    [server, browser] = await Promise.all([startStaticServer(inject("webDist")), connectBrowser(inject("browserEndpoint"))]);
   });
   afterAll(async () => {
     await browser?.close();

@@ -12,4 +12,5 @@ export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation 
 export { platformControl, type PlatformControl } from "./platformControl";
 export { usePlatformStandIn } from "./platform";
 export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
-export { signIn } from "./session";
+export { animationsDone, framesDrawn, scrollSettled } from "./settle";
+export { openSignedIn, signIn } from "./session";

@@ -1,18 +1,21 @@
-// Runs every browser test in two halves at once, each with its own test
-// build, platform port and browser: the tests mostly wait on the browser and
-// the stand-in, so two halves share the machine well. Each half's report is
-// printed whole when it ends. The release build that bundle.e2e.test.ts
-// inspects is made once, before the halves start, and handed to them in
-// ZELM_RELEASE_DIST (unless that names one already).
+// Runs every browser test in parts at once, each with its own test build,
+// platform port and browser: the tests mostly wait on the browser and the
+// stand-in, so two parts share even a two-core machine well, and a part per
+// two cores (up to four) uses a larger one; ZELM_E2E_SHARDS overrides. Each
+// part's report is printed whole when it ends. The release build that
+// bundle.e2e.test.ts inspects is made once, before the parts start, and handed
+// to them in ZELM_RELEASE_DIST (unless that names one already).
 //   node e2e/runShards.mjs [vitest options...]
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const webDir = join(dirname(fileURLToPath(import.meta.url)), "..");
-const shards = Number(process.env.ZELM_E2E_SHARDS ?? 2);
+// availableParallelism() counts only the cores the process may run on, so a
+// run pinned with taskset sees its own share of the machine.
+const shards = Number(process.env.ZELM_E2E_SHARDS ?? Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2))));
 const vitest = join(webDir, "node_modules/vitest/vitest.mjs");
 const filters = process.argv.slice(2).filter((arg) => !arg.startsWith("-"));
 

@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { artifactPath, useWebUi } from "../e2e";
+import { animationsDone, artifactPath, useWebUi } from "../e2e";
 
 const web = useWebUi();
 
@@ -18,7 +18,7 @@ it.each(["dark", "light"] as const)("the primitives render in the %s theme (scre
     await page.getByRole("button", { name: "Open dialog" }).click();
     const dialog = page.getByRole("dialog", { name: "Rename agent" });
     await dialog.waitFor();
-    await page.waitForTimeout(250);
+    await animationsDone(page.locator("body"));
     await page.screenshot({ path: artifactPath(`primitives-modal-${scheme}.png`) });
     await page.keyboard.press("Escape");
     await dialog.waitFor({ state: "detached" });

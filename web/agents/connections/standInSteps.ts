@@ -1,7 +1,7 @@
 // Steps the Connections browser tests share: the stand-in's control endpoint
 // and the way to the page.
 import type { Page } from "playwright-core";
-import { platformControl, usePlatformStandIn } from "../../e2e";
+import { openSignedIn, platformControl, usePlatformStandIn } from "../../e2e";
 
 export interface LoggedRequest {
   method: string;
@@ -23,11 +23,8 @@ export function useStandIn() {
 export const dialog = (page: Page) => page.getByRole("dialog");
 export const card = (page: Page, name: string) => page.getByRole("article", { name });
 
-/** Signs in through the form and follows the sidebar to Connections. */
+/** Signs in and follows the sidebar to Connections. */
 export async function signInToConnections(page: Page, origin: string) {
-  await page.goto(origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
+  await openSignedIn(page, origin);
   await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Connections" }).click();
 }

@@ -1,16 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { artifactPath, axeFindings, openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
 usePlatformStandIn();
 
-async function signIn(page: Page, email = "ada@example.test") {
-  await page.goto(web.origin + "/sign-in");
-  await page.getByLabel("Email address").fill(email);
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-}
+const signIn = (page: Page, email = "ada@example.test") => openSignedIn(page, web.origin, "/", email);
 
 const autostartCalls = (page: Page) =>
   page.evaluate(() => window.__ZELM_FAKE_HOST__!.calls.filter((c) => c.cmd.startsWith("plugin:autostart|") && c.cmd !== "plugin:autostart|is_enabled").map((c) => c.cmd));

@@ -1,12 +1,9 @@
 // Sign-in and window focus, shared by the billing browser tests.
 import type { Page } from "playwright-core";
+import { openSignedIn } from "../../e2e/session";
 
-export async function signIn(page: Page, origin: string) {
-  await page.goto(origin + "/sign-in");
-  await page.getByLabel("Email address").fill("ada@example.test");
-  await page.getByLabel("Password").fill("password");
-  await page.getByRole("button", { name: "Continue" }).click();
-}
+/** Signs in without waiting for the app: a guard may show its own page instead. */
+export const signIn = (page: Page, origin: string) => openSignedIn(page, origin);
 
 export const appShown = (page: Page) => page.getByRole("navigation", { name: "Main" }).waitFor();
 

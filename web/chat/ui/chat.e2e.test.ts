@@ -2,7 +2,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { axeViolations, platformControl, useWebUi } from "../../e2e";
+import { axeViolations, framesDrawn, platformControl, scrollSettled, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 
 const AGENT = "agt_atlas7k2m";
@@ -160,7 +160,8 @@ describe("popout chat page", () => {
       await page.getByText("run me").waitFor();
       await page.getByText("run me").click();
       await page.getByText("leave").click();
-      await page.waitForTimeout(300);
+      // Whatever the clicks set going has run by the time two more frames are drawn.
+      await framesDrawn(page);
 
       expect(await page.evaluate(() => (window as { __pwned?: number }).__pwned)).toBeUndefined();
       expect(dialogs).toEqual([]);
@@ -296,7 +297,7 @@ describe("a conversation that survives bad input", () => {
         .toBe(true);
       expect(await page.getByTestId("chat-message").count()).toBeLessThan(400);
       // Held where the reader is: the first message stays in view as the groups around it settle.
-      await page.waitForTimeout(300);
+      await scrollSettled(list);
       expect(await message(0).isVisible()).toBe(true);
 
       await serviceSends({ type: "message", messageId: "r_new", text: "Line 3000 of the long talk", final: true }, { type: "done", messageId: "r_new" });
