@@ -36,6 +36,7 @@ mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A fixed port and folder of its own, so a second run rebuilds nothing.
 export DEMO_DIR=${BENCH_DEMO_DIR:-$root/build-bench-idle}
+export ZELM_BUILD_DIR=${ZELM_BUILD_DIR:-$root/build}
 export DEMO_PLATFORM_PORT=${BENCH_PLATFORM_PORT:-4191}
 # Without developer tools the page fills the window, so the sign-in form's
 # place is known.
@@ -80,9 +81,9 @@ setsid bash "$root/scripts/demo.sh" --host >"$work/demo.log" 2>&1 &
 demo_pid=$!
 wait_for 2400 grep -q "Sign in with" "$work/demo.log" || fail "the demo did not start its host"
 host_pid=""
-wait_for 60 bash -c "pgrep -P $demo_pid -x zelm-desktop >/dev/null" || fail "no host under the demo"
-host_pid=$(pgrep -P "$demo_pid" -x zelm-desktop)
-host_bin=$DEMO_DIR/zelm-desktop
+host_bin=$ZELM_BUILD_DIR/zelm-desktop-demo
+wait_for 60 bash -c "pgrep -P $demo_pid -f '^$host_bin' >/dev/null" || fail "no host under the demo"
+host_pid=$(pgrep -P "$demo_pid" -f "^$host_bin")
 
 main_window() { xdotool search --onlyvisible --name '^Zelm \(dev\)$' 2>/dev/null | head -1; }
 asked() { curl -sf "$stand_in/__control/log" | grep -q "$1"; }
@@ -130,8 +131,8 @@ kill -TERM "$demo_pid" 2>/dev/null
 wait "$demo_pid" 2>/dev/null || true
 demo_pid=""
 
-cmake --build "$DEMO_DIR" --target minimal-webview >/dev/null || fail "could not build minimal-webview"
-"$DEMO_DIR/tools/bench/minimal-webview" >/dev/null 2>&1 &
+cmake --build "$ZELM_BUILD_DIR" --target minimal-webview >/dev/null || fail "could not build minimal-webview"
+"$ZELM_BUILD_DIR/tools/bench/minimal-webview" >/dev/null 2>&1 &
 minimal_pid=$!
 sleep 8
 minimal_cpu=$(cpu_percent "$minimal_pid")

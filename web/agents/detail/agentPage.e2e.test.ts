@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, usePlatformStandIn, useWebUi } from "../../e2e";
-import { agentStatusLabel } from "../../ui";
+import { agentStatusLabel } from "../../ui/AgentStatusBadge";
 import { signIn } from "../../workspace/testing/browser";
 
 const web = useWebUi();
