@@ -204,7 +204,8 @@ describe("agent creation wizard in a browser", () => {
 
   it("a slow template answer overtaken by a newer search never replaces it", async () => {
     await web.withPage({}, async (page) => {
-      // Both unfiltered listings (the development build mounts effects twice) answer late.
+      // Every unfiltered listing answers late (a development build, which
+      // mounts effects twice, asks for two).
       platform.faults.add({ fault: "delay", ms: 1500, method: "GET", path: "/templates/browse", times: 2 });
       const answered: string[] = [];
       page.on("response", (r) => {
@@ -221,9 +222,8 @@ describe("agent creation wizard in a browser", () => {
       await expect.poll(tiles).toEqual(["bookkeeper", "code-reviewer"]);
       const unfiltered = (list: string[]) => list.filter((q) => !q.includes("q=")).length;
       // Every unfiltered listing asked for has come back by now.
-      await expect
-        .poll(() => [unfiltered(answered), unfiltered(requests("GET", "/templates/browse").map((e) => e.query))], { timeout: 10_000 })
-        .toEqual([2, 2]);
+      const unfilteredAsked = () => unfiltered(requests("GET", "/templates/browse").map((e) => e.query));
+      await expect.poll(() => unfilteredAsked() > 0 && unfiltered(answered) === unfilteredAsked(), { timeout: 10_000 }).toBe(true);
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
       expect(await tiles()).toEqual(["bookkeeper", "code-reviewer"]);
     });

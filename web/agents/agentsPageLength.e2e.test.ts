@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { usePlatformStandIn, useWebUi } from "../e2e";
-import { signIn } from "../workspace/testing/browser";
+import { openSignedIn } from "../workspace/testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -36,8 +36,7 @@ describe("agents page with thousands of agents", () => {
   it("keeps only cards near the view in the page, with none missing where the user scrolls", async () => {
     seedManyAgents();
     await web.withPage({ viewport: { width: 1280, height: 800 } }, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/agents");
+      await openSignedIn(page, web.origin, "/agents");
       await cards(page).first().waitFor();
       await page.getByText(String(AGENTS), { exact: true }).first().waitFor();
       expect(await cards(page).count()).toBeLessThan(60);
@@ -60,8 +59,7 @@ describe("agents page with thousands of agents", () => {
   it("search finds a card far down the list, and clearing it brings the list back", async () => {
     seedManyAgents();
     await web.withPage({ viewport: { width: 1280, height: 800 } }, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/agents");
+      await openSignedIn(page, web.origin, "/agents");
       await cards(page).first().waitFor();
       await page.getByLabel("Search agents").fill("Bulk 1987");
       await expect.poll(() => cards(page).evaluateAll((all) => all.map((c) => c.getAttribute("data-agent-id")))).toEqual([idOf(1987)]);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { signIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { openSignedIn, signIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 usePlatformStandIn();
@@ -47,8 +47,7 @@ const RESTING_SCREENS = [
 describe("motion on resting screens in a browser", () => {
   it.each(RESTING_SCREENS)("$screen moves nothing but its presence dots, and those stop while hidden", async ({ path, ready, dots }) => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      if (path !== "/") await page.goto(web.origin + path);
+      await openSignedIn(page, web.origin, path);
       await page.getByText(ready, { exact: true }).first().waitFor();
       await expect.poll(() => endless(page)).toEqual(pulse("running", dots));
 

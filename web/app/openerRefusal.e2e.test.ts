@@ -2,7 +2,7 @@
 // the refusal where the user pressed.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { signIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -77,9 +77,7 @@ describe("a refused opening of the system browser", () => {
   it.each(HAND_OVERS)("shows its error at $name", async ({ path, prepare, press, where = (page) => page.getByRole("main") }) => {
     prepare?.();
     await web.withPage({ fakeHost: true }, async (page) => {
-      await signIn(page, web.origin);
-      await page.evaluate(() => localStorage.setItem("zelm-desktop:agent-info-panel", "true"));
-      await page.goto(web.origin + path);
+      await openSignedIn(page, web.origin, path, undefined, { "zelm-desktop:agent-info-panel": "true" });
       await page.getByRole("navigation", { name: "Main" }).waitFor();
       await refuseOpening(page);
       await press(page);

@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { usePlatformStandIn, useWebUi } from "../e2e";
-import { currentPath, signIn, waitForPath } from "../workspace/testing/browser";
+import { currentPath, openSignedIn, signIn, waitForPath } from "../workspace/testing/browser";
 import { SIDEBAR_NAV_ITEMS } from "./layout/navItems";
 
 const web = useWebUi();
@@ -89,8 +89,7 @@ describe("ways back in the main window", () => {
 
   it("plan selection opened first goes Home", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/select-plan");
+      await openSignedIn(page, web.origin, "/select-plan");
       await button(page, "Back").click();
       await waitForPath(page, "/");
       await sidebar(page).waitFor();

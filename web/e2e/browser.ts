@@ -1,11 +1,32 @@
 // Debian's Chromium driven by playwright-core.
-// Requests that leave loopback are aborted, so no test reaches an outside service.
+// Requests that leave loopback fail, so no test reaches an outside service.
 import { join } from "node:path";
 import { buildSync } from "esbuild";
 import { chromium, type Browser, type BrowserServer, type Page } from "playwright-core";
 import { WEB_DIR } from "./paths";
 
 export const CHROMIUM = "/usr/bin/chromium";
+// Playwright turns these features off with a switch of its own, which a second
+// --disable-features would replace, so they are named again beside ours.
+const PLAYWRIGHT_DISABLED_FEATURES = [
+  "AvoidUnnecessaryBeforeUnloadCheckSync",
+  "DestroyProfileOnBrowserClose",
+  "HttpsUpgrades",
+  "HttpsFirstBalancedModeAutoEnable",
+  "LensOverlay",
+  "MediaRouter",
+  "PaintHolding",
+  "SuppressFullscreenFromUnfocusedView",
+  "ThirdPartyStoragePartitioning",
+  "AvoidCorsURLLoaderRestartOnRedirect",
+  "OptimizationHints",
+  "NetworkTimeServiceQuerying",
+  "AimEnabled",
+  "PreconnectToSearch",
+];
+// The address bar's pop-up, a page of its own that the browser would start
+// for every context and no test looks at.
+const UNUSED_BROWSER_PAGES = ["WebUIOmniboxPopup", "WebUIOmniboxAimPopup", "WebUIOmniboxFullPopup", "PreloadTopChromeWebUI"];
 const ARGS = [
   "--headless",
   "--no-sandbox",
@@ -20,6 +41,10 @@ const ARGS = [
   "--use-fake-device-for-media-stream",
   "--use-fake-ui-for-media-stream",
   "--autoplay-policy=no-user-gesture-required",
+  // Every address but loopback goes to a closed port and fails, so no test
+  // reaches an outside service; loopback bypasses any proxy by default.
+  "--proxy-server=http://127.0.0.1:9",
+  `--disable-features=${[...PLAYWRIGHT_DISABLED_FEATURES, ...UNUSED_BROWSER_PAGES].join(",")}`,
 ];
 
 export interface PageOptions {
@@ -59,11 +84,6 @@ export function fakeHostInitScript(): string {
   return fakeHostScript;
 }
 
-function isLoopback(url: string): boolean {
-  const { protocol, hostname } = new URL(url);
-  if (protocol === "data:" || protocol === "blob:" || protocol === "about:") return true;
-  return hostname === "127.0.0.1" || hostname === "localhost" || hostname === "[::1]";
-}
 
 /**
  * Starts a Chromium that test files reach through `connectBrowser`: one per
@@ -92,7 +112,6 @@ function wrap(browser: Browser): TestBrowser {
         colorScheme: options.colorScheme ?? "dark",
         viewport: options.viewport ?? { width: 1280, height: 900 },
       });
-      await context.route("**/*", (route) => (isLoopback(route.request().url()) ? route.continue() : route.abort()));
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
       const consent = options.analyticsConsent ?? "denied";
       if (consent !== "unknown") await context.addInitScript({ content: consentInitScript(consent) });

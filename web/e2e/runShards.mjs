@@ -1,10 +1,11 @@
-// Runs every browser test in parts at once, each with its own test build,
-// platform port and browser: the tests mostly wait on the browser and the
-// stand-in, so two parts share even a two-core machine well, and a part per
-// two cores (up to four) uses a larger one; ZELM_E2E_SHARDS overrides. Each
-// part's report is printed whole when it ends. The release build that
-// bundle.e2e.test.ts inspects is made once, before the parts start, and handed
-// to them in ZELM_RELEASE_DIST (unless that names one already).
+// Runs every browser test in parts at once, each with its own platform port,
+// browser and copy of one test build (made by the first part to start): the
+// tests mostly wait on the browser and the stand-in, so two parts share even a
+// two-core machine well, and a part per two cores (up to four) uses a larger
+// one; ZELM_E2E_SHARDS overrides. Each part's report is printed whole when it
+// ends. The release build that bundle.e2e.test.ts inspects is made once,
+// before the parts start, and handed to them in ZELM_RELEASE_DIST (unless that
+// names one already).
 //   node e2e/runShards.mjs [vitest options...]
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -41,6 +42,10 @@ if (!process.env.ZELM_RELEASE_DIST && (filters.length === 0 || filters.some((f) 
   process.env.ZELM_RELEASE_DIST = dist;
 }
 
+// Where the parts find the one test build (see buildForTests).
+const sharedBuild = mkdtempSync(join(tmpdir(), "zelm-web-e2e-shared-"));
+process.env.ZELM_E2E_SHARED_BUILD = sharedBuild;
+
 function runShard(index) {
   return new Promise((resolve) => {
     const args = [vitest, "run", "--config", "vitest.e2e.config.ts", `--shard=${index}/${shards}`, ...process.argv.slice(2)];
@@ -62,4 +67,5 @@ for (const run of pending) {
   if (code !== 0) failed += 1;
 }
 if (releaseWork) rmSync(releaseWork, { recursive: true, force: true });
+rmSync(sharedBuild, { recursive: true, force: true });
 process.exit(failed ? 1 : 0);

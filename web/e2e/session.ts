@@ -18,14 +18,21 @@ export async function signIn(page: Page, origin: string, email = DEFAULT_EMAIL):
 }
 
 /**
- * Signs in and opens `path`; returns without waiting for what the app shows
- * there, which may be a guard's page rather than the app's navigation.
+ * Signs in and opens `path`, with `extra` local storage entries written before
+ * it; returns without waiting for what the app shows there, which may be a
+ * guard's page rather than the app's navigation.
  */
-export async function openSignedIn(page: Page, origin: string, path = "/", email = DEFAULT_EMAIL): Promise<void> {
+export async function openSignedIn(
+  page: Page,
+  origin: string,
+  path = "/",
+  email = DEFAULT_EMAIL,
+  extra: Record<string, string> = {},
+): Promise<void> {
   const key = `${origin} ${email}`;
   const session = stored.get(key);
   if (session) {
-    await putInStorage(page, origin, session);
+    await putInStorage(page, origin, [...session, ...Object.entries(extra)]);
     await page.goto(origin + path);
     return;
   }
@@ -34,7 +41,9 @@ export async function openSignedIn(page: Page, origin: string, path = "/", email
   await page.getByLabel("Password").fill("password");
   await page.getByRole("button", { name: "Continue" }).click();
   stored.set(key, await sessionOnceKept(page));
-  if (path !== "/") await page.goto(origin + path);
+  const entries = Object.entries(extra);
+  if (entries.length) await page.evaluate((all) => all.forEach(([k, v]) => localStorage.setItem(k, v)), entries);
+  if (path !== "/" || entries.length) await page.goto(origin + path);
 }
 
 /** The session's storage entries, once the auth service and any fake host have both stored it. */

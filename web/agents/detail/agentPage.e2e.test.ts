@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, usePlatformStandIn, useWebUi } from "../../e2e";
 import { agentStatusLabel } from "../../ui/AgentStatusBadge";
-import { signIn } from "../../workspace/testing/browser";
+import { openSignedIn } from "../../workspace/testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -16,12 +16,7 @@ const hostCalls = (page: Page, cmd: string) => page.evaluate((c) => window.__ZEL
 
 /** Opens an agent's page with the info panel shown. */
 async function openAgent(page: Page, agentId: string, storage: Record<string, string> = {}) {
-  await signIn(page, web.origin);
-  await page.evaluate((entries) => {
-    localStorage.setItem("zelm-desktop:agent-info-panel", "true");
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, storage);
-  await page.goto(`${web.origin}/agents/${agentId}`);
+  await openSignedIn(page, web.origin, `/agents/${agentId}`, undefined, { "zelm-desktop:agent-info-panel": "true", ...storage });
   await page.getByRole("heading", { name: "Agent Info" }).waitFor();
 }
 

@@ -2,7 +2,7 @@
 // chat page in Chromium against the platform stand-in's chat socket.
 import { beforeEach, describe, expect, it } from "vitest";
 
-import { platformControl, signIn, usePlatformStandIn, useWebUi } from "../../e2e";
+import { openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
 import { strikeRuns, tableOf } from "./costlyReplies";
 
 const AGENT = "agt_atlas7k2m";
@@ -21,8 +21,7 @@ const widths = (el: Element) => ({ scrollWidth: el.scrollWidth, clientWidth: el.
 describe("costly replies in the chat", () => {
   it("a wide table scrolls inside its bubble, a 5,000-column table and 5,000 strikethroughs show as text, and the window answers", async () => {
     await web.withPage({ viewport: { width: 700, height: 800 } }, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(`${web.origin}/chat/${AGENT}`);
+      await openSignedIn(page, web.origin, `/chat/${AGENT}`);
       const composer = page.getByRole("textbox", { name: "Message" });
       await expect.poll(() => composer.isEnabled(), { timeout: 15_000 }).toBe(true);
 

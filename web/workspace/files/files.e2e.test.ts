@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { usePlatformStandIn, useWebUi } from "../../e2e";
-import { signIn } from "../testing/browser";
+import { openSignedIn } from "../testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -8,8 +8,7 @@ const standIn = usePlatformStandIn();
 describe("shared files in a browser", () => {
   it("an upload PUTs the bytes to the presigned URL and lists the file; delete asks and removes it", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_finance?tab=files");
+      await openSignedIn(page, web.origin, "/teams/team_finance?tab=files");
       await page.getByText("No files yet").waitFor();
 
       await page.locator("input[type=file]").setInputFiles({ name: "brief.txt", mimeType: "text/plain", buffer: Buffer.from("Spring brief") });
@@ -35,8 +34,7 @@ describe("shared files in a browser", () => {
 
   it("inside the host a download goes to the host's opener with the store URL", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects/proj_desktop?tab=files");
+      await openSignedIn(page, web.origin, "/projects/proj_desktop?tab=files");
       // The fake host is installed afresh with each document, so the opener is answered after loading.
       await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
       await page.getByRole("button", { name: "Download release-checklist.md" }).click();
@@ -52,8 +50,7 @@ describe("shared files in a browser", () => {
   it("a failed upload URL request shows its text and lists nothing new", async () => {
     standIn.platform.faults.add({ fault: "status", status: 413, message: "Files over 25 MB are not accepted", method: "POST", path: "/org/projects/proj_desktop/files" });
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects/proj_desktop?tab=files");
+      await openSignedIn(page, web.origin, "/projects/proj_desktop?tab=files");
       await page.getByText("release-checklist.md").waitFor();
       await page.locator("input[type=file]").setInputFiles({ name: "video.mp4", mimeType: "video/mp4", buffer: Buffer.from("x") });
       await page.getByRole("alert").getByText("Files over 25 MB are not accepted").waitFor();

@@ -12,7 +12,7 @@ const docView = (page: Page) => page.getByTestId("knowledge-doc");
 
 async function openDoc(page: Page) {
   await page.getByRole("list", { name: "Files" }).getByRole("button", { name: "onboarding.md", exact: true }).click();
-  await docView(page).getByRole("heading", { name: "Onboarding" }).waitFor();
+  await docView(page).getByRole("heading", { name: "Onboarding", exact: true }).waitFor();
   return docView(page);
 }
 

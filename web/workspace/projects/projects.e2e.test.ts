@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { usePlatformStandIn, useWebUi } from "../../e2e";
-import { axeViolations, signIn, waitForPath } from "../testing/browser";
+import { axeViolations, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -11,8 +11,7 @@ const tab = (page: Page, name: string) => page.getByRole("tablist").getByRole("t
 describe("Projects pages in a browser", () => {
   it("three goals with one done read 33% complete, on the tab and in the overview", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects/proj_launch?tab=goals");
+      await openSignedIn(page, web.origin, "/projects/proj_launch?tab=goals");
       await page.getByText("Press kit").waitFor();
       for (const title of ["Media list", "Launch event"]) {
         await page.getByRole("button", { name: "Add goal" }).click();
@@ -37,8 +36,7 @@ describe("Projects pages in a browser", () => {
 
   it("an archived and then deleted project leaves the list it was loaded in, without a reload", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects");
+      await openSignedIn(page, web.origin, "/projects");
       const card = page.getByRole("button", { name: /^Spring launch/ });
       await card.waitFor();
       expect(await card.textContent()).toContain("active");
@@ -68,8 +66,7 @@ describe("Projects pages in a browser", () => {
   it("a delete answering 500 shows its message inside the open dialog", async () => {
     standIn.platform.faults.add({ fault: "status", status: 500, message: "Audit projects are kept for seven years", method: "DELETE", path: "/org/projects/proj_audit" });
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects/proj_audit?tab=settings");
+      await openSignedIn(page, web.origin, "/projects/proj_audit?tab=settings");
       await page.getByRole("button", { name: "Delete project" }).click();
       const dialog = page.getByRole("dialog", { name: "Delete project" });
       expect(await dialog.textContent()).toContain("Are you sure you want to delete FY25 audit? This cannot be undone.");
@@ -82,8 +79,7 @@ describe("Projects pages in a browser", () => {
 
   it("the filter and the level keep each other and push history; the tab replaces it", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects?parent=proj_desktop&status=paused");
+      await openSignedIn(page, web.origin, "/projects?parent=proj_desktop&status=paused");
       await page.getByText("No sub-projects yet").waitFor();
       expect(await page.getByRole("group", { name: "Status" }).locator("[aria-pressed=true]").count()).toBe(0);
       const paused = standIn.platform.log.entries.find((e) => e.path === "/org/projects" && e.query.includes("status=paused"));
@@ -114,8 +110,7 @@ describe("Projects pages in a browser", () => {
 
   it("a project page passes axe-core", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/projects/proj_desktop?tab=goals");
+      await openSignedIn(page, web.origin, "/projects/proj_desktop?tab=goals");
       await page.getByText("Public beta").waitFor();
       expect(await axeViolations(page)).toEqual([]);
       await tab(page, "Teams");

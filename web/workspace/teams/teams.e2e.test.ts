@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { usePlatformStandIn, useWebUi } from "../../e2e";
-import { axeViolations, currentPath, signIn, waitForPath } from "../testing/browser";
+import { axeViolations, currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -8,8 +8,7 @@ const standIn = usePlatformStandIn();
 describe("Teams pages in a browser", () => {
   it("creating a team lands on its page", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams");
+      await openSignedIn(page, web.origin, "/teams");
       await page.getByRole("button", { name: /^Engineering/ }).waitFor();
       await page.getByRole("button", { name: "New team" }).click();
       const dialog = page.getByRole("dialog", { name: "New team" });
@@ -27,8 +26,7 @@ describe("Teams pages in a browser", () => {
 
   it("a member is added with the chosen type and role, the dialog keeps them, and removing asks first", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_growth");
+      await openSignedIn(page, web.origin, "/teams/team_growth");
       await page.getByText("2 members").first().waitFor();
 
       await page.getByRole("button", { name: "Add member" }).click();
@@ -63,8 +61,7 @@ describe("Teams pages in a browser", () => {
 
   it("a sub-team created under a parent is sent with it and shows the whole breadcrumb", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams?parent=team_platform");
+      await openSignedIn(page, web.origin, "/teams?parent=team_platform");
       await page.getByRole("button", { name: /^Site reliability/ }).waitFor();
       const trail = page.getByRole("navigation", { name: "Breadcrumb" });
       expect(await trail.getByRole("button").allTextContents()).toEqual(["Teams", "Engineering"]);
@@ -89,8 +86,7 @@ describe("Teams pages in a browser", () => {
 
   it("tabs replace the history entry and leave the default out; levels push one", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_eng?tab=nonsense");
+      await openSignedIn(page, web.origin, "/teams/team_eng?tab=nonsense");
       const tabs = page.getByRole("tablist");
       await tabs.getByRole("tab", { name: "Members", selected: true }).waitFor();
       const before = await page.evaluate(() => history.length);
@@ -128,8 +124,7 @@ describe("Teams pages in a browser", () => {
   ])("%s", async (_, path, fault, shown, absent) => {
     if (fault) standIn.platform.faults.add({ fault: "status", status: 500, ...fault });
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + path);
+      await openSignedIn(page, web.origin, path);
       await page.getByText(shown).first().waitFor({ timeout: 15_000 });
       expect(await page.getByText(absent).count()).toBe(0);
       expect(await currentPath(page)).toBe(path);
@@ -139,8 +134,7 @@ describe("Teams pages in a browser", () => {
   it("a failed refresh of the team's record keeps the page and the document being edited, and offers Retry", async () => {
     await web.withPage({}, async (page) => {
       await page.clock.install();
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_growth?tab=knowledge");
+      await openSignedIn(page, web.origin, "/teams/team_growth?tab=knowledge");
       await page.getByRole("heading", { level: 1, name: "Growth" }).waitFor();
 
       await page.getByRole("button", { name: "New", exact: true }).click();
@@ -174,8 +168,7 @@ describe("Teams pages in a browser", () => {
 
   it("the Teams list and a team page pass axe-core", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams");
+      await openSignedIn(page, web.origin, "/teams");
       await page.getByRole("button", { name: /^Engineering/ }).waitFor();
       expect(await axeViolations(page)).toEqual([]);
       await page.goto(web.origin + "/teams/team_eng");
@@ -186,8 +179,7 @@ describe("Teams pages in a browser", () => {
 
   it("a document deleted in Files is gone from Knowledge at once", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_eng?tab=knowledge");
+      await openSignedIn(page, web.origin, "/teams/team_eng?tab=knowledge");
       const inKnowledge = page.getByRole("list", { name: "Files" }).getByRole("button", { name: "architecture.md", exact: true });
       await inKnowledge.waitFor();
 
@@ -205,8 +197,7 @@ describe("Teams pages in a browser", () => {
 
   it("a reload right after a change shows the change", async () => {
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_growth");
+      await openSignedIn(page, web.origin, "/teams/team_growth");
       await page.getByText("2 members").first().waitFor();
       // The copy from before the change is on disk.
       await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain('["teams","team_growth","members"]');
@@ -224,8 +215,7 @@ describe("Teams pages in a browser", () => {
   it("a member list that failed counts “—”, not zero", async () => {
     standIn.platform.faults.add({ fault: "status", status: 500, method: "GET", path: "/org/teams/team_growth/members", times: 2, message: "Members are resting" });
     await web.withPage({}, async (page) => {
-      await signIn(page, web.origin);
-      await page.goto(web.origin + "/teams/team_growth");
+      await openSignedIn(page, web.origin, "/teams/team_growth");
       await page.getByText("Members are resting").first().waitFor();
       await page.getByText("— members").first().waitFor();
       expect(await page.getByText("0 members").count()).toBe(0);

@@ -3,7 +3,7 @@
 import type { Page } from "playwright-core";
 import { runAxe } from "../../e2e";
 
-export { signIn } from "../../e2e/session";
+export { openSignedIn, signIn } from "../../e2e/session";
 
 export const currentPath = (page: Page) => page.evaluate(() => location.pathname + location.search);
 
