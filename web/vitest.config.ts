@@ -11,6 +11,8 @@ export default defineConfig({
     __ZELM_BUILD_SETTINGS__: JSON.stringify(loadBuildSettings()),
   },
   test: {
+    // A file that needs no DOM starts with `// @vitest-environment node` and
+    // is spared building one, which costs more than most such files' tests.
     environment: "jsdom",
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["**/node_modules/**", "dist/**", "**/*.e2e.test.ts"],
