@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { Agent } from "../api";
 import { greeting, homeAgents, searchAgents, shortModelName, usableAgents } from "./agentList";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { DEFAULT_MODEL_ID, type ModelCatalogEntry } from "../api";
 import { allowedModels, chooseModel, formatModelPrice, groupByProvider, modelPriceLine } from "./models";

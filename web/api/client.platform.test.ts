@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ok, raw, startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 import { ApiClient } from "./client";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from "vitest";
 import { ApiClient, type ApiResult } from "./client";
 import { installRecordingFetch, jsonResponse, textResponse } from "./testing/recordingFetch";

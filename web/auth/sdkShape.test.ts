@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { expect, it } from "vitest";
 import * as memory from "./memory/sdk";
 import type { AuthSdk } from "./types";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { AUTO_RECHARGE_AMOUNT_MESSAGE, autoRechargeDraft, readAutoRecharge } from "./autoRecharge";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { ManagedAgentEntitlement } from "../api";
 import { firstFreeSize, managedSizeLines, overageCharges } from "./managedAgents";

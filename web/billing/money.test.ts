@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { formatCents, formatSignedUsd, formatUsd, parseUsdCents } from "./money";
 import { isBelowMinimum, topUpCents } from "./topUp";

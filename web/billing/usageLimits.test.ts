@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { UsageLimit } from "../api/groups/balance";
 import { capChips, limitFilterText, usageLimitForm, usageLimitPayload } from "./usageLimits";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { API_URL, BUILD_SETTINGS, getApiUrl, getChatServiceUrl, getDashboardUrl, getVoiceServiceUrl } from "./index";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { agentStatusLabel } from "./AgentStatusBadge";
 import { AVATAR_COLORS, avatarColor } from "./avatarColor";

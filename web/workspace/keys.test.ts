@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { matchQuery } from "@tanstack/react-query";
 import { projectQueryKeys } from "./projects/keys";

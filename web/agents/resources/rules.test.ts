@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { IntegrationInstall } from "../../api";
 import { describe, expect, it } from "vitest";
 import { agentDashboardUrl, isIntegrationActive, pathSegments, revokeQuestion } from "./rules";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { Blob as NodeBlob } from "node:buffer";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { createApiGroups, type ApiGroups } from "../ApiGroups";

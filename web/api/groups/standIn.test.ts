@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createApiGroups, type ApiGroups } from "../ApiGroups";
 import { ApiClient, type ApiResult } from "../client";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe } from "vitest";
 import { json, requestTable, type RequestRow } from "./requestTable";
 

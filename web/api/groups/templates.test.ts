@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { ApiClient } from "../client";
 import { installRecordingFetch, jsonResponse, textResponse } from "../testing/recordingFetch";

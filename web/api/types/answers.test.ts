@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { readAnswer, readCached, type Answer } from "../query/answers";
 import * as answers from "./answers";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { AuthSessionSummary } from "../../auth";
 import { accountDisplayName, accountInitial, removalSteps, toAccountSessions } from "./accountSessions";

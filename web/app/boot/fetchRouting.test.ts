@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createRoutedFetch, isHostRoutedUrl, loggableError, loggableUrl, requestUrl } from "./fetchRouting";
 import { PRODUCT_DOMAIN } from "../../config";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { isNavItemActive, SIDEBAR_NAV_ITEMS } from "./navItems";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 
 import { createBlockSplitter, SETTLED_CHUNK_SIZE, splitMarkdownBlocks } from "./markdownBlocks";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 
 import { createResamplerState, floatToPcm16, pcm16ToFloat, resampleLinear, VoiceFrameAssembler, VOICE_FRAME_BYTES } from "./pcm";

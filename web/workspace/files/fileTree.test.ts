@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { buildFileTree, fileIconKind, isFileRow, jsonlBlocks, sortedChildren, type FileEntry, type FileTreeNode } from "./fileTree";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ApiResult } from "../../api";
 import { downloadUrlOf, uploadScopeFile, type ScopeFileTarget } from "./scopeFiles";

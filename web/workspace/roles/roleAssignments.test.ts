@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { RoleAssignment } from "../../api/groups";
 import { groupBySubject, roleAssignmentKey, roleName, splitCatalogue, subjectTypeLabel } from "./roleAssignments";

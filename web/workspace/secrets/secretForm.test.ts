@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { Secret } from "../../api/groups";
 import { addTag, formFromSecret, initialForm, planSecretSave, rowIds, valuePlaceholder, type FieldRow, type SecretForm } from "./secretForm";
