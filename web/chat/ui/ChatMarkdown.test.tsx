@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { ChatMarkdown, MAX_FORMATTED_CHARS } from "./ChatMarkdown";
@@ -23,12 +23,12 @@ describe("ChatMarkdown while a reply streams", () => {
   it.each([
     ["a fence still open", "```ts\nconst a = 1;\n"],
     ["a fence closed as the last block", "```ts\nconst a = 1;\n```"],
-  ])("shows the code of %s plain, and highlights it once the reply ends", (_, reply) => {
+  ])("shows the code of %s plain, and highlights it once the reply ends", async (_, reply) => {
     const { container, rerender } = render(<ChatMarkdown content={reply} components={components} streaming />);
     expect(container.querySelector("code")?.textContent).toContain("const a = 1;");
     expect(container.querySelector(".token")).toBeNull();
     rerender(<ChatMarkdown content={reply} components={components} />);
-    expect(container.querySelector(".token")).not.toBeNull();
+    await waitFor(() => expect(container.querySelector(".token")).not.toBeNull());
   });
 
   it("keeps the caret after the last character and drops it at the end", () => {

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 
 import type { ActivityEntry, ChatMessage } from "../types";
@@ -39,15 +39,15 @@ describe("Markdown in bubbles", () => {
     expect(openExternalUrl).toHaveBeenCalledWith("https://example.com/docs");
   });
 
-  it("renders GFM tables, highlighted fenced code, plain fences as blocks and inline code inline", () => {
+  it("renders GFM tables, highlighted fenced code, plain fences as blocks and inline code inline", async () => {
     const content = "| a | b |\n|---|---|\n| 1 | 2 |\n\n```ts\nconst x: number = 1;\n```\n\n```\nplain\n  indented\n```\n\nuse `inline` here";
     render(<MessageList messages={[message("m1", "assistant", content)]} isStreaming={false} markdownComponents={createMarkdownComponents()} />);
     expect(screen.getByRole("table")).toBeInTheDocument();
     const blocks = screen.getAllByTestId("code-block");
     expect(blocks).toHaveLength(2);
     expect(within(blocks[0]).getByText("ts")).toBeInTheDocument();
-    const keyword = Array.from(blocks[0].querySelectorAll<HTMLElement>("span.token")).find((s) => s.textContent === "const");
-    expect(keyword?.style.color).toBeTruthy();
+    const keyword = () => Array.from(blocks[0].querySelectorAll<HTMLElement>("span.token")).find((s) => s.textContent === "const");
+    await waitFor(() => expect(keyword()?.style.color).toBeTruthy());
     expect(blocks[1].querySelector("pre")?.textContent).toBe("plain\n  indented");
     expect(screen.getByText("inline").tagName).toBe("CODE");
     expect(screen.getByText("inline").closest("[data-testid=code-block]")).toBeNull();

@@ -87,7 +87,7 @@ describe("popout chat page", () => {
       await page.getByRole("table").waitFor();
       await expect.poll(() => page.getByRole("cell", { name: "$20" }).count()).toBe(1);
       const code = page.getByTestId("code-block");
-      expect(await code.locator("span.token").count()).toBeGreaterThan(2);
+      await expect.poll(() => code.locator("span.token").count()).toBeGreaterThan(2);
       await expect.poll(() => code.getByText("ts", { exact: true }).count()).toBe(1);
 
       await page.getByRole("button", { name: "Tell me more" }).click();

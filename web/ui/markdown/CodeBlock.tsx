@@ -1,20 +1,14 @@
-import { createContext, memo, useContext, useMemo, type CSSProperties, type ReactNode } from "react";
-import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
-import oneDark from "react-syntax-highlighter/dist/esm/styles/prism/one-dark";
+import { createContext, lazy, memo, Suspense, useContext, useMemo, type ReactNode } from "react";
 import { Check, Copy } from "lucide-react";
 
 import { cn } from "../cn";
 import { collapsedJsonSummary, flattenText } from "./codeText";
-import { createTokenRenderer } from "./codeTokens";
 import { copyText, useTimedValue } from "./useTimedValue";
 
 type CopyState = "idle" | "copied" | "error";
 
-// The highlighted body keeps the dark style's own background in both themes:
-// its token colours are chosen for it and fade on a light surface.
-const CODE_STYLE: CSSProperties = { margin: 0, padding: "0.6em 0.8em", fontSize: "0.8em", borderRadius: 0 };
-const THEME: Record<string, CSSProperties> = oneDark;
-const renderTokens = createTokenRenderer(THEME);
+// Until the highlighter has loaded, the code shows plain.
+const HighlightedCode = lazy(() => import("./HighlightedCode"));
 
 // Highlighting costs far more than the text it colours: a block that is still
 // growing is shown plain until its reply moves past it, and a very long one
@@ -56,22 +50,17 @@ function CodeBlockImpl({ children, className }: CodeBlockProps) {
 
   const streaming = useContext(StreamingCode);
   const highlighted = language !== undefined && !streaming && code.length <= MAX_HIGHLIGHTED_CHARS;
-  const body = highlighted ? (
-    <SyntaxHighlighter
-      language={language}
-      style={THEME}
-      customStyle={CODE_STYLE}
-      PreTag="div"
-      wrapLines={false}
-      wrapLongLines={false}
-      renderer={renderTokens}
-    >
-      {code}
-    </SyntaxHighlighter>
-  ) : (
+  const plain = (
     <pre className="m-0 overflow-x-auto font-mono" style={{ padding: "0.6em 0.8em", fontSize: "0.8em" }}>
       <code>{code}</code>
     </pre>
+  );
+  const body = highlighted ? (
+    <Suspense fallback={plain}>
+      <HighlightedCode code={code} language={language} />
+    </Suspense>
+  ) : (
+    plain
   );
 
   const withHeader = language !== undefined || copy !== "idle";
