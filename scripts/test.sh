@@ -32,10 +32,34 @@ stage() {
   if ! timed "$name" "$@"; then failed+=("$name"); fi
 }
 
+# A stage that runs beside the next one: its report and time follow that
+# stage's. Its time is its own, not the pair's.
+beside_name="" beside_pid="" beside_log=""
+start_beside() {
+  beside_name=$1 beside_log=$(mktemp)
+  shift
+  ( start=$SECONDS; status=0; "$@" || status=$?; echo $((SECONDS - start)) >"$beside_log.time"; exit "$status" ) >"$beside_log" 2>&1 &
+  beside_pid=$!
+}
+finish_beside() {
+  [ -n "$beside_pid" ] || return 0
+  local status=0
+  wait "$beside_pid" || status=$?
+  echo "=== $beside_name"
+  cat "$beside_log"
+  timings+=("$(printf '%7s  %s' "$(date -u -d "@$(cat "$beside_log.time" 2>/dev/null || echo 0)" +%H:%M:%S)" "$beside_name (beside the host tests)")")
+  rm -f "$beside_log" "$beside_log.time"
+  ((status == 0)) || failed+=("$beside_name")
+  beside_pid=""
+}
+
 jobs=$(nproc)
+# The type check keeps one core busy; the host tests leave cores idle while
+# their windows start and wait, so the two share the time.
+[ -f web/package.json ] && start_beside "web type check" npm --prefix web run --silent typecheck
 stage "host tests" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" --timeout 600
+finish_beside
 if [ -f web/package.json ]; then
-  stage "web type check" npm --prefix web run --silent typecheck
   stage "web unit tests" npm --prefix web run --silent test
   [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" npm --prefix web run --silent test:e2e:all
 fi

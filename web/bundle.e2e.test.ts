@@ -3,16 +3,19 @@ import { createHash } from "node:crypto";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { runViteBuild } from "./e2e";
+import { runViteBuild, untilMarked } from "./e2e";
 
 // The shipped build, made with the shared settings file and nothing else.
-// The full browser test run makes it once beforehand (e2e/runShards.mjs) and
-// names it in ZELM_RELEASE_DIST; this file alone makes its own.
+// The full browser test run makes it once beside the tests (e2e/runShards.mjs),
+// names it in ZELM_RELEASE_DIST and marks it done in ZELM_RELEASE_READY; this
+// file alone makes its own.
 let dist: string;
 let made: string | undefined;
 beforeAll(async () => {
   const given = process.env.ZELM_RELEASE_DIST;
   if (given) {
+    const ready = process.env.ZELM_RELEASE_READY;
+    if (ready) await untilMarked(ready, "the release build");
     dist = given;
     return;
   }

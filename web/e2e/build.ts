@@ -86,28 +86,35 @@ export async function buildForTests(): Promise<TestBuild> {
 
 async function sharedBuild(folder: string): Promise<string> {
   const ready = join(folder, "ready");
-  const failed = join(folder, "failed");
   let builder = true;
   try {
     mkdirSync(join(folder, "building"));
   } catch {
     builder = false;
   }
-  if (builder) {
-    try {
-      await viteBuildFor(PORT_STAND_IN, folder);
-      writeFileSync(ready, "");
-    } catch (error) {
-      writeFileSync(failed, String(error));
-      throw error;
-    }
-  } else {
-    while (!existsSync(ready)) {
-      if (existsSync(failed)) throw new Error(`the shared test build failed: ${readFileSync(failed, "utf8")}`);
-      await new Promise((r) => setTimeout(r, 250));
-    }
+  if (!builder) {
+    await untilMarked(ready, "the shared test build");
+    return join(folder, "dist");
+  }
+  try {
+    await viteBuildFor(PORT_STAND_IN, folder);
+    writeFileSync(ready, "");
+  } catch (error) {
+    writeFileSync(`${ready}.failed`, String(error));
+    throw error;
   }
   return join(folder, "dist");
+}
+
+/**
+ * Waits until another process has made something and written the file
+ * `ready`, or failed to and written `ready` + ".failed".
+ */
+export async function untilMarked(ready: string, what: string): Promise<void> {
+  while (!existsSync(ready)) {
+    if (existsSync(`${ready}.failed`)) throw new Error(`${what} failed: ${readFileSync(`${ready}.failed`, "utf8")}`);
+    await new Promise((r) => setTimeout(r, 250));
+  }
 }
 
 function copyWithPort(from: string, to: string, port: number): void {

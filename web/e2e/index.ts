@@ -6,7 +6,7 @@
 export { launchBrowser, fakeHostInitScript, CHROMIUM, type PageOptions, type TestBrowser } from "./browser";
 export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
 export { startStaticServer, type StaticServer } from "./server";
-export { buildForTests, freePort, runViteBuild, testSettingsOverlay } from "./build";
+export { buildForTests, freePort, runViteBuild, testSettingsOverlay, untilMarked } from "./build";
 export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
 export { platformControl, type PlatformControl } from "./platformControl";

@@ -4,11 +4,11 @@
 // two-core machine well, and a part per two cores (up to four) uses a larger
 // one; ZELM_E2E_SHARDS overrides. Each part's report is printed whole when it
 // ends. The release build that bundle.e2e.test.ts inspects is made once,
-// before the parts start, and handed to them in ZELM_RELEASE_DIST (unless that
+// while the parts start, and handed to them in ZELM_RELEASE_DIST (unless that
 // names one already).
 //   node e2e/runShards.mjs [vitest options...]
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,16 +30,20 @@ function buildRelease(outDir) {
   });
 }
 
+// The release build is made beside the parts' test build; bundle.e2e.test.ts
+// waits for the file ZELM_RELEASE_READY names (or its ".failed" twin).
 let releaseWork;
+let releaseBuilt = Promise.resolve(true);
 if (!process.env.ZELM_RELEASE_DIST && (filters.length === 0 || filters.some((f) => "bundle.e2e.test.ts".includes(f)))) {
   releaseWork = mkdtempSync(join(tmpdir(), "zelm-web-release-"));
   const dist = join(releaseWork, "dist");
-  if (!(await buildRelease(dist))) {
-    console.log("=== browser tests: the release build failed");
-    rmSync(releaseWork, { recursive: true, force: true });
-    process.exit(1);
-  }
+  const ready = join(releaseWork, "ready");
   process.env.ZELM_RELEASE_DIST = dist;
+  process.env.ZELM_RELEASE_READY = ready;
+  releaseBuilt = buildRelease(dist).then((built) => {
+    writeFileSync(built ? ready : `${ready}.failed`, built ? "" : "vite build failed");
+    return built;
+  });
 }
 
 // Where the parts find the one test build (see buildForTests).
@@ -65,6 +69,10 @@ for (const run of pending) {
   console.log(`=== browser tests, part ${index} of ${shards}: ${code === 0 ? "passed" : `failed (exit ${code})`}`);
   process.stdout.write(output);
   if (code !== 0) failed += 1;
+}
+if (!(await releaseBuilt)) {
+  console.log("=== browser tests: the release build failed");
+  failed += 1;
 }
 if (releaseWork) rmSync(releaseWork, { recursive: true, force: true });
 rmSync(sharedBuild, { recursive: true, force: true });
