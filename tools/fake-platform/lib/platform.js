@@ -64,6 +64,10 @@ export async function startFakePlatform(options = {}) {
       else res.destroy();
     });
   });
+  // A client reuses an idle connection until shortly before the server's
+  // keep-alive ends; on a busy machine its clock lags and it can send on a
+  // connection the server is closing. A long keep-alive keeps the two apart.
+  server.keepAliveTimeout = 60_000;
 
   async function handle(req, res) {
     if (handlePreflight(req, res)) return;

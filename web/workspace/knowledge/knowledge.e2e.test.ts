@@ -98,7 +98,7 @@ describe("knowledge documents", () => {
       await openKnowledge(page);
       await treeItem(page, "onboarding.md").click();
       const doc = docView(page);
-      await doc.getByRole("heading", { name: "Onboarding" }).waitFor();
+      await doc.getByRole("heading", { name: "Onboarding", exact: true }).waitFor();
 
       for (const line of ["Bring a laptop.", "Bring a laptop and a charger."]) {
         await doc.getByRole("button", { name: "Edit" }).click();
