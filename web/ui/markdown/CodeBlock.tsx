@@ -7,8 +7,17 @@ import { copyText, useTimedValue } from "./useTimedValue";
 
 type CopyState = "idle" | "copied" | "error";
 
-// Until the highlighter has loaded, the code shows plain.
-const HighlightedCode = lazy(() => import("./HighlightedCode"));
+function PlainCode({ code }: { code: string }) {
+  return (
+    <pre className="m-0 overflow-x-auto font-mono" style={{ padding: "0.6em 0.8em", fontSize: "0.8em" }}>
+      <code>{code}</code>
+    </pre>
+  );
+}
+
+// Until the highlighter has loaded, the code shows plain; if it cannot load,
+// the code stays plain rather than taking the reply down with it.
+const HighlightedCode = lazy(() => import("./HighlightedCode").catch(() => ({ default: PlainCode })));
 
 // Highlighting costs far more than the text it colours: a block that is still
 // growing is shown plain until its reply moves past it, and a very long one
@@ -50,11 +59,7 @@ function CodeBlockImpl({ children, className }: CodeBlockProps) {
 
   const streaming = useContext(StreamingCode);
   const highlighted = language !== undefined && !streaming && code.length <= MAX_HIGHLIGHTED_CHARS;
-  const plain = (
-    <pre className="m-0 overflow-x-auto font-mono" style={{ padding: "0.6em 0.8em", fontSize: "0.8em" }}>
-      <code>{code}</code>
-    </pre>
-  );
+  const plain = <PlainCode code={code} />;
   const body = highlighted ? (
     <Suspense fallback={plain}>
       <HighlightedCode code={code} language={language} />
