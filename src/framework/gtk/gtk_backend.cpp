@@ -17,6 +17,7 @@
 #include "gobject_ptr.hpp"
 #include "media_capture.hpp"
 #include "native_window.hpp"
+#include "render_mode.hpp"
 #include "origin.hpp"
 
 namespace zelm::gtk {
@@ -77,6 +78,9 @@ public:
         webkit_settings_set_enable_developer_extras(settings, options_.devtools);
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.console_to_stdout);
         webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+        if (!options_.gpu_compositing) {
+            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        }
         // A page restored from the back/forward cache would not run the init
         // script again and keep a token that died when it was left; loaded
         // anew it gets a working one.
@@ -758,6 +762,7 @@ GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths&
 #endif
     options.media_capture = context.media_capture;
     options.host_certificates = context.host_certificates;
+    options.gpu_compositing = gpu_render_node_usable();
     return options;
 }
 

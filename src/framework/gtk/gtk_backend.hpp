@@ -17,6 +17,9 @@ struct GtkBackendOptions {
     // Every window's icon, and GTK's default icon list; empty for none.
     RgbaImage window_icon;
     bool devtools = false;
+    // Composites the pages through the GPU; without one, the engine paints
+    // them on the CPU instead of running its compositor on a software GL.
+    bool gpu_compositing = true;
     // Sends the pages' console messages to standard output (for tests).
     bool console_to_stdout = false;
     // Decides the pages' microphone and camera requests; unset refuses all.
@@ -28,8 +31,8 @@ struct GtkBackendOptions {
 };
 
 // Options for this build: developer tools as the build setting says, website
-// data under the app's per-user directories, the context's capture check and
-// the context's host certificates.
+// data under the app's per-user directories, the context's capture check,
+// the context's host certificates, and GPU compositing where there is a GPU.
 GtkBackendOptions default_gtk_options(const AppContext& context, const AppPaths& paths);
 
 // Opens the display and starts the web engine's context. Fails with a
