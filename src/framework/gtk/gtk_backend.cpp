@@ -17,8 +17,8 @@
 #include "gobject_ptr.hpp"
 #include "media_capture.hpp"
 #include "native_window.hpp"
-#include "render_mode.hpp"
 #include "origin.hpp"
+#include "render_mode.hpp"
 
 namespace zelm::gtk {
 
