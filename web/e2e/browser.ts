@@ -84,7 +84,6 @@ export function fakeHostInitScript(): string {
   return fakeHostScript;
 }
 
-
 /**
  * Starts a Chromium that test files reach through `connectBrowser`: one per
  * run, since starting one costs seconds on a busy machine and every page gets
