@@ -3,6 +3,7 @@ import { BrowserRouter } from "react-router";
 import { IdentityChangeWatcher, PersistAfterInvalidation, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
 import { chatTransportRegistry, DesktopChatBridge } from "../chat";
 import { RouteTracker } from "./RouteTracker";
+import { TrayMenuPages } from "./TrayMenuPages";
 import { AppRoutes } from "./routes";
 
 const releaseChatConnections = () => chatTransportRegistry.releaseAll();
@@ -13,6 +14,7 @@ export function App() {
       <PersistAfterInvalidation />
       <BrowserRouter>
         <RouteTracker />
+        <TrayMenuPages />
         <IdentityChangeWatcher onIdentityChange={releaseChatConnections} />
         <ZelmApiProvider>
           <DesktopChatBridge />

@@ -82,6 +82,32 @@ describe("signed-in app shell in a browser", () => {
     });
   });
 
+  it("the tray's Settings… opens Settings in the main window, whatever page it showed", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await signIn(page);
+      await navItems(page).filter({ hasText: "Usage" }).click();
+      await waitForPath(page, "/usage");
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "settings"));
+      await waitForPath(page, "/settings");
+      await page.getByRole("heading", { level: 1, name: "Settings" }).waitFor();
+      // Items not named for a page leave the page where it is.
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "open-home"));
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "constructor"));
+      await page.getByRole("heading", { level: 1, name: "Settings" }).waitFor();
+      expect(await path(page)).toBe("/settings");
+    });
+  });
+
+  it("a popout window that hears the tray's Settings… stays on its chat", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openSignedIn(page, web.origin, "/chat/agt_atlas7k2m?fakeWindow=popout-chat");
+      await page.getByRole("textbox", { name: "Message" }).waitFor();
+      await page.waitForFunction(() => window.__ZELM_FAKE_HOST__!.listenedEvents().includes("tray-click"));
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "settings"));
+      expect(await path(page)).toBe("/chat/agt_atlas7k2m?fakeWindow=popout-chat");
+    });
+  });
+
   it("a deep-link event from the host opens the agent's chat in the main window, with the sidebar", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await signIn(page);

@@ -87,6 +87,33 @@ describe("ways back in the main window", () => {
     });
   });
 
+  it("Add another account leads to a sign-in page with a way back to the signed-in account, which stays as it was", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      const account = page.getByRole("button", { name: /Ada Lovelace/ });
+      await account.click();
+      await page.getByRole("menuitem", { name: "Add another account" }).click();
+      await page.getByRole("form", { name: "Sign in" }).waitFor();
+      await button(page, "Back").click();
+      await waitForPath(page, "/");
+      await sidebar(page).waitFor();
+      await account.click();
+      // Still the one account signed in before, and the active one.
+      const accounts = page.getByRole("menu", { name: "Account menu" }).getByRole("menuitemradio");
+      expect(await accounts.count()).toBe(1);
+      expect(await accounts.getAttribute("aria-checked")).toBe("true");
+      expect(await accounts.textContent()).toContain("Ada Lovelace");
+    });
+  });
+
+  it("the sign-in page offers no way back while nobody is signed in", async () => {
+    await web.withPage({}, async (page) => {
+      await page.goto(web.origin + "/sign-in");
+      await page.getByRole("form", { name: "Sign in" }).waitFor();
+      expect(await button(page, "Back").count()).toBe(0);
+    });
+  });
+
   it("plan selection opened first goes Home", async () => {
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, "/select-plan");

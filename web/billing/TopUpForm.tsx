@@ -90,7 +90,9 @@ export function TopUpForm({ onTopUp, bare = false, disabled: unavailable = false
         step={1}
         placeholder={`Min ${formatCents(MIN_TOP_UP_CENTS)}`}
         value={custom}
-        disabled={disabled}
+        disabled={unavailable}
+        // Read-only rather than disabled while a top-up runs, so the field Enter was pressed in keeps the focus.
+        readOnly={processing}
         onChange={(event) => {
           setCustom(event.target.value);
           setPreset(null);

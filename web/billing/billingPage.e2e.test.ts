@@ -73,6 +73,24 @@ describe("billing page in a browser", () => {
     });
   });
 
+  it("a top-up made with Enter in the custom amount keeps the focus in that field throughout", async () => {
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      standIn.platform.faults.add({ fault: "delay", ms: 2_000, method: "POST", path: "/billing/balance/top-up" });
+      const field = topUpForm(page).getByLabel("Custom amount");
+      await field.fill("30");
+      await field.press("Enter");
+      const fieldFocused = () => field.evaluate((el) => el === document.activeElement);
+      await page.getByText("Processing top-up...").waitFor();
+      expect(await fieldFocused()).toBe(true);
+      await page.getByText("$72.16").first().waitFor();
+      await page.getByText("Processing top-up...").waitFor({ state: "detached" });
+      expect(await field.inputValue()).toBe("");
+      expect(await fieldFocused()).toBe(true);
+      expect(requests("POST", "/billing/balance/top-up").map((e) => e.body)).toEqual([{ amountUsd: 30 }]);
+    });
+  });
+
   it("a failed top-up says so at the top and keeps the typed amount", async () => {
     await web.withPage({}, async (page) => {
       await openBilling(page);

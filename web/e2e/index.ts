@@ -13,4 +13,5 @@ export { platformControl, type PlatformControl } from "./platformControl";
 export { usePlatformStandIn } from "./platform";
 export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
 export { animationsDone, framesDrawn, scrollSettled } from "./settle";
+export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";
 export { openSignedIn, signIn } from "./session";

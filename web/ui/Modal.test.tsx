@@ -126,4 +126,42 @@ describe("Modal", () => {
     expect(event).toBe(false);
     expect(dialog).toHaveFocus();
   });
+
+  it("lets a field that asks for the focus keep it, and what is typed at once with it", () => {
+    render(
+      <Modal open onClose={() => undefined} title="New team">
+        <input aria-label="Name" autoFocus />
+      </Modal>,
+    );
+    frames(3);
+    expect(screen.getByLabelText("Name")).toHaveFocus();
+  });
+
+  it("a dialog opened from a closing one, as its next step, keeps the focus", () => {
+    function Steps() {
+      const [step, setStep] = useState<"pick" | "details" | null>(null);
+      return (
+        <>
+          <button onClick={() => setStep("pick")}>Add</button>
+          <Modal open={step === "pick"} onClose={() => setStep(null)} title="Pick">
+            <button onClick={() => setStep("details")}>Custom</button>
+          </Modal>
+          <Modal open={step === "details"} onClose={() => setStep(null)} title="Details">
+            <input aria-label="Repository URL" autoFocus />
+          </Modal>
+        </>
+      );
+    }
+    render(<Steps />);
+    const add = screen.getByText("Add");
+    add.focus();
+    fireEvent.click(add);
+    frames(3);
+    const custom = screen.getByText("Custom");
+    custom.focus();
+    fireEvent.click(custom);
+    frames(3);
+    act(() => void vi.advanceTimersByTime(250));
+    expect(screen.getByLabelText("Repository URL")).toHaveFocus();
+  });
 });

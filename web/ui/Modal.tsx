@@ -105,10 +105,13 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
       frame(() => setEntered(false));
       closeTimer.current = setTimeout(() => {
         closeTimer.current = null;
+        // A dialog opened from this one (its next step) may hold the focus by now; it keeps it.
+        const focused = document.activeElement;
+        const dialog = dialogRef.current;
+        if (focused === null || focused === document.body || dialog?.contains(focused)) openerRef.current?.focus();
+        openerRef.current = null;
         setMounted(false);
         setEntered(false);
-        openerRef.current?.focus();
-        openerRef.current = null;
       }, MODAL_TRANSITION_MS);
     }
     return () => frames.forEach(cancelAnimationFrame);
@@ -121,8 +124,12 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
     [],
   );
 
+  // A field that asked for the focus as the dialog mounted keeps it, and with
+  // it whatever the user types at once; otherwise the dialog takes the focus,
+  // so a screen reader announces it.
   useEffect(() => {
-    if (entered) dialogRef.current?.focus();
+    const dialog = dialogRef.current;
+    if (entered && dialog && !dialog.contains(document.activeElement)) dialog.focus();
   }, [entered]);
 
   useFocusKeptInside(dialogRef, mounted && open);

@@ -84,24 +84,19 @@ function AgentPage({ agentId }: { agentId: string }) {
     togglePopoutChat(agentId).catch((error: unknown) => setPopoutError(withReason("Couldn't pop out the chat", error)));
   };
 
+  // The panel sits in the document right after the button that shows it, so
+  // Tab goes from that button into the panel; the grid draws it at the left,
+  // the full height of the page.
   return (
-    <div className="flex h-full min-h-0">
-      {panelShown && (
-        <aside aria-label="Agent info" className="w-72 shrink-0 overflow-y-auto border-r border-border">
-          <RegionGuard label="This agent's details" className="m-4">
-            <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
-          </RegionGuard>
-        </aside>
-      )}
-      <div className="flex min-w-0 flex-1 flex-col">
-        <RegionGuard label="This agent's header" className="m-2">
-        <header className="flex flex-wrap items-center justify-between gap-2 border-b border-border px-4 py-2">
+    <div className="grid h-full min-h-0 grid-cols-[auto_minmax(0,1fr)_auto] grid-rows-[auto_auto_minmax(0,1fr)]">
+      <RegionGuard label="This agent's header" className="col-start-2 row-start-1 m-2">
+        <header className="col-start-2 row-start-1 flex min-w-0 flex-wrap items-center justify-between gap-2 border-b border-border py-2 pr-1 pl-4">
           <div className="flex min-w-0 items-center gap-2">
             <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="sm" online={online} />
             <h1 className="truncate text-base font-semibold text-text-primary">{agent.name}</h1>
             <PresenceBadge online={online} showLabel />
           </div>
-          <div className="flex items-center gap-1">
+          <div className="ml-auto flex items-center gap-1">
             <CallButton agent={agent} online={online} />
             {managed && <ChatConsoleToggle view={view} onViewChange={setView} />}
             <IconButton
@@ -113,26 +108,39 @@ function AgentPage({ agentId }: { agentId: string }) {
             >
               <Info size={16} aria-hidden="true" />
             </IconButton>
-            <IconButton size="sm" aria-label="Pop out chat" onClick={popOut}>
-              <PanelTopOpen size={16} aria-hidden="true" />
-            </IconButton>
-            <IconButton size="sm" aria-label="Configure in dashboard" onClick={dashboard.open}>
-              <ExternalLink size={16} aria-hidden="true" />
-            </IconButton>
           </div>
         </header>
-        </RegionGuard>
+      </RegionGuard>
+      {panelShown && (
+        <aside aria-label="Agent info" className="col-start-1 row-span-full min-h-0 w-72 overflow-y-auto border-r border-border">
+          <RegionGuard label="This agent's details" className="m-4">
+            <AgentInfoDrawer agent={agent} online={online} onClose={togglePanel} onAgentUpdate={setRecord} />
+          </RegionGuard>
+        </aside>
+      )}
+      <RegionGuard label="This agent's header" className="col-start-3 row-start-1 m-2">
+        {/* At the foot of the header, beside the other buttons when a narrow window wraps them under the name. */}
+        <div className="col-start-3 row-start-1 flex items-end gap-1 border-b border-border py-2 pr-4">
+          <IconButton size="sm" aria-label="Pop out chat" onClick={popOut}>
+            <PanelTopOpen size={16} aria-hidden="true" />
+          </IconButton>
+          <IconButton size="sm" aria-label="Configure in dashboard" onClick={dashboard.open}>
+            <ExternalLink size={16} aria-hidden="true" />
+          </IconButton>
+        </div>
+      </RegionGuard>
+      <div className="col-span-2 col-start-2 row-start-2">
         {popoutError && <ErrorMessage variant="box" className="m-2">{popoutError}</ErrorMessage>}
         {dashboard.error && <ErrorMessage variant="box" className="m-2">{dashboard.error}</ErrorMessage>}
-        <div className="flex min-h-0 flex-1 flex-col">
-          <RegionGuard label={view === "console" ? "The console" : "The chat"} className="m-4">
-            {view === "console" ? (
-              <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
-            ) : (
-              <AgentChatView agentId={agentId} agentName={agent.name} />
-            )}
-          </RegionGuard>
-        </div>
+      </div>
+      <div className="col-span-2 col-start-2 row-start-3 flex min-h-0 min-w-0 flex-col">
+        <RegionGuard label={view === "console" ? "The console" : "The chat"} className="m-4">
+          {view === "console" ? (
+            <ConsoleLauncher agentId={agentId} agentName={agent.name} status={agent.status} />
+          ) : (
+            <AgentChatView agentId={agentId} agentName={agent.name} />
+          )}
+        </RegionGuard>
       </div>
     </div>
   );

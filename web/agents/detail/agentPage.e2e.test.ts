@@ -178,6 +178,33 @@ describe("agent page", () => {
       await page.getByRole("heading", { name: "Atlas Prime", level: 1 }).waitFor();
     });
   });
+
+  it("the info panel comes next in Tab order after the button that shows it, and the header's last buttons after the panel", async () => {
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, "/agents/agt_atlas7k2m");
+      await page.getByRole("heading", { name: "Atlas", level: 1 }).waitFor();
+      await button(page, "Show agent info").focus();
+      await page.keyboard.press("Enter");
+      await page.getByRole("heading", { name: "Agent Info" }).waitFor();
+      const focused = () =>
+        page.evaluate(() => {
+          const el = document.activeElement;
+          return { inPanel: el?.closest("aside[aria-label='Agent info']") != null, name: el?.getAttribute("aria-label") ?? el?.textContent?.trim() };
+        });
+      expect(await focused()).toEqual({ inPanel: false, name: "Hide agent info" });
+      await page.keyboard.press("Tab");
+      expect(await focused()).toEqual({ inPanel: true, name: "Close" });
+      await page.keyboard.press("Shift+Tab");
+      expect(await focused()).toEqual({ inPanel: false, name: "Hide agent info" });
+      await page.keyboard.press("Tab");
+      let after = await focused();
+      for (let step = 0; after.inPanel && step < 100; step++) {
+        await page.keyboard.press("Tab");
+        after = await focused();
+      }
+      expect(after).toEqual({ inPanel: false, name: "Pop out chat" });
+    });
+  });
 });
 
 /** Each writing button of the agent page: how to reach it, and the one request a press of it sends. */

@@ -11,7 +11,6 @@ import { OnboardingProgress } from "./OnboardingProgress";
 import { completionPayload, landingPath, STEP, type AppliedCode } from "./onboardingModel";
 import { ReferralStep } from "./ReferralStep";
 
-
 function WelcomeStep({ onNext }: { onNext: () => void }) {
   const { user } = useUser();
   const name = user?.firstName ? `, ${user.firstName}` : "";
@@ -56,8 +55,12 @@ export function OnboardingPage() {
   const [agentId, setAgentId] = useState<string | null>(null);
   const [finish, setFinish] = useState<FinishState>({ finishing: false, error: null });
 
-  // A completed or unknown onboarding is never shown.
-  const leave = status.isError || status.data?.completed === true;
+  // A completed or unknown onboarding is never shown, until the user
+  // finishes: from then on he lands where he chose, though the status
+  // refetched after the completion says completed, perhaps before that
+  // landing has rendered.
+  const [finished, setFinished] = useState(false);
+  const leave = !finished && (status.isError || status.data?.completed === true);
   useEffect(() => {
     if (leave) navigate("/", { replace: true });
   }, [leave, navigate]);
@@ -71,9 +74,13 @@ export function OnboardingPage() {
     );
   }
 
-  const land = () => navigate(landingPath(agentId), { replace: true });
+  const land = () => {
+    setFinished(true);
+    navigate(landingPath(agentId), { replace: true });
+  };
 
   const complete = async () => {
+    setFinished(true);
     setFinish({ finishing: true, error: null });
     try {
       const result = await auth.completeOnboarding(completionPayload(applied, agentId));

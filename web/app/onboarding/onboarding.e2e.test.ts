@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { allowHeldRenders, artifactPath, axeFindings, holdRenders, releaseRenders, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -21,6 +21,34 @@ async function signInNewcomer(page: Page) {
 async function toReferral(page: Page) {
   await button(page, "Get Started").click();
   await page.getByRole("heading", { name: "Have a referral code?" }).waitFor();
+}
+
+/** The onboarding status as the page's query cache last stored it. */
+const storedOnboardingStatus = (page: Page) =>
+  page.evaluate(() => {
+    type Stored = { clientState?: { queries?: { queryKey: unknown[]; state: { data?: { completed?: boolean } } }[] } };
+    const stored = JSON.parse(localStorage.getItem("zelm.desktop.reactQuery") ?? "{}") as Stored;
+    const query = stored.clientState?.queries?.find((q) => JSON.stringify(q.queryKey) === '["auth","onboardingStatus"]');
+    return query ? { completed: query.state.data?.completed } : null;
+  });
+
+/** Walks the wizard to a new agent, up to the done step. */
+async function createFirstAgent(page: Page) {
+  await signInNewcomer(page);
+  await toReferral(page);
+  await button(page, "Skip").click();
+  await page.getByLabel("Agent name").fill("Scout");
+  await button(page, "Continue").click();
+  await button(page, "Continue").click();
+  await page.getByRole("heading", { name: "Choose a default model" }).waitFor();
+  await button(page, "Continue").click();
+  await page.getByRole("heading", { name: "Choose a template" }).waitFor();
+  await page.getByTestId("create-agent-wizard").getByRole("button", { name: "Skip", exact: true }).click();
+  await button(page, "Create Agent").click();
+  // The wizard's own success screen hands the new agent to onboarding.
+  await button(page, "Go to Agent").click();
+  await page.getByText("Your first agent has been created").waitFor();
+  expect(posts("/agents/create")).toHaveLength(1);
 }
 
 describe("onboarding of a new user", () => {
@@ -113,25 +141,26 @@ describe("onboarding of a new user", () => {
 
   it("creating the first agent ends on that agent's page", async () => {
     await web.withPage({}, async (page) => {
-      await signInNewcomer(page);
-      await toReferral(page);
-      await button(page, "Skip").click();
-      await page.getByLabel("Agent name").fill("Scout");
-      await button(page, "Continue").click();
-      await button(page, "Continue").click();
-      await page.getByRole("heading", { name: "Choose a default model" }).waitFor();
-      await button(page, "Continue").click();
-      await page.getByRole("heading", { name: "Choose a template" }).waitFor();
-      await page.getByTestId("create-agent-wizard").getByRole("button", { name: "Skip", exact: true }).click();
-      await button(page, "Create Agent").click();
-      await button(page, "Go to Agent").click();
-      await page.getByText("Your first agent has been created").waitFor();
-      const [created] = standIn.platform.log.entries.filter((e) => e.method === "POST" && e.path === "/agents/create");
-      expect(created).toBeDefined();
+      await createFirstAgent(page);
       await button(page, "Go to Agent").click();
       await page.waitForURL(/\/agents\/[^/]+$/);
       const agentId = decodeURIComponent(path(page).split("/").pop()!);
       expect(posts("/auth/onboarding/complete")).toEqual([{ skippedReferral: true, skippedAgent: false, firstAgentId: agentId }]);
+    });
+  });
+
+  it("the status refetched after finishing, answered before the agent's page renders, leaves the landing on the agent", async () => {
+    await web.withPage({}, async (page) => {
+      await allowHeldRenders(page);
+      await createFirstAgent(page);
+      await holdRenders(page);
+      await button(page, "Go to Agent").click();
+      // The refetched status is in the page's cache once the cache's throttled copy in storage holds it.
+      await expect.poll(() => storedOnboardingStatus(page)).toEqual({ completed: true });
+      await releaseRenders(page);
+      await page.getByRole("navigation", { name: "Main" }).waitFor();
+      expect(path(page)).toMatch(/^\/agents\/[^/]+$/);
+      await page.getByRole("heading", { name: "Scout", level: 1 }).waitFor();
     });
   });
 });

@@ -13,13 +13,20 @@ export function ChatSearchBar({ isOpen, onClose, onQueryChange, resultCount }: C
   const field = useRef<HTMLInputElement | null>(null);
   const report = useRef(onQueryChange);
   report.current = onQueryChange;
+  const opener = useRef<HTMLElement | null>(null);
 
   useEffect(() => {
     if (isOpen) {
+      opener.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
       field.current?.focus();
     } else {
       setQuery("");
       report.current("");
+      // The bar has gone with the focus in it; the focus goes back where the search was opened from.
+      const back = opener.current;
+      opener.current = null;
+      const focused = document.activeElement;
+      if (back?.isConnected && (focused === null || focused === document.body)) back.focus();
     }
   }, [isOpen]);
 

@@ -312,6 +312,23 @@ describe("a conversation that survives bad input", () => {
   });
 });
 
+describe("the message search", () => {
+  it("closed with Escape or its close button, gives the focus back to where it was opened from", async () => {
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      const search = page.getByRole("searchbox", { name: "Search messages" });
+      for (const close of [() => search.press("Escape"), () => page.getByRole("button", { name: "Close search" }).click()]) {
+        await composer(page).focus();
+        await page.keyboard.press("Control+f");
+        await expect.poll(() => search.evaluate((el) => el === document.activeElement)).toBe(true);
+        await close();
+        await search.waitFor({ state: "detached" });
+        await expect.poll(() => composer(page).evaluate((el) => el === document.activeElement)).toBe(true);
+      }
+    });
+  });
+});
+
 describe("a conversation that is kept", () => {
   it("reload after a reply shows the conversation again", async () => {
     await web.withPage({}, async (page) => {

@@ -1,7 +1,6 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { Secret, SecretSummary } from "../../api/groups";
-import { MODAL_TRANSITION_MS } from "../../ui";
 import { SecretEditor, type SecretEditorProps } from "./SecretEditor";
 
 const summary: SecretSummary = { secretId: "sec_db0001", secretName: "analytics-db", category: "database", fieldKeys: ["host"], tags: [] };
@@ -46,26 +45,35 @@ describe("SecretEditor", () => {
     expect(screen.getByLabelText("Description")).toHaveValue("Primary");
   });
 
-  it("puts the cursor in the name once open, but not when the user is already in another field", async () => {
-    const view = render(editor({ mode: "create", existing: undefined }));
-    await waitFor(() => expect(screen.getByLabelText("Name")).toHaveFocus());
-    view.unmount();
-
-    // On the dialog's own clock, so a slow machine cannot let the name's
-    // timer fire before the user is in another field.
+  it("puts the cursor in the name as the dialog opens, or once a late stored secret enables it", async () => {
     vi.useFakeTimers();
     try {
-      render(editor({ mode: "create", existing: undefined }));
-      // The dialog takes focus once it has entered, a few frames in.
-      const dialogFocused = () => document.activeElement?.getAttribute("role") === "dialog";
-      for (let frame = 0; frame < 10 && !dialogFocused(); frame++) await vi.advanceTimersByTimeAsync(16);
+      // The dialog mounts and enters over a few frames.
+      const frames = async () => {
+        for (let frame = 0; frame < 5; frame++) await vi.advanceTimersByTimeAsync(17);
+      };
+      const created = render(editor({ mode: "create", existing: undefined }));
+      await frames();
+      expect(screen.getByLabelText("Name")).toHaveFocus();
+      created.unmount();
+
+      const edited = render(editor({ aggregateLoading: true }));
+      await frames();
       expect(screen.getByRole("dialog")).toHaveFocus();
-      const description = screen.getByLabelText("Description");
-      description.focus();
-      await vi.advanceTimersByTimeAsync(MODAL_TRANSITION_MS + 50);
-      expect(description).toHaveFocus();
+      edited.rerender(editor({ aggregate: stored }));
+      expect(screen.getByLabelText("Name")).toHaveFocus();
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  it("leaves the user where he is in the form when the stored secret arrives", async () => {
+    const history = <button type="button">Show history</button>;
+    const view = render(editor({ aggregateLoading: true, historySlot: history }));
+    const inHistory = await screen.findByRole("button", { name: "Show history" });
+    inHistory.focus();
+    view.rerender(editor({ aggregate: stored, historySlot: history }));
+    expect(screen.getByLabelText("Name")).toBeEnabled();
+    expect(inHistory).toHaveFocus();
   });
 });

@@ -2,7 +2,7 @@ import { X } from "lucide-react";
 import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from "react";
 import { SECRET_CATEGORIES } from "../../api";
 import type { Secret, SecretSummary } from "../../api/groups";
-import { Button, Input, MODAL_TRANSITION_MS, Modal, ErrorMessage, errorText, useOnePress } from "../../ui";
+import { Button, Input, Modal, ErrorMessage, errorText, useOnePress } from "../../ui";
 import { SecretField } from "./SecretField";
 import {
   addTag,
@@ -56,15 +56,12 @@ export function SecretEditor(props: SecretEditorProps) {
   }, [mode, filled, aggregate, nextId]);
 
   const waitingForSecret = mode === "edit" && !filled;
+  // While the stored secret loads, the name field is disabled and cannot take
+  // the focus it asks for; once the secret is in, it takes it, unless the user
+  // is already elsewhere in the form.
   useEffect(() => {
-    if (waitingForSecret) return;
-    // The dialog takes focus as it opens; the name field takes it from there,
-    // unless the user is already in another field of the form.
-    const timer = setTimeout(() => {
-      const name = nameRef.current;
-      if (name && !name.form?.contains(document.activeElement)) name.focus();
-    }, MODAL_TRANSITION_MS);
-    return () => clearTimeout(timer);
+    const name = nameRef.current;
+    if (!waitingForSecret && name && !name.form?.contains(document.activeElement)) name.focus();
   }, [waitingForSecret]);
 
   const update = (change: Partial<SecretForm>) => setForm((current) => ({ ...current, ...change }));
@@ -140,7 +137,7 @@ export function SecretEditor(props: SecretEditorProps) {
         )}
         {/* Until the stored secret is in, typing would be lost when it fills the form. */}
         <fieldset disabled={waitingForSecret} className="m-0 flex min-w-0 flex-col gap-4 border-0 p-0">
-          <Input ref={nameRef} label="Name" placeholder="github-prod" value={form.secretName} onChange={(e) => update({ secretName: e.target.value })} />
+          <Input ref={nameRef} autoFocus label="Name" placeholder="github-prod" value={form.secretName} onChange={(e) => update({ secretName: e.target.value })} />
           <Input label="Description" placeholder="Optional" value={form.description} onChange={(e) => update({ description: e.target.value })} />
           <label className="flex flex-col gap-1.5 text-sm text-text-secondary">
             Category
