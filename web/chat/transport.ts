@@ -30,6 +30,12 @@ import { errorText } from "../ui/errorText";
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
 export const RPC_TIMEOUT_MS = 30_000;
+/**
+ * How long an attempt may take from opening the socket to the service's
+ * session frame. A server that accepts the connection and never answers
+ * would otherwise hold the chat at "connecting" for good.
+ */
+export const CONNECT_TIMEOUT_MS = 15_000;
 export const DEFAULT_CLIENT_TYPE = "dashboard";
 
 /** Window events after which a dropped session is tried again at once. */
@@ -39,6 +45,7 @@ const SOCKET_CONNECTING = 0;
 const SOCKET_OPEN = 1;
 
 const CLOSE_NORMAL = 1000;
+const CLOSE_ABNORMAL = 1006;
 const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
@@ -62,6 +69,7 @@ export class ChatTransport {
   private ws: WebSocket | null = null;
   private reconnectAttempt = 0;
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private attemptTimer: ReturnType<typeof setTimeout> | null = null;
   private windowCleanup: (() => void) | null = null;
   private disposed = false;
   /** The connection attempt in flight; concurrent callers share it. */
@@ -304,6 +312,12 @@ export class ChatTransport {
     }
     this.ws = ws;
     this.attachSocketHandlers(ws);
+    this.attemptTimer = setTimeout(() => {
+      this.attemptTimer = null;
+      if (this.ws !== ws) return;
+      this.dropSocket();
+      this.connectionEnded(CLOSE_ABNORMAL, "", false);
+    }, CONNECT_TIMEOUT_MS);
   }
 
   private async fetchToken(getToken: NonNullable<ChatTransportOptions["getToken"]>): Promise<string | null> {
@@ -338,20 +352,25 @@ export class ChatTransport {
     ws.onclose = (event: CloseEvent) => {
       if (!current()) return;
       this.ws = null;
-      this.flushPending("WebSocket closed");
-      // The rest of a reply cut off here never arrives on the next socket:
-      // the reply ends, and so does the agent's working state, or the next
-      // id-less reply would be glued onto it and "Thinking" would stay.
-      this.setState(
-        patchSnapshot(this.state, {
-          messages: this.endActiveMessage(),
-          agentState: "idle",
-          toolActivity: null,
-          activity: markRunningTools(this.state.activity, "interrupted"),
-        }),
-      );
-      this.handleClose(event.code, event.reason, socketError);
+      this.connectionEnded(event.code, event.reason, socketError);
     };
+  }
+
+  private connectionEnded(code: number, reason: string, socketError: boolean): void {
+    this.clearAttemptTimer();
+    this.flushPending("WebSocket closed");
+    // The rest of a reply cut off here never arrives on the next socket:
+    // the reply ends, and so does the agent's working state, or the next
+    // id-less reply would be glued onto it and "Thinking" would stay.
+    this.setState(
+      patchSnapshot(this.state, {
+        messages: this.endActiveMessage(),
+        agentState: "idle",
+        toolActivity: null,
+        activity: markRunningTools(this.state.activity, "interrupted"),
+      }),
+    );
+    this.handleClose(code, reason, socketError);
   }
 
   private handleClose(code: number, reason: string, socketError: boolean): void {
@@ -396,7 +415,10 @@ export class ChatTransport {
     }
     this.cursor = cursor;
     this.setState(next);
-    if (frame.type === "session") this.flushOutbox();
+    if (frame.type === "session") {
+      this.clearAttemptTimer();
+      this.flushOutbox();
+    }
   }
 
   /** Remembers the replies of the conversation being left, whose frames may still arrive. */
@@ -486,6 +508,7 @@ export class ChatTransport {
     const ws = this.ws;
     if (!ws) return;
     this.ws = null;
+    this.clearAttemptTimer();
     try {
       if (code === undefined) ws.close();
       else ws.close(code);
@@ -514,6 +537,12 @@ export class ChatTransport {
       void this.connect();
     }, reconnectDelay(this.reconnectAttempt));
     this.setState(patchSnapshot(this.state, { retryScheduled: true }));
+  }
+
+  private clearAttemptTimer(): void {
+    if (this.attemptTimer === null) return;
+    clearTimeout(this.attemptTimer);
+    this.attemptTimer = null;
   }
 
   private cancelReconnect(): void {
