@@ -1,5 +1,6 @@
-// What the transport tells about a cut reply, a queued message and the cause
-// of a drop, with the service played by hand on an in-memory socket.
+// What the transport tells about a cut reply, a queued or a possibly lost
+// message and the cause of a drop, with the service played by hand on an
+// in-memory socket.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { installFakeWebSocket, type FakeWebSocket } from "./testing/fakeWebSocket";
@@ -129,5 +130,102 @@ describe("messages sent while the socket is down", () => {
       ["Earlier reply", undefined],
       ["typed meanwhile", "failed"],
     ]);
+  });
+});
+
+describe("messages sent on a connection that is then lost", () => {
+  const said = (...texts: string[]) => texts.map((content, i) => ({ id: `u${i}`, role: "user", content, timestamp: i }));
+  const sentTexts = (socket: FakeWebSocket) => socket.sent.filter((f) => f.type === "message").map((f) => f.text);
+  const historyRequests = (socket: FakeWebSocket) => socket.sent.filter((f) => f.type === "req" && f.method === "sessions.get");
+
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+  });
+
+  async function reconnected(sessionId = "ses_1"): Promise<FakeWebSocket> {
+    const before = fake.sockets.length;
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(fake.sockets.length).toBe(before + 1);
+    const socket = fake.latest();
+    socket.accept(sessionId);
+    return socket;
+  }
+
+  it.each([
+    { name: "the history holds it: it is not sent again", history: said("hello"), resent: [], delivery: undefined },
+    { name: "the history lacks it: it goes once more", history: said(), resent: ["hello"], delivery: undefined },
+    {
+      name: "the same words were said before and this time got lost: it goes once more",
+      loaded: said("hello"),
+      history: said("hello"),
+      resent: ["hello"],
+      delivery: undefined,
+    },
+    { name: "the history cannot be read: it shows as not sent", history: null, resent: [], delivery: "failed" },
+    {
+      name: "the service opens another session: it shows as not sent rather than go into that one",
+      announced: "ses_2",
+      history: said(),
+      resent: [],
+      delivery: "failed",
+    },
+  ])("$name", async ({ loaded, history, announced, resent, delivery: expected }) => {
+    const { transport, socket } = await connectedTransport();
+    if (loaded) {
+      const load = transport.loadSession("ses_1");
+      socket.answerLastRequest({ sessionId: "ses_1", messages: loaded });
+      await load;
+    }
+    transport.sendMessage("hello");
+    socket.closeFromService(1006);
+    expect(delivery(transport).at(-1)).toEqual(["hello", "pending"]);
+
+    const next = await reconnected(announced);
+    // Typed while the history is asked for: it waits behind what may go again.
+    transport.sendMessage("typed meanwhile");
+    expect(sentTexts(next)).toEqual([]);
+    expect(historyRequests(next).map((f) => f.params)).toEqual([{ sessionId: "ses_1" }]);
+
+    if (history) next.answerLastRequest({ sessionId: "ses_1", messages: history });
+    else next.receive({ type: "res", id: historyRequests(next)[0].id, ok: false, error: "Unavailable" });
+    expect(sentTexts(next)).toEqual([...resent, "typed meanwhile"]);
+    expect(delivery(transport).slice(-2)).toEqual([
+      ["hello", expected],
+      ["typed meanwhile", undefined],
+    ]);
+  });
+
+  it("a queued message sent as the session comes back, on a connection that closes at once, goes again once the history lacks it", async () => {
+    const { transport, socket } = await connectedTransport();
+    socket.closeFromService(1006);
+    transport.sendMessage("typed offline");
+
+    const second = await reconnected();
+    expect(sentTexts(second)).toEqual(["typed offline"]);
+    second.closeFromService(1006);
+    expect(delivery(transport)).toEqual([["typed offline", "pending"]]);
+
+    const third = await reconnected();
+    third.answerLastRequest({ sessionId: "ses_1", messages: [] });
+    expect(sentTexts(third)).toEqual(["typed offline"]);
+    expect(delivery(transport)).toEqual([["typed offline", undefined]]);
+  });
+
+  it("a message answered before the drop keeps looking sent, and the history settles it with the rest", async () => {
+    const { transport, socket } = await connectedTransport();
+    transport.sendMessage("first");
+    socket.streamReply("r1", "Answer");
+    transport.sendMessage("second");
+    socket.closeFromService(1006);
+    expect(delivery(transport)).toEqual([
+      ["first", undefined],
+      ["Answer", undefined],
+      ["second", "pending"],
+    ]);
+
+    const next = await reconnected();
+    next.answerLastRequest({ sessionId: "ses_1", messages: [...said("first"), { id: "r1", role: "assistant", content: "Answer", timestamp: 2 }] });
+    expect(sentTexts(next)).toEqual(["second"]);
+    expect(delivery(transport).at(-1)).toEqual(["second", undefined]);
   });
 });

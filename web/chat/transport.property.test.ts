@@ -1,15 +1,22 @@
 // Random interleavings of typing, streamed replies, dropped connections and
 // reconnects against an in-memory chat service: whatever happens, no message
-// is shown twice and none the user typed or the service finished goes missing.
+// is shown twice, and none the user typed or the service finished goes
+// missing, not even when a drop loses what the client had just sent.
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { FakeWebSocket, installFakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
 
-/** Answers every user message with a reply streamed in parts, delivered one frame at a time. */
+/**
+ * Answers every user message with a reply streamed in parts, delivered one
+ * frame at a time, and keeps the session's history. It reads what the client
+ * sent only when it is about to send something itself, so a drop loses what
+ * came in on that connection since.
+ */
 class FakeChatService {
   received: string[] = [];
+  history: { id: string; role: "user"; content: string }[] = [];
   queue: object[] = [];
   replies: string[] = [];
   finished = new Set<string>();
@@ -35,8 +42,12 @@ class FakeChatService {
   }
 
   private receive(frame: Record<string, unknown>): void {
+    if (frame.type === "req" && frame.method === "sessions.get") {
+      this.queue.push({ type: "res", id: frame.id, ok: true, data: { sessionId: "s1", messages: [...this.history] } });
+    }
     if (frame.type !== "message") return;
     this.received.push(String(frame.text));
+    this.history.push({ id: `h${this.history.length + 1}`, role: "user", content: String(frame.text) });
     const id = `r${this.replies.length + 1}`;
     const text = `${id}: answer to ${frame.text}`;
     this.replies.push(text);
@@ -64,8 +75,9 @@ class FakeChatService {
   drop(): void {
     const socket = this.current;
     if (!socket || socket.readyState === 3) return;
-    // Whatever the service had not yet sent on this connection is gone with it.
+    // Whatever had not yet been sent or read on this connection is gone with it.
     this.queue = [];
+    this.read.set(socket, socket.sent.length);
     socket.closeFromService();
   }
 
@@ -73,6 +85,7 @@ class FakeChatService {
     const socket = this.current;
     if (socket?.readyState !== 1) return;
     this.participants.add(id);
+    this.history.push({ id, role: "user", content: `from ${id}` });
     const frame = { type: "user-message", messageId: id, text: `from ${id}`, senderId: "u2", senderName: "Ann" };
     socket.receive(frame, frame);
   }
@@ -91,7 +104,7 @@ describe("ChatTransport under drops and reconnects", () => {
     vi.unstubAllGlobals();
   });
 
-  it("shows every message once and sends every typed message once, in order", () => {
+  it("shows every message once and sends every typed message once, in order, unless it shows as not sent", () => {
     fc.assert(
       fc.property(fc.array(action, { maxLength: 60 }), fc.boolean(), (actions, withIds) => {
         const service = new FakeChatService(installFakeWebSocket().sockets, withIds);
@@ -104,17 +117,20 @@ describe("ChatTransport under drops and reconnects", () => {
             typed.push(`t${i}`);
             transport.sendMessage(`t${i}`);
           } else if (step === "accept") service.accept();
-          else if (step === "deliver") service.deliver();
+          else if (step === "deliver") {
+            service.pump();
+            service.deliver();
+          }
           else if (step === "drop") service.drop();
           else if (step === "retry") vi.advanceTimersByTime(30_000);
           else if (step === "focus") window.dispatchEvent(new Event("focus"));
           else service.participantMessage(`p${i}`);
-          service.pump();
         }
 
         // Let the connection come back and the service finish everything it still owes.
         window.dispatchEvent(new Event("focus"));
         service.accept();
+        service.pump();
         while (service.queue.length > 0) {
           service.deliver();
           service.pump();
@@ -126,7 +142,11 @@ describe("ChatTransport under drops and reconnects", () => {
         expect(new Set(messages.map((m) => m.id)).size).toBe(messages.length);
         const own = messages.filter((m) => m.role === "user" && !m.senderId).map((m) => m.content);
         expect(own).toEqual(typed);
-        expect(service.received).toEqual(typed);
+        expect(messages.filter((m) => m.delivery === "pending")).toEqual([]);
+        // One the service could not account for is left to the user, and went at most once.
+        const notSent = new Set(messages.filter((m) => m.delivery === "failed").map((m) => m.content));
+        expect(service.received.filter((t) => !notSent.has(t))).toEqual(typed.filter((t) => !notSent.has(t)));
+        for (const text of notSent) expect(service.received.filter((t) => t === text).length).toBeLessThanOrEqual(1);
         const others = messages.filter((m) => m.senderId).map((m) => m.id);
         expect(others.sort()).toEqual([...service.participants].sort());
 

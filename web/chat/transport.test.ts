@@ -4,7 +4,7 @@ import { ChatTransportRegistry } from "./registry";
 import { buildChatSessionUrl, reconnectDelay } from "./sessionUrl";
 import { startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
 import { letIoSettle, seededRandom, waitUntil } from "./testing/wait";
-import { ChatTransport } from "./transport";
+import { ChatTransport, CONNECT_TIMEOUT_MS } from "./transport";
 import type { ChatTransportOptions, ChatTransportSnapshot } from "./types";
 
 let standIn: ChatStandIn;
@@ -128,6 +128,32 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
       await awaitRetry(earliest, latest);
     }
     expect(transport.getSnapshot().status).toBe("connecting");
+  });
+
+  it.each([
+    {
+      stall: "the upgrade is never answered",
+      under: "connecting",
+      setUp: () => standIn.inject({ fault: "hang", method: "WS", path: "/zelm/session" }),
+    },
+    { stall: "the session is never confirmed", under: "authenticating", setUp: () => standIn.configure({ withholdSession: true }) },
+  ])("an attempt where $stall fails at its time limit, and the back-off follows", async ({ under, setUp }) => {
+    await setUp();
+    useFakeClock();
+    const { transport, reach, attempts } = makeTransport();
+    transport.open();
+    await waitUntil(async () => (await standIn.log()).some((e) => e.method === "WS"), "the upgrade");
+    await reach((s) => s.status === under, "the attempt under way");
+
+    vi.advanceTimersByTime(CONNECT_TIMEOUT_MS - 1);
+    expect(transport.getSnapshot()).toMatchObject({ status: under, firstAttempt: true });
+    vi.advanceTimersByTime(1);
+    expect(transport.getSnapshot()).toMatchObject({ status: "disconnected", firstAttempt: false, retryScheduled: true, error: null });
+
+    await standIn.reset();
+    vi.advanceTimersByTime(2_000);
+    await reach((s) => s.status === "authenticated", "the retried session");
+    expect(attempts).toHaveLength(2);
   });
 
   it("is on its first attempt until that attempt fails, and a retry or a pressed reconnect is not one", async () => {

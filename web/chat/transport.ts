@@ -2,6 +2,7 @@
 // service's frames into snapshots, sends the user's actions, answers requests
 // over the same socket and keeps itself connected.
 
+import { countArrived, countUserMessages, freshLedger, unansweredIds, type DeliveryLedger, type SentMessage } from "./delivery";
 import type { ChatClientFrame, ChatMessageFrame, ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
 import {
@@ -30,6 +31,12 @@ import { errorText } from "../ui/errorText";
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
 export const RPC_TIMEOUT_MS = 30_000;
+/**
+ * How long an attempt may take from opening the socket to the service's
+ * session frame. A server that accepts the connection and never answers
+ * would otherwise hold the chat at "connecting" for good.
+ */
+export const CONNECT_TIMEOUT_MS = 15_000;
 export const DEFAULT_CLIENT_TYPE = "dashboard";
 
 /** Window events after which a dropped session is tried again at once. */
@@ -39,15 +46,11 @@ const SOCKET_CONNECTING = 0;
 const SOCKET_OPEN = 1;
 
 const CLOSE_NORMAL = 1000;
+const CLOSE_ABNORMAL = 1006;
 const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
-
-interface QueuedMessage {
-  messageId: string;
-  frame: ChatMessageFrame;
-}
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
@@ -62,6 +65,7 @@ export class ChatTransport {
   private ws: WebSocket | null = null;
   private reconnectAttempt = 0;
   private reconnectTimer: ReturnType<typeof setTimeout> | null = null;
+  private attemptTimer: ReturnType<typeof setTimeout> | null = null;
   private windowCleanup: (() => void) | null = null;
   private disposed = false;
   /** The connection attempt in flight; concurrent callers share it. */
@@ -76,7 +80,14 @@ export class ChatTransport {
    * pending and go out, in order, as soon as the service confirms the next
    * session; if that can no longer happen they are marked as not sent.
    */
-  private outbox: QueuedMessage[] = [];
+  private outbox: SentMessage[] = [];
+  /**
+   * The messages that went out, for telling after a lost connection which of
+   * them arrived. Until that is settled (`settling`), nothing new goes out, so
+   * what may go again stays ahead of it.
+   */
+  private ledger: DeliveryLedger;
+  private settling: object | null = null;
   /**
    * Frames carry no session id, so a reply still streaming when the user
    * opened another session would go on in that one. Its frames are dropped by
@@ -88,6 +99,8 @@ export class ChatTransport {
   constructor(opts: ChatTransportOptions) {
     this.opts = opts;
     this.state = createInitialChatState(opts.mode ?? "chat", opts.sessionId ?? null);
+    // A session resumed unseen has a history of unknown length.
+    this.ledger = opts.sessionId ? freshLedger(opts.sessionId, null) : freshLedger(null);
   }
 
   subscribe = (listener: ChatTransportListener): (() => void) => {
@@ -149,7 +162,8 @@ export class ChatTransport {
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
     const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
-    const sent = this.outbox.length === 0 && this.send(frame);
+    const canGo = this.outbox.length === 0 && !this.settling && !this.ledger.inDoubt;
+    const sent = canGo && this.sendUserMessage({ messageId, frame });
     if (!sent) this.outbox.push({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
@@ -171,9 +185,11 @@ export class ChatTransport {
   newSession(): void {
     this.leaveReplies();
     this.cursor.activeMessageId = null;
+    const unsent = this.takeUnsent();
+    this.ledger = freshLedger(null);
     this.setState({
       ...this.state,
-      messages: this.takeUnsent(),
+      messages: unsent,
       agentState: "idle",
       suggestions: [],
       activity: [],
@@ -198,20 +214,26 @@ export class ChatTransport {
   }
 
   sendRpc<T = unknown>(method: string, params: Record<string, unknown>): Promise<T> {
-    if (this.ws?.readyState !== SOCKET_OPEN) return Promise.reject(new Error("WebSocket not connected"));
+    return new Promise<T>((resolve, reject) => this.request(method, params, resolve as (data: unknown) => void, reject));
+  }
+
+  /** A request whose answer is handled as its frame arrives, before any frame after it. */
+  private request(method: string, params: Record<string, unknown>, resolve: (data: unknown) => void, reject: (error: Error) => void): void {
+    if (this.ws?.readyState !== SOCKET_OPEN) {
+      reject(new Error("WebSocket not connected"));
+      return;
+    }
     this.rpcCounter += 1;
     const id = `req-${this.rpcCounter}`;
-    return new Promise<T>((resolve, reject) => {
-      const timer = setTimeout(() => {
-        if (this.pendingRpc.delete(id)) reject(new Error(`Request ${method} timed out`));
-      }, RPC_TIMEOUT_MS);
-      this.pendingRpc.set(id, { resolve: resolve as (data: unknown) => void, reject, timer });
-      if (!this.send({ type: "req", id, method, params })) {
-        clearTimeout(timer);
-        this.pendingRpc.delete(id);
-        reject(new Error("WebSocket not connected"));
-      }
-    });
+    const timer = setTimeout(() => {
+      if (this.pendingRpc.delete(id)) reject(new Error(`Request ${method} timed out`));
+    }, RPC_TIMEOUT_MS);
+    this.pendingRpc.set(id, { resolve, reject, timer });
+    if (!this.send({ type: "req", id, method, params })) {
+      clearTimeout(timer);
+      this.pendingRpc.delete(id);
+      reject(new Error("WebSocket not connected"));
+    }
   }
 
   async listSessions(agentId: string, channel?: string): Promise<ChatSessionSummary[]> {
@@ -231,10 +253,12 @@ export class ChatTransport {
     const messages = validMessages(session.messages);
     this.leaveReplies();
     this.cursor.activeMessageId = null;
+    const unsent = this.takeUnsent();
+    this.ledger = freshLedger(sessionId, countUserMessages(session.messages));
     this.setState({
       ...this.state,
       sessionId,
-      messages: [...messages, ...this.takeUnsent()],
+      messages: [...messages, ...unsent],
       agentState: "idle",
       suggestions: [],
       toolActivity: null,
@@ -304,6 +328,12 @@ export class ChatTransport {
     }
     this.ws = ws;
     this.attachSocketHandlers(ws);
+    this.attemptTimer = setTimeout(() => {
+      this.attemptTimer = null;
+      if (this.ws !== ws) return;
+      this.dropSocket();
+      this.connectionEnded(CLOSE_ABNORMAL, "", false);
+    }, CONNECT_TIMEOUT_MS);
   }
 
   private async fetchToken(getToken: NonNullable<ChatTransportOptions["getToken"]>): Promise<string | null> {
@@ -338,20 +368,26 @@ export class ChatTransport {
     ws.onclose = (event: CloseEvent) => {
       if (!current()) return;
       this.ws = null;
-      this.flushPending("WebSocket closed");
-      // The rest of a reply cut off here never arrives on the next socket:
-      // the reply ends, and so does the agent's working state, or the next
-      // id-less reply would be glued onto it and "Thinking" would stay.
-      this.setState(
-        patchSnapshot(this.state, {
-          messages: this.endActiveMessage(),
-          agentState: "idle",
-          toolActivity: null,
-          activity: markRunningTools(this.state.activity, "interrupted"),
-        }),
-      );
-      this.handleClose(event.code, event.reason, socketError);
+      this.connectionEnded(event.code, event.reason, socketError);
     };
+  }
+
+  private connectionEnded(code: number, reason: string, socketError: boolean): void {
+    this.clearAttemptTimer();
+    this.flushPending("WebSocket closed");
+    this.doubtSent();
+    // The rest of a reply cut off here never arrives on the next socket:
+    // the reply ends, and so does the agent's working state, or the next
+    // id-less reply would be glued onto it and "Thinking" would stay.
+    this.setState(
+      patchSnapshot(this.state, {
+        messages: this.endActiveMessage(),
+        agentState: "idle",
+        toolActivity: null,
+        activity: markRunningTools(this.state.activity, "interrupted"),
+      }),
+    );
+    this.handleClose(code, reason, socketError);
   }
 
   private handleClose(code: number, reason: string, socketError: boolean): void {
@@ -396,7 +432,77 @@ export class ChatTransport {
     }
     this.cursor = cursor;
     this.setState(next);
-    if (frame.type === "session") this.flushOutbox();
+    if (frame.type === "session") this.sessionConfirmed(frame.sessionId);
+  }
+
+  private sessionConfirmed(sessionId: string): void {
+    this.clearAttemptTimer();
+    if (this.settling) return;
+    if (this.ledger.inDoubt) {
+      this.settleDoubt(sessionId);
+      return;
+    }
+    if (this.ledger.sessionId === null) this.ledger.sessionId = sessionId;
+    else if (this.ledger.sessionId !== sessionId) this.ledger = freshLedger(sessionId);
+    this.flushOutbox();
+  }
+
+  /** The connection some messages went out on is gone: those not answered yet show as on their way again. */
+  private doubtSent(): void {
+    this.settling = null;
+    const { sent } = this.ledger;
+    if (sent.length === 0) return;
+    this.ledger.inDoubt = true;
+    const unanswered = unansweredIds(this.state.messages, sent);
+    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, unanswered, "pending") }));
+  }
+
+  /**
+   * Asks the service for the history of the session the doubtful messages
+   * went into and sends again those it lacks, unless the service has moved to
+   * another session, where they would land out of place; then what was typed
+   * meanwhile goes. When the history cannot tell, the messages still shown as
+   * on their way show as not sent, and the user decides.
+   */
+  private settleDoubt(announced: string): void {
+    const token = {};
+    this.settling = token;
+    const ledger = this.ledger;
+    // A lost connection or another conversation ends this settling; the next session settles anew.
+    const settle = (history: unknown) => {
+      if (this.settling !== token || this.disposed) return;
+      this.settling = null;
+      this.settle(ledger, announced, history);
+    };
+    if (ledger.sessionId === null) {
+      settle(undefined);
+      return;
+    }
+    const answered = (data: unknown) => settle((data as ChatSession | null)?.messages);
+    this.request("sessions.get", { sessionId: ledger.sessionId }, answered, () => settle(undefined));
+  }
+
+  private settle(ledger: DeliveryLedger, announced: string, history: unknown): void {
+    const arrived = countArrived(history, ledger.held, ledger.sent, new Set(this.state.messages.map((m) => m.id)));
+    const resumed = announced === ledger.sessionId;
+    let again: SentMessage[] = [];
+    let failed: SentMessage[] = [];
+    if (arrived === null) {
+      const waiting = new Set(this.state.messages.filter((m) => m.delivery === "pending").map((m) => m.id));
+      failed = ledger.sent.filter((m) => waiting.has(m.messageId));
+    } else if (resumed) again = ledger.sent.slice(arrived);
+    else failed = ledger.sent.slice(arrived);
+
+    const held = Array.isArray(history) ? countUserMessages(history) : null;
+    this.ledger = resumed ? freshLedger(announced, held) : freshLedger(announced);
+    // Those going again lose their mark as they go, in the flush below.
+    const stillOut = new Set([...again, ...failed]);
+    const arrivedIds = new Set(ledger.sent.filter((m) => !stillOut.has(m)).map((m) => m.messageId));
+    const failedIds = new Set(failed.map((m) => m.messageId));
+    const messages = markDelivery(markDelivery(this.state.messages, arrivedIds, undefined), failedIds, "failed");
+    this.setState(patchSnapshot(this.state, { messages }));
+    this.outbox = [...again, ...this.outbox];
+    this.flushOutbox();
   }
 
   /** Remembers the replies of the conversation being left, whose frames may still arrive. */
@@ -439,8 +545,14 @@ export class ChatTransport {
 
   private flushOutbox(): void {
     const sent = new Set<string>();
-    while (this.outbox.length > 0 && this.send(this.outbox[0].frame)) sent.add(this.outbox.shift()!.messageId);
+    while (this.outbox.length > 0 && this.sendUserMessage(this.outbox[0])) sent.add(this.outbox.shift()!.messageId);
     this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, sent, undefined) }));
+  }
+
+  private sendUserMessage(message: SentMessage): boolean {
+    if (!this.send(message.frame)) return false;
+    this.ledger.sent.push(message);
+    return true;
   }
 
   /** Queued messages can no longer go: they stay on screen as not sent. */
@@ -451,13 +563,17 @@ export class ChatTransport {
   }
 
   /**
-   * The queued messages, marked as not sent, for a conversation that replaces
-   * the current one: they belonged to a session that is gone.
+   * The messages still on their way, queued or after a lost connection,
+   * marked as not sent for a conversation that replaces the current one:
+   * they belonged to a session that is gone.
    */
   private takeUnsent(): ChatMessage[] {
     const ids = new Set(this.outbox.map((q) => q.messageId));
     this.outbox = [];
-    return this.state.messages.filter((m) => ids.has(m.id)).map((m) => ({ ...m, delivery: "failed" as const }));
+    this.settling = null;
+    return this.state.messages
+      .filter((m) => ids.has(m.id) || m.delivery === "pending")
+      .map((m) => ({ ...m, delivery: "failed" as const }));
   }
 
   /** Sends while the socket is open; anything else is dropped. */
@@ -486,6 +602,8 @@ export class ChatTransport {
     const ws = this.ws;
     if (!ws) return;
     this.ws = null;
+    this.clearAttemptTimer();
+    this.doubtSent();
     try {
       if (code === undefined) ws.close();
       else ws.close(code);
@@ -514,6 +632,12 @@ export class ChatTransport {
       void this.connect();
     }, reconnectDelay(this.reconnectAttempt));
     this.setState(patchSnapshot(this.state, { retryScheduled: true }));
+  }
+
+  private clearAttemptTimer(): void {
+    if (this.attemptTimer === null) return;
+    clearTimeout(this.attemptTimer);
+    this.attemptTimer = null;
   }
 
   private cancelReconnect(): void {

@@ -23,9 +23,12 @@ export interface ChatMessage {
   senderId?: string;
   senderName?: string;
   /**
-   * The user's own message that has not gone out: "pending" while it waits
-   * for the connection, "failed" once it can no longer go (its session was
-   * replaced or the connection ended for good). Absent once sent.
+   * The user's own message that has not reached the service for sure:
+   * "pending" while it waits for the connection, or after the connection it
+   * went out on was lost unanswered, until the session's history tells
+   * whether it arrived; "failed" once it can no longer go (its session was
+   * replaced or the connection ended for good) or when the history cannot
+   * tell. Absent once sent, or once the history shows it.
    */
   delivery?: MessageDelivery;
 }

@@ -12,6 +12,8 @@ const MAX_DELAY_MS = 60_000;
 /**
  * One injected fault, taken by the next request that matches it.
  * @typedef {{ fault: "status" | "non-json" | "hang" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number }} Injection
+ *
+ * Method "WS" addresses WebSocket upgrades instead of requests; they only hang.
  */
 
 export class Faults {
@@ -27,6 +29,8 @@ export class Faults {
     if (!Number.isInteger(status) || status < 200 || status > 599) throw new Error("status must be 200-599");
     const times = Number(spec.times ?? 1);
     if (!Number.isInteger(times) || times < 1) throw new Error("times must be a positive integer");
+    const method = typeof spec.method === "string" ? spec.method.toUpperCase() : undefined;
+    if (method === "WS" && fault !== "hang") throw new Error("a WebSocket upgrade can only hang");
     const injection = { fault, status, times };
     if (fault === "delay") {
       const ms = Number(spec.ms);
@@ -38,7 +42,7 @@ export class Faults {
       injection.body = spec.body;
     }
     if (typeof spec.message === "string") injection.message = spec.message;
-    if (typeof spec.method === "string") injection.method = spec.method.toUpperCase();
+    if (method) injection.method = method;
     if (typeof spec.path === "string") injection.path = spec.path;
     if (spec.exact === true) injection.exact = true;
     this.queue.push(injection);
@@ -47,8 +51,17 @@ export class Faults {
 
   /** The fault for this request, if one is waiting; a request path matches by prefix, or whole with `exact`. */
   take(method, path) {
+    return this.takeWhere((i) => !i.method || i.method === method, path);
+  }
+
+  /** The fault for a WebSocket upgrade: only one injected for method "WS", so no fault meant for a request is taken by a socket. */
+  takeUpgrade(path) {
+    return this.takeWhere((i) => i.method === "WS", path);
+  }
+
+  takeWhere(methodMatches, path) {
     const index = this.queue.findIndex(
-      (i) => (!i.method || i.method === method) && (!i.path || (i.exact ? path === i.path : path.startsWith(i.path))),
+      (i) => methodMatches(i) && (!i.path || (i.exact ? path === i.path : path.startsWith(i.path))),
     );
     if (index < 0) return null;
     const injection = this.queue[index];

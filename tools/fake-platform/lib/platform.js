@@ -41,7 +41,7 @@ export async function startFakePlatform(options = {}) {
   for (const module of [...(await loadModules(ROUTES_DIR)), ...(options.routes ?? [])]) module.register(router, state);
   for (const module of [...(await loadModules(WS_DIR)), ...(options.sockets ?? [])]) module.register(sockets, state);
 
-  /** Responses held open by a "hang" fault; ended on reset and close. */
+  /** Responses and upgrading sockets held open by a "hang" fault; ended on reset and close. */
   const hanging = new Set();
   /** Timers of "delay" faults; their requests are dropped on reset and close like hanging ones. */
   const delayed = new Map();
@@ -130,6 +130,12 @@ export async function startFakePlatform(options = {}) {
       return;
     }
     log.add({ method: "WS", path: url.pathname, query: url.search, headers: req.headers, body: undefined });
+    if (faults.takeUpgrade(url.pathname)) {
+      // The connection is accepted and the upgrade never answered.
+      hanging.add(socket);
+      socket.on("close", () => hanging.delete(socket));
+      return;
+    }
     wss.handleUpgrade(req, socket, head, (ws) => handler(ws, req, { url, state, log }));
   });
   const wss = new WebSocketServer({ noServer: true });

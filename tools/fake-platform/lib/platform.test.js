@@ -194,6 +194,34 @@ describe("fake platform", () => {
     assert.deepEqual(await control("state/probe"), { items: ["seed", "late"] });
   });
 
+  test("a hanging upgrade is accepted and never answered until reset, and faults for requests never reach sockets", async () => {
+    await control("inject", { method: "POST", body: { fault: "status", status: 503 } });
+    await control("inject", { method: "POST", body: { fault: "hang", method: "ws", path: "/probe/ws" } });
+    const wsUrl = `${platform.url.replace("http", "ws")}/probe/ws`;
+    const hung = new WebSocket(wsUrl);
+    const events = [];
+    hung.on("open", () => events.push("open"));
+    hung.on("error", () => events.push("error"));
+    const hungClosed = new Promise((resolve) => hung.on("close", resolve));
+    while (!(await control("log")).some((e) => e.method === "WS")) await new Promise((r) => setTimeout(r, 5));
+
+    const next = new WebSocket(wsUrl);
+    await once(next, "open");
+    next.close();
+    assert.equal((await call("/probe/items", { headers: authed })).status, 503);
+
+    await control("reset", { method: "POST" });
+    await hungClosed;
+    assert.deepEqual(events, ["error"]);
+
+    const refused = await call("/__control/inject", {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ fault: "status", method: "WS" }),
+    });
+    assert.equal(refused.status, 400);
+  });
+
   test("the peak counts the matching requests open at one time", async () => {
     await control("inject", { method: "POST", body: { fault: "delay", ms: 300, method: "POST", path: "/probe/items", times: 3 } });
     const post = () =>

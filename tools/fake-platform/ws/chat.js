@@ -19,6 +19,13 @@
 //   sessions          past sessions: { sessionId, agentId, title?, messages };
 //                     "sessions.list" names only those that hold a message
 //   withholdNewSession  "new-session" gets no session frame (the call start's wait runs out)
+//   withholdSession   a new connection gets neither the session nor the
+//                     daemon-status frame: the session is never confirmed
+//   dropOnMessage     one entry per coming message frame, taken in turn: the
+//                     connection ends without a close frame as the message
+//                     arrives, and "lose" loses it on the way (neither kept
+//                     nor recorded) while "keep" keeps it in the session
+//                     unanswered
 //
 // Connections in mode "voice" go to the voice calls (ws/voice.js) once their
 // credentials passed.
@@ -46,6 +53,8 @@ export function defaultChatConfig() {
     deniedAgents: {},
     sessions: [],
     withholdNewSession: false,
+    withholdSession: false,
+    dropOnMessage: [],
   };
 }
 
@@ -137,6 +146,7 @@ class ChatService {
     }
     const resumed = query.get("sessionId");
     connection.sessionId = resumed && this.findSession(resumed) ? resumed : this.createSession(connection.agentId);
+    if (config.withholdSession) return;
     this.send(connection, { type: "session", sessionId: connection.sessionId });
     this.send(connection, { type: "daemon-status", connected: config.daemonConnected && !this.agentStopped(connection.agentId) });
   }
@@ -162,21 +172,38 @@ class ChatService {
     } catch {
       frame = null;
     }
+    const drop = frame?.type === "message" ? this.takeDrop() : undefined;
+    if (drop === "lose") {
+      connection.socket.terminate();
+      return;
+    }
     this.received.push({ connection: connection.id, frame, raw: isBinary ? null : data.toString("utf8") });
     if (!frame || typeof frame !== "object") return;
-    if (frame.type === "message") this.onMessage(connection, frame);
+    if (drop === "keep") {
+      this.keepUserMessage(connection, frame);
+      connection.socket.terminate();
+    } else if (frame.type === "message") this.onMessage(connection, frame);
     else if (frame.type === "req") this.onRequest(connection, frame);
     else if (frame.type === "control") this.onControl(connection, frame);
   }
 
-  onMessage(connection, frame) {
-    const session = this.findSession(connection.sessionId);
-    session?.messages.push({
+  /** The next entry of dropOnMessage, taken out of the configuration. */
+  takeDrop() {
+    const pending = this.state.get("chat")?.dropOnMessage;
+    return Array.isArray(pending) ? pending.shift() : undefined;
+  }
+
+  keepUserMessage(connection, frame) {
+    this.findSession(connection.sessionId)?.messages.push({
       id: `u_${++this.nextMessage}`,
       role: "user",
       content: String(frame.text ?? ""),
       timestamp: Date.now(),
     });
+  }
+
+  onMessage(connection, frame) {
+    this.keepUserMessage(connection, frame);
     const config = this.config();
     if (Array.isArray(config.script)) {
       for (const scripted of config.script) this.send(connection, scripted);

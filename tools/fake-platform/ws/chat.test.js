@@ -157,6 +157,33 @@ describe("chat session socket", () => {
     assert.equal((await second.closed).code, 1006);
   });
 
+  test("withholds the session when told, and ends the connection on chosen messages, losing or keeping each", async () => {
+    await setConfig({ withholdSession: true });
+    const silent = connect();
+    await once(silent.socket, "open");
+    // Whatever the service said on its own would arrive before this.
+    await post("/__chat/send", { frames: [{ type: "status", state: "probe" }] });
+    await silent.waitFor((f) => f.type === "status");
+    assert.deepEqual(silent.frames.map((f) => f.type), ["status"]);
+    silent.socket.close();
+
+    await setConfig({ script: [], dropOnMessage: ["lose", "keep"] });
+    for (const text of ["lost", "kept"]) {
+      const client = connect();
+      await client.waitFor((f) => f.type === "session");
+      client.socket.send(JSON.stringify({ type: "message", text }));
+      assert.equal((await client.closed).code, 1006, text);
+    }
+    const last = connect();
+    await last.waitFor((f) => f.type === "session");
+    last.socket.send(JSON.stringify({ type: "message", text: "answered" }));
+    while ((await get("/__chat/received")).length < 2) await new Promise((r) => setTimeout(r, 5));
+    assert.deepEqual((await get("/__chat/received")).map((r) => r.frame.text), ["kept", "answered"]);
+    const { sessions } = await get("/__control/state/chat");
+    assert.deepEqual(sessions.flatMap((s) => s.messages.map((m) => m.content)), ["kept", "answered"]);
+    assert.equal((await get("/__chat/connections")).filter((c) => c.open).length, 1);
+  });
+
   test("records what the client sent and answers new-session with a new id", async () => {
     const client = connect();
     const first = await client.waitFor((f) => f.type === "session");

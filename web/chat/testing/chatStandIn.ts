@@ -23,6 +23,8 @@ export interface ChatStandInConfig {
   stallMethods?: string[];
   failMethods?: Record<string, string>;
   closeOnConnect?: { code: number; reason?: string } | null;
+  withholdSession?: boolean;
+  dropOnMessage?: ("lose" | "keep")[];
   rejectedTokens?: string[];
   deniedAgents?: Record<string, string>;
   sessions?: { sessionId: string; agentId: string; title?: string; messages: object[] }[];
@@ -32,6 +34,10 @@ export interface ChatStandIn {
   url: string;
   reset(): Promise<void>;
   configure(config: ChatStandInConfig): Promise<void>;
+  /** A fault for the next matching request, or with method "WS" for the next upgrade. */
+  inject(fault: { fault: string; method?: string; path?: string; times?: number }): Promise<void>;
+  /** The requests and upgrades the stand-in has seen since its last reset. */
+  log(): Promise<{ method: string; path: string }[]>;
   connections(): Promise<StandInConnection[]>;
   openConnections(): Promise<StandInConnection[]>;
   received(): Promise<{ connection: number; frame: Record<string, unknown> | null }[]>;
@@ -65,6 +71,8 @@ export async function startChatStandIn(): Promise<ChatStandIn> {
       await call("POST", "/__control/reset");
     },
     configure: (config) => call("PUT", "/__control/state/chat", { ...config }),
+    inject: (fault) => call("POST", "/__control/inject", fault),
+    log: () => call("GET", "/__control/log"),
     connections,
     openConnections: async () => (await connections()).filter((c) => c.open),
     received: () => call("GET", "/__chat/received"),

@@ -157,6 +157,7 @@ describe("AgentChatView tells the truth about the connection", () => {
     await waitFor(() => expect(banner()).toBeNull());
     socket.closeFromService(1006);
     await waitFor(() => expect(banner()).toHaveTextContent("Disconnected — Reconnecting to the chat service…"));
+    expect(screen.getByRole("textbox", { name: "Message" })).toHaveAttribute("placeholder", "Connecting...");
   });
 
   it.each([
@@ -203,6 +204,7 @@ describe("AgentChatView tells the truth about the connection", () => {
     // The session list may still be on its way when the socket closes; the header waits for it to fail.
     await waitFor(() => expect(header()).toHaveTextContent("Disconnected"));
     expect(header()).not.toHaveTextContent(/Online|Connecting/);
+    expect(screen.getByRole("textbox", { name: "Message" })).toHaveAttribute("placeholder", "Not connected");
     for (const place of [banner()!, header()]) expect(within(place).getByRole("button", { name: "Reconnect" })).toBeInTheDocument();
     expect(fake.sockets).toHaveLength(1);
 

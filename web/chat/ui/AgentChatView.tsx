@@ -157,6 +157,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
           error: session.error,
           // A failure is shown as one at once, not as a history still loading.
           isLoading: session.isLoading || (!historyReady && !session.error),
+          isReconnecting: session.isReconnecting,
           agentStopped: agent?.status === "stopped",
         }}
         messages={session.messages}

@@ -66,6 +66,8 @@ export function ChatPanel(props: ChatPanelProps) {
   const { status, messages, activity, activityToggleKey } = props;
   const loading = status.isLoading ?? (!status.wsConnected && !status.error);
   const failure = !loading && !status.wsConnected && status.error ? status.error : null;
+  // A normal close is not retried: the composer is not waiting for a connection then.
+  const notConnected = failure !== null || (!loading && !status.wsConnected && !status.isReconnecting);
 
   const [searchOpen, setSearchOpen] = useState(false);
   const [query, setQuery] = useState("");
@@ -169,7 +171,7 @@ export function ChatPanel(props: ChatPanelProps) {
         onSend={props.onSend}
         getPresignedUrls={props.getPresignedUrls}
         disabled={props.inputDisabled}
-        placeholder={failure ? "Not connected" : undefined}
+        placeholder={notConnected ? "Not connected" : undefined}
         isStreaming={props.isStreaming}
         onCancel={props.onCancel}
       />

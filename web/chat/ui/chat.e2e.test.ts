@@ -363,6 +363,31 @@ describe("a conversation that is kept", () => {
     });
   });
 
+  it("messages typed while the connection keeps dropping each reach the service once", async () => {
+    const config = await control<Record<string, unknown>>("GET", "/__control/state/chat");
+    // The first message arrives before its connection drops; the second is
+    // lost with its connection, and again when it goes once more after the reconnect.
+    await control("PUT", "/__control/state/chat", { ...config, dropOnMessage: ["keep", "lose", "lose"] });
+    const typed = ["arrived before the drop", "lost with the drop"];
+    const kept = async () => {
+      const chat = await control<{ sessions: { agentId: string; messages: { role: string; content: string }[] }[] }>("GET", "/__control/state/chat");
+      return chat.sessions.filter((s) => s.agentId === AGENT).flatMap((s) => s.messages.filter((m) => m.role === "user").map((m) => m.content));
+    };
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      for (const text of typed) {
+        await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
+        await composer(page).fill(text);
+        await composer(page).press("Enter");
+      }
+      await expect.poll(kept, { timeout: 30_000 }).toEqual(typed);
+      await expect.poll(() => page.locator("[data-testid=chat-message][data-delivery]").count(), { timeout: 15_000 }).toBe(0);
+      // Settled: nothing is left to go again.
+      expect(await kept()).toEqual(typed);
+      expect(await bubbles(page, "user").count()).toBe(typed.length);
+    });
+  });
+
   it("a deep link to another agent opens that agent's conversation in the same window", async () => {
     await seedPastSession("ses_juniper", [{ id: "j1", role: "assistant", content: "Juniper here", timestamp: Date.now() }]);
     const config = await control<{ sessions: { agentId: string }[] } & Record<string, unknown>>("GET", "/__control/state/chat");

@@ -5,6 +5,8 @@ export interface ChatConnectionState {
   daemonConnected: boolean | null;
   error: string | null;
   isLoading?: boolean;
+  /** Down, and on its way back by itself; otherwise only Reconnect brings it back. */
+  isReconnecting?: boolean;
   /** The agent's record says it is stopped; only a live runtime report says otherwise. */
   agentStopped?: boolean;
 }
