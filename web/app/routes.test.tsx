@@ -1,5 +1,6 @@
 import { screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { path } from "../api";
 import { resetAuth, signInAs } from "../auth/testing";
 import { renderRoutes, stubPlatform } from "./testing/renderRoutes";
 
@@ -57,6 +58,43 @@ describe("route table, signed in", () => {
     expect(await heading("Agent")).toBeInTheDocument();
     expect(location()).toBe("/agents/a1");
     expect(screen.getByRole("navigation", { name: "Main" })).toBeInTheDocument();
+  });
+});
+
+describe("a page of one record asks for the record its address names", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  const pages = [
+    { address: (id: string) => path`/agents/${id}`, records: "/agents/" },
+    { address: (id: string) => path`/teams/${id}`, records: "/org/teams/" },
+    { address: (id: string) => path`/projects/${id}`, records: "/org/projects/" },
+    { address: (id: string) => path`/chat/${id}`, records: "/agents/" },
+    { address: (id: string) => path`/agent/${id}/chat`, records: "/agents/" },
+  ];
+  const rows = pages.flatMap((page) => ["a/b", "a%2Fb", "a?b", "a#b", "%"].map((id) => ({ ...page, id })));
+
+  it.each(rows)("$id at $records", async ({ address, records, id }) => {
+    const { paths } = stubPlatform();
+    const page = address(id);
+    if (!page.ok) throw new Error(page.error);
+    renderRoutes(page.path);
+    await waitFor(() => expect(paths).toContain(records + encodeURIComponent(id)));
+    // The id the router's own parameters would name: "%2F" read as "/".
+    const misread = id.replace(/%2F/g, "/");
+    if (misread !== id) expect(paths).not.toContain(records + encodeURIComponent(misread));
+  });
+
+  it.each([
+    ["/agents/%2E%2E", "Couldn't load the agent"],
+    ["/teams/%2E%2E", "Something went wrong"],
+    ["/projects/%2E%2E", "Something went wrong"],
+  ])("the id .. at %s is refused in place, and nothing is asked for", async (address, failure) => {
+    const { paths } = stubPlatform();
+    renderRoutes(address);
+    expect(await screen.findByText(new RegExp(failure), undefined, { timeout: 5_000 })).toBeInTheDocument();
+    expect(screen.getAllByText(/Invalid path segment "\.\."/).length).toBeGreaterThan(0);
+    expect(paths.filter((p) => p.includes(".."))).toEqual([]);
+    expect(location()).toBe(address);
   });
 });
 
