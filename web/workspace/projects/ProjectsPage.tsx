@@ -76,7 +76,7 @@ export function ProjectsPage() {
         namePlaceholder: "e.g. Q2 Product Launch",
         descriptionPlaceholder: "What's this project about?",
       }}
-      create={(body) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body)}
+      create={(body, options) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body, options)}
       onCreated={(project) => {
         // The whole domain: the parent's own card counts its sub-projects.
         invalidate(projectQueryKeys.all);

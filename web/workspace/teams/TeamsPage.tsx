@@ -59,7 +59,7 @@ export function TeamsPage() {
         namePlaceholder: "e.g. Engineering",
         descriptionPlaceholder: "What does this team work on?",
       }}
-      create={(body) => teamsApi.createTeam(parent ? { ...body, parentTeamId: parent } : body)}
+      create={(body, options) => teamsApi.createTeam(parent ? { ...body, parentTeamId: parent } : body, options)}
       onCreated={(team) => {
         // The whole domain: the parent's own card counts its sub-teams.
         invalidate(teamQueryKeys.all);
