@@ -353,10 +353,13 @@ export const knowledgeProfile = defineRecordAnswer(
   ),
   "a knowledge profile",
 );
-export const knowledgeDocs = defineListAnswer(
-  "knowledge.docs",
-  as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text })),
-  "files",
+const KnowledgeDocSchema = as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text }));
+/** One page of a scope's documents. */
+export const knowledgeDocs = defineListAnswer("knowledge.docs", KnowledgeDocSchema, "files", "documents");
+/** Every page of a scope's documents, and why the walk stopped short when it did. */
+export const knowledgeDocList = defineRecordAnswer(
+  "knowledge.docList",
+  record({ files: readableList(KnowledgeDocSchema), unfinished: maybe(text) }),
   "documents",
 );
 export const knowledgeRevisions = defineListAnswer(
