@@ -124,6 +124,23 @@ describe("subscription gate", () => {
   });
 });
 
+describe("an unreadable subscription answer", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  it.each([
+    ["an empty answer", {}],
+    ["a null status beside a numeric tier", { status: null, tier: 5 }],
+    ["a status that is an object", { status: { value: "active" } }],
+  ])("%s is a check that failed, never a missing plan", async (_name, subscriptionData) => {
+    stubPlatform({ subscriptionData });
+    renderRoutes("/billing");
+    expect(await screen.findByText(/We couldn't check your subscription/, undefined, { timeout: 5_000 })).toHaveTextContent(
+      "The platform sent a subscription this app cannot read.",
+    );
+    expect(screen.getByRole("button", { name: "Retry" })).toBeInTheDocument();
+  });
+});
+
 describe("onboarding gate", () => {
   beforeEach(() => signInAs("ada@example.test"));
 

@@ -28,6 +28,8 @@ describe("single records", () => {
     ["a profile without links", answers.knowledgeProfile, { about: "We build" }, { about: "We build" }],
     ["a profile whose links are null", answers.knowledgeProfile, { about: "We build", links: null }, { about: "We build" }],
     ["permissions not sent at all", answers.myPermissions, {}, null],
+    ["auto-recharge settings", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "25" }, { enabled: true, thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge settings without amounts", answers.autoRecharge, { enabled: false }, { enabled: false }],
   ])("%s", (_label, answer, data, expected) => {
     expect(read(answer, data)).toEqual({ ok: true, data: expected });
   });
@@ -39,6 +41,9 @@ describe("single records", () => {
     ["a balance in words", answers.balance, { balanceUsd: "lots", lifetimeCreditedUsd: 0, lifetimeUsedUsd: 0, status: "active" }],
     ["a balance that is an empty text", answers.balance, { balanceUsd: "", lifetimeCreditedUsd: 0, lifetimeUsedUsd: 0, status: "active" }],
     ["a profile whose links are not a list", answers.knowledgeProfile, { links: "https://x.test" }],
+    ["auto-recharge switched on in words", answers.autoRecharge, { enabled: "yes", thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge without its switch", answers.autoRecharge, { thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge with an amount in words", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "lots" }],
     [
       "an entitlement with a price in words",
       answers.managedAgentEntitlement,
@@ -103,6 +108,23 @@ describe("lists", () => {
       answers.integrationInstalls,
       { integrations: [null, { integrationId: "sync", desiredStatus: "active", actualStatus: "active" }] },
       [{ integrationId: "sync", desiredStatus: "active", actualStatus: "active" }],
+    ],
+    [
+      "the integration registry: an entry whose supported agents are not a list of names is dropped",
+      answers.integrationRegistry,
+      {
+        integrations: [
+          { id: "slack", name: "Slack", supported_agents: { halvard: true } },
+          { id: "gmail", name: "Gmail", supported_agents: ["halvard", 3] },
+          { id: "notion", name: "Notion", visibility: 1 },
+          { id: "drive", name: "Drive", supported_agents: null, visibility: "public" },
+          { id: "sync", name: "Sync", supported_agents: ["halvard"] },
+        ],
+      },
+      [
+        { id: "drive", name: "Drive", visibility: "public" },
+        { id: "sync", name: "Sync", supported_agents: ["halvard"] },
+      ],
     ],
     [
       "secrets: a description sent as null reads as absent",

@@ -124,8 +124,13 @@ export const usageAllocation = defineRecordAnswer(
   "a usage allowance",
 );
 
-/** Read by `readAutoRecharge`, which checks each member itself. */
-export const autoRecharge = defineRecordAnswer("billing.autoRecharge", record({}).nullable(), "auto-recharge settings", (data) => data ?? null);
+/** Settings whose switch does not read fail their query, so they never reach the form nor the persisted copy. */
+export const autoRecharge = defineRecordAnswer(
+  "billing.autoRecharge",
+  record({ enabled: flag, thresholdUsd: maybe(numeric), amountUsd: maybe(numeric) }).nullable(),
+  "auto-recharge settings",
+  (data) => data ?? null,
+);
 
 export const PaymentMethodSchema = as<PaymentMethod>(
   record({ paymentMethodId: id, brand: maybe(text), last4: maybe(text), isDefault: maybe(flag) }),
@@ -226,7 +231,17 @@ export const integrationInstalls = defineListAnswer(
 
 export const integrationRegistry = defineListAnswer(
   "integrations.registry",
-  as<RegistryEntry>(record({ id: id, name: text, latest: maybe(text), description: maybe(text) })),
+  as<RegistryEntry>(
+    record({
+      id: id,
+      name: text,
+      latest: maybe(text),
+      description: maybe(text),
+      // Which agents may install an entry: an entry that does not say in a readable way is left out.
+      visibility: maybe(text),
+      supported_agents: maybe(z.array(text)),
+    }),
+  ),
   "integrations",
   "integrations",
 );
