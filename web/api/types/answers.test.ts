@@ -127,6 +127,24 @@ describe("lists", () => {
       ],
     ],
     [
+      "memories: one whose time does not read stays, without a time",
+      answers.memoryTimeline,
+      { entries: [{ id: "m1", text: "Tea", timestamp: "yesterday" }, { id: "m2", text: "Coffee", timestamp: "1700000000" }] },
+      [{ id: "m1", text: "Tea" }, { id: "m2", text: "Coffee", timestamp: 1_700_000_000 }],
+    ],
+    [
+      "revisions: one whose time does not read stays, without a time",
+      answers.knowledgeRevisions,
+      { revisions: [{ revisionId: "r1", s3VersionId: "v1", author: "a", authorKind: "user", createdAt: { at: 1 }, byteSize: 1 }] },
+      [{ revisionId: "r1", s3VersionId: "v1", author: "a", authorKind: "user", byteSize: 1 }],
+    ],
+    [
+      "role assignments: one whose date does not read stays, without a date",
+      answers.roleAssignments,
+      { assignments: [{ roleId: "r", subjectType: "user", subjectId: "u", scopeType: "org", scopeId: "o", assignedAt: 17 }] },
+      [{ roleId: "r", subjectType: "user", subjectId: "u", scopeType: "org", scopeId: "o" }],
+    ],
+    [
       "secrets: a description sent as null reads as absent",
       answers.secrets,
       { secrets: [{ secretId: "s1", secretName: "db", category: "database", description: null, fieldKeys: [], tags: [] }] },

@@ -38,6 +38,12 @@ const flag = z.boolean();
 const record = z.looseObject;
 /** An optional member; the platform sends `null` for many it leaves unset, which reads as absent. */
 const maybe = <T extends z.ZodType>(schema: T) => schema.nullish().transform((value) => value ?? undefined);
+/**
+ * A date member: one that does not read is left unset, so it shows as an
+ * unknown date and never costs its record.
+ */
+const dateText = text.optional().catch(undefined);
+const epochSeconds = numeric.optional().catch(undefined);
 /** Read as the type the screens use; the schema checks what they read of it. */
 const as = <T>(schema: z.ZodType) => schema as unknown as z.ZodType<T>;
 
@@ -348,7 +354,7 @@ export const roleAssignments = defineListAnswer(
       subjectId: id,
       scopeType: text,
       scopeId: text,
-      assignedAt: maybe(text),
+      assignedAt: dateText,
     }),
   ),
   "assignments",
@@ -385,7 +391,7 @@ export const knowledgeRevisions = defineListAnswer(
       s3VersionId: text,
       author: text,
       authorKind: text,
-      createdAt: text,
+      createdAt: dateText,
       byteSize: numeric,
       message: maybe(text),
     }),
@@ -403,7 +409,7 @@ export const scopeFacts = defineListAnswer(
 // Memory
 
 const TimelineEntrySchema = as<TimelineEntry>(
-  record({ id: id, topic: maybe(text), tag: maybe(text), timestamp: numeric, text: text }),
+  record({ id: id, topic: maybe(text), tag: maybe(text), timestamp: epochSeconds, text: text }),
 );
 export const memoryStats = defineRecordAnswer(
   "memory.stats",
