@@ -20,6 +20,8 @@ type Stored = Record<string, unknown>;
 interface Kind {
   noun: string;
   list: string;
+  /** Where the platform keeps these records. */
+  records: string;
   slice: string;
   idKey: string;
   record: (id: string, name: string) => Stored;
@@ -35,38 +37,41 @@ const tab = (page: Page, name: string) => page.getByRole("tablist").getByRole("t
 const confirm = (page: Page, dialog: string, button: string) =>
   page.getByRole("dialog", { name: dialog }).getByRole("button", { name: button, exact: true }).click();
 
+/** A team or a project: its card opens with a click, and its Settings tab deletes it after asking. */
+const workspaceKind = (noun: "team" | "project", record: (id: string, name: string) => Stored): Kind => ({
+  noun,
+  list: `/${noun}s`,
+  records: `/org/${noun}s`,
+  slice: `${noun}s`,
+  idKey: `${noun}Id`,
+  record,
+  card: (page, name) => page.getByRole("button", { name: new RegExp(`^${name}`) }),
+  remove: async (page) => {
+    await tab(page, "Settings");
+    await page.getByRole("button", { name: `Delete ${noun}` }).click();
+    await confirm(page, `Delete ${noun}`, "Delete");
+  },
+  kept: () => true,
+});
+
+const CREATED = "2026-01-05T00:00:00Z";
+
 const kinds: Kind[] = [
-  {
-    noun: "team",
-    list: "/teams",
-    slice: "teams",
-    idKey: "teamId",
-    record: (teamId, name) => ({ teamId, name, description: null, parentTeamId: null, members: [], createdAt: "2026-01-05T00:00:00Z" }),
-    card: (page, name) => page.getByRole("button", { name: new RegExp(`^${name}`) }),
-    remove: async (page) => {
-      await tab(page, "Settings");
-      await page.getByRole("button", { name: "Delete team" }).click();
-      await confirm(page, "Delete team", "Delete");
-    },
-    kept: () => true,
-  },
-  {
-    noun: "project",
-    list: "/projects",
-    slice: "projects",
-    idKey: "projectId",
-    record: (projectId, name) => ({ projectId, name, description: null, status: "active", parentProjectId: null, members: [], goals: [], createdAt: "2026-01-05T00:00:00Z" }),
-    card: (page, name) => page.getByRole("button", { name: new RegExp(`^${name}`) }),
-    remove: async (page) => {
-      await tab(page, "Settings");
-      await page.getByRole("button", { name: "Delete project" }).click();
-      await confirm(page, "Delete project", "Delete");
-    },
-    kept: () => true,
-  },
+  workspaceKind("team", (teamId, name) => ({ teamId, name, description: null, parentTeamId: null, members: [], createdAt: CREATED })),
+  workspaceKind("project", (projectId, name) => ({
+    projectId,
+    name,
+    description: null,
+    status: "active",
+    parentProjectId: null,
+    members: [],
+    goals: [],
+    createdAt: CREATED,
+  })),
   {
     noun: "agent",
     list: "/agents",
+    records: "/agents",
     slice: "agents",
     idKey: "agentId",
     record: (agentId, name) => ({ ...(standIn.platform.state.get("agents") as Stored[])[0], agentId, name, status: "stopped" }),
@@ -102,7 +107,7 @@ describe("a record's page names the record its card opened", () => {
         await kind.remove(page);
         await expect.poll(() => pathname(page)).toBe(kind.list);
         const deletes = standIn.platform.log.entries.filter((e) => e.method === "DELETE").map((e) => e.path);
-        expect(deletes.at(-1)).toBe(`/${kind.list === "/agents" ? "agents" : `org${kind.list}`}/${encodeURIComponent(id)}`);
+        expect(deletes.at(-1)).toBe(`${kind.records}/${encodeURIComponent(id)}`);
         expect(deletes).toHaveLength(index + 1);
         const left = remaining();
         expect(left).not.toContain(id);
