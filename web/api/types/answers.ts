@@ -376,10 +376,14 @@ export const knowledgeProfile = defineRecordAnswer(
 );
 const KnowledgeDocSchema = as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text }));
 /** One page of a scope's documents. */
-export const knowledgeDocs = defineListAnswer("knowledge.docs", KnowledgeDocSchema, "files", "documents");
-/** Every page of a scope's documents, and why the walk stopped short when it did. */
+export const knowledgeDocs = defineListAnswer("knowledge.docPage", KnowledgeDocSchema, "files", "documents");
+/**
+ * Every page of a scope's documents, and why the walk stopped short when it
+ * did. It keeps the name the cached list had when it was a bare list, so a
+ * copy persisted then no longer reads and is fetched anew.
+ */
 export const knowledgeDocList = defineRecordAnswer(
-  "knowledge.docList",
+  "knowledge.docs",
   record({ files: readableList(KnowledgeDocSchema), unfinished: maybe(text) }),
   "documents",
 );
