@@ -1,8 +1,8 @@
 import type { MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { Cpu, MessageSquare, Settings } from "lucide-react";
-import type { Agent } from "../api";
-import { AgentStatusBadge, Avatar, Badge, Button, Card, formatPriceUsd } from "../ui";
+import { path, type Agent } from "../api";
+import { AgentStatusBadge, Avatar, Badge, Button, Card, ErrorMessage, formatPriceUsd } from "../ui";
 import { shortModelName } from "./agentList";
 import type { AgentPageState } from "./detail/useAgentViewMode";
 import type { Inclusion } from "./entitlement";
@@ -17,6 +17,7 @@ export interface AgentCardProps {
 
 export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardProps) {
   const navigate = useNavigate();
+  const page = path`/agents/${agent.agentId}`;
   const action = (to: string, state?: AgentPageState) => (event: MouseEvent) => {
     event.stopPropagation();
     navigate(to, { state });
@@ -39,13 +40,17 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
       <div className="flex items-center gap-3">
         <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="md" online={online} />
         <div className="flex min-w-0 items-center gap-2">
-          <button
-            type="button"
-            onClick={() => navigate(`/agents/${encodeURIComponent(agent.agentId)}`)}
-            className="truncate font-semibold text-text-primary after:absolute after:inset-0 after:rounded-[inherit] after:content-[''] focus:outline-none"
-          >
-            {agent.name}
-          </button>
+          {page.ok ? (
+            <button
+              type="button"
+              onClick={() => navigate(page.path)}
+              className="truncate font-semibold text-text-primary after:absolute after:inset-0 after:rounded-[inherit] after:content-[''] focus:outline-none"
+            >
+              {agent.name}
+            </button>
+          ) : (
+            <span className="truncate font-semibold text-text-primary">{agent.name}</span>
+          )}
           <PresenceBadge online={online} />
         </div>
       </div>
@@ -72,16 +77,21 @@ export function AgentCard({ agent, online, inclusion, overageUsd }: AgentCardPro
           <span className="text-text-secondary">Offline</span>
         )}
       </div>
-      <div className="absolute right-3 bottom-3 z-10 flex gap-1.5 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
-      <Button size="sm" variant="secondary" onClick={action(`/agents/${encodeURIComponent(agent.agentId)}`, { view: "chat" })}>
-        <MessageSquare size={12} aria-hidden="true" />
-        Chat
-      </Button>
-      <Button size="sm" variant="secondary" onClick={action(`/agents/${encodeURIComponent(agent.agentId)}`)}>
-        <Settings size={12} aria-hidden="true" />
-        Configure
-      </Button>
-      </div>
+      {page.ok ? (
+        <div className="absolute right-3 bottom-3 z-10 flex gap-1.5 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
+          <Button size="sm" variant="secondary" onClick={action(page.path, { view: "chat" })}>
+            <MessageSquare size={12} aria-hidden="true" />
+            Chat
+          </Button>
+          <Button size="sm" variant="secondary" onClick={action(page.path)}>
+            <Settings size={12} aria-hidden="true" />
+            Configure
+          </Button>
+        </div>
+      ) : (
+        // No address can hold this id: its page cannot be opened, and the card says so rather than open another.
+        <ErrorMessage className="mt-2">{`This agent can't be opened: ${page.error}`}</ErrorMessage>
+      )}
     </Card>
   );
 }

@@ -1,7 +1,7 @@
 import type { CSSProperties } from "react";
 import { Link, useNavigate } from "react-router";
 import { Bot, Plus, Wallet, Wifi } from "lucide-react";
-import type { Agent } from "../api";
+import { path, type Agent } from "../api";
 import { Avatar, Button, EmptyState, PageHeader, Skeleton, SkeletonGrid, StatCard, ErrorMessage, RegionGuard } from "../ui";
 import { AgentCard } from "./AgentCard";
 import { formatBalance, greeting, homeAgents } from "./agentList";
@@ -21,6 +21,7 @@ export interface HomeViewProps {
 export const entrance = (delayMs: number): CSSProperties => ({ animationDelay: `${delayMs}ms` });
 
 const GRID = "grid-cols-1 md:grid-cols-2 lg:grid-cols-3";
+const ONLINE_CHIP = "flex items-center gap-2 rounded-full border border-emerald-500/30 py-1 pr-3 pl-1 text-sm text-text-primary";
 
 export function HomeView({ agents, agentsLoading, agentsError, online, balanceUsd, firstName, orgName, now = new Date() }: HomeViewProps) {
   const navigate = useNavigate();
@@ -71,17 +72,26 @@ export function HomeView({ agents, agentsLoading, agentsError, online, balanceUs
             {`Online now · ${onlineAgents.length}`}
           </h2>
           <ul className="mt-3 flex flex-wrap gap-2">
-            {onlineAgents.map((agent) => (
-              <li key={agent.agentId}>
-                <Link
-                  to={`/agents/${encodeURIComponent(agent.agentId)}`}
-                  className="flex items-center gap-2 rounded-full border border-emerald-500/30 py-1 pr-3 pl-1 text-sm text-text-primary hover:bg-emerald-500/10"
-                >
+            {onlineAgents.map((agent) => {
+              const page = path`/agents/${agent.agentId}`;
+              const chip = (
+                <>
                   <Avatar name={agent.name} avatarUrl={agent.avatarUrl} size="sm" online />
                   {agent.name}
-                </Link>
-              </li>
-            ))}
+                </>
+              );
+              return (
+                <li key={agent.agentId}>
+                  {page.ok ? (
+                    <Link to={page.path} className={`${ONLINE_CHIP} hover:bg-emerald-500/10`}>
+                      {chip}
+                    </Link>
+                  ) : (
+                    <span className={ONLINE_CHIP}>{chip}</span>
+                  )}
+                </li>
+              );
+            })}
           </ul>
         </section>
       )}

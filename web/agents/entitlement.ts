@@ -1,6 +1,7 @@
 // How a plan's managed-agent allocation applies to the organisation's agents.
 // The platform bills; these rules only decide what the screens show.
 import type { Agent, InstanceSize, ManagedAgentEntitlement, SizeTable } from "../api";
+import { readDate } from "../ui/format";
 
 export const INSTANCE_SIZE_ORDER: readonly InstanceSize[] = ["small", "medium", "large"];
 
@@ -120,7 +121,5 @@ export function discountLabel(discount: { percentOff: number; name?: string | nu
 }
 
 export function formatShortDate(date: string | number | Date, locale?: string): string {
-  const value = date instanceof Date ? date : new Date(date);
-  if (Number.isNaN(value.getTime())) return "";
-  return value.toLocaleDateString(locale, { month: "short", day: "numeric", year: "numeric" });
+  return readDate(date)?.toLocaleDateString(locale, { month: "short", day: "numeric", year: "numeric" }) ?? "";
 }

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from "vitest";
-import { ApiClient, type ApiResult } from "./client";
+import { ApiClient, CANCELLED, REQUEST_TIME_LIMIT_MS, TIMED_OUT, type ApiResult } from "./client";
 import { installRecordingFetch, jsonResponse, textResponse } from "./testing/recordingFetch";
 
 const BASE = "https://api.test";
@@ -213,14 +213,12 @@ describe("ApiClient outcomes", () => {
 
 describe("ApiClient requests", () => {
   it("appends the path to the base URL and passes the options through", async () => {
-    const controller = new AbortController();
     net.answer(jsonResponse(200, { data: null }));
-    await makeClient().request("/agents/a1?x=1", { method: "PATCH", body: '{"name":"n"}', signal: controller.signal });
+    await makeClient().request("/agents/a1?x=1", { method: "PATCH", body: '{"name":"n"}' });
     const [call] = net.calls;
     expect(call.url).toBe("https://api.test/agents/a1?x=1");
     expect(call.init.method).toBe("PATCH");
     expect(call.init.body).toBe('{"name":"n"}');
-    expect(call.init.signal).toBe(controller.signal);
   });
 
   it.each([
@@ -262,5 +260,68 @@ describe("ApiClient requests", () => {
 
   it("gives its base URL", () => {
     expect(makeClient().getApiBaseUrl()).toBe(BASE);
+  });
+});
+
+describe("every call ends", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  const never = () => new Promise<never>(() => {});
+  /** A 200 whose body never ends. */
+  const endlessBody = () => new Response(new ReadableStream({ start() {} }), { status: 200 });
+
+  it.each([
+    { name: "the token never comes", getToken: never, answer: null },
+    { name: "the platform never answers", getToken: async () => "tok", answer: never },
+    { name: "the answer's body never ends", getToken: async () => "tok", answer: endlessBody },
+  ])("$name: the call fails once the time limit is up, and its request is aborted", async ({ getToken, answer }) => {
+    if (answer) net.answer(answer);
+    const client = new ApiClient({ apiBaseUrl: BASE, getToken, onAuthFailure });
+    let settled: ApiResult<unknown> | undefined;
+    void client.request("/org/teams", { method: "POST", body: "{}" }).then((r) => (settled = r));
+
+    await vi.advanceTimersByTimeAsync(REQUEST_TIME_LIMIT_MS - 1);
+    expect(settled).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(settled).toStrictEqual({ ok: false, error: TIMED_OUT });
+    for (const call of net.calls) expect(call.init.signal?.aborted).toBe(true);
+    expect(onAuthFailure).not.toHaveBeenCalled();
+  });
+
+  it("a call its caller gives up on fails at once, aborted, and a late token reports no signed-out user", async () => {
+    let giveToken: (token: string | null) => void = () => {};
+    const client = new ApiClient({ apiBaseUrl: BASE, getToken: () => new Promise((resolve) => (giveToken = resolve)), onAuthFailure });
+    const caller = new AbortController();
+    const call = client.request("/org/teams", { method: "POST", body: "{}", signal: caller.signal });
+    caller.abort();
+    expect(await call).toStrictEqual({ ok: false, error: CANCELLED });
+    giveToken(null);
+    await vi.advanceTimersByTimeAsync(REQUEST_TIME_LIMIT_MS);
+    expect(onAuthFailure).not.toHaveBeenCalled();
+    expect(net.calls).toEqual([]);
+  });
+
+  it("a caller that gives up while the platform is silent aborts the request and gets its failure at once", async () => {
+    net.answer(never);
+    const caller = new AbortController();
+    const call = makeClient().request("/org/teams", { method: "POST", body: "{}", signal: caller.signal });
+    await vi.waitFor(() => expect(net.calls).toHaveLength(1));
+    caller.abort();
+    expect(await call).toStrictEqual({ ok: false, error: CANCELLED });
+    expect(net.calls[0].init.signal?.aborted).toBe(true);
+  });
+
+  it("a caller that gave up before the call sends nothing", async () => {
+    const caller = new AbortController();
+    caller.abort();
+    expect(await makeClient().request("/x", { signal: caller.signal })).toStrictEqual({ ok: false, error: CANCELLED });
+    expect(net.calls).toEqual([]);
+  });
+
+  it("a call that answers in time leaves no timer behind", async () => {
+    net.answer(jsonResponse(200, { data: 1 }));
+    expect(await makeClient().request("/x")).toStrictEqual({ ok: true, data: 1 });
+    expect(vi.getTimerCount()).toBe(0);
   });
 });

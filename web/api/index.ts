@@ -1,6 +1,8 @@
 export { ApiClient, type ApiClientOptions, type TokenGetter } from "./client";
 export { unwrap, type ApiResult, type ApiFailure, type ApiError } from "./result";
 export { ID_PREFIXES, prefixedId, createCorrelationId } from "./ids";
+export { path, type Route as BuiltPath } from "./groups/path";
+export type { CallOptions } from "./groups/send";
 export { createApiGroups, type ApiGroups } from "./ApiGroups";
 export {
   ApiContext,

@@ -56,6 +56,10 @@ async function zelmInstall(page: Page) {
   return installed.getByRole("listitem").filter({ has: page.getByText("Zelm", { exact: true }) });
 }
 
+/** A catalogue card of the Integrations dialog. */
+const available = (page: Page, name: string) =>
+  page.getByRole("region", { name: "Available integrations" }).getByRole("listitem").filter({ has: page.getByText(name, { exact: true }) });
+
 const cases: Case[] = [
   {
     name: "the agent page, an agent whose name is null",
@@ -92,6 +96,37 @@ const cases: Case[] = [
       await expect.poll(() => page.locator("[data-agent-id=agt_atlas7k2m]").count()).toBe(0);
     },
     good: (page) => page.locator("[data-agent-id=agt_atlas7k2m]").waitFor(),
+  },
+  {
+    name: "the agent page, a registry entry whose supported agents are an object",
+    page: "/agents/agt_atlas7k2m",
+    path: "/integrations/registry",
+    change: (data) => (list(data, "integrations").find((entry) => entry.id === "github")!.supported_agents = { halvard: true }),
+    // The entry is left out of the catalogue; the rest of the agent's integrations show.
+    wrong: async (page) => {
+      await (await zelmInstall(page)).waitFor();
+      await available(page, "Web Search").waitFor();
+      expect(await available(page, "GitHub").count()).toBe(0);
+    },
+    good: async (page) => {
+      await (await zelmInstall(page)).waitFor();
+      await available(page, "GitHub").waitFor();
+    },
+  },
+  {
+    name: "billing, auto-recharge switched on in words",
+    page: "/billing",
+    path: "/billing/balance/auto-recharge",
+    change: (settings) => (settings.enabled = "yes"),
+    wrong: async (page) => {
+      await page.getByText("The platform sent auto-recharge settings this app cannot read.").first().waitFor();
+      expect(await page.getByRole("button", { name: "Save", exact: true }).isDisabled()).toBe(true);
+    },
+    // The stand-in's settings, never the form's defaults.
+    good: async (page) => {
+      await expect.poll(() => page.getByRole("switch", { name: "Auto-Recharge" }).isChecked()).toBe(true);
+      expect(await page.getByLabel("Top up by $").inputValue()).toBe("25");
+    },
   },
   {
     name: "billing, a balance that is not a number",

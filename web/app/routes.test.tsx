@@ -1,5 +1,6 @@
 import { screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { path } from "../api";
 import { resetAuth, signInAs } from "../auth/testing";
 import { renderRoutes, stubPlatform } from "./testing/renderRoutes";
 
@@ -60,6 +61,43 @@ describe("route table, signed in", () => {
   });
 });
 
+describe("a page of one record asks for the record its address names", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  const pages = [
+    { address: (id: string) => path`/agents/${id}`, records: "/agents/" },
+    { address: (id: string) => path`/teams/${id}`, records: "/org/teams/" },
+    { address: (id: string) => path`/projects/${id}`, records: "/org/projects/" },
+    { address: (id: string) => path`/chat/${id}`, records: "/agents/" },
+    { address: (id: string) => path`/agent/${id}/chat`, records: "/agents/" },
+  ];
+  const rows = pages.flatMap((page) => ["a/b", "a%2Fb", "a?b", "a#b", "%"].map((id) => ({ ...page, id })));
+
+  it.each(rows)("$id at $records", async ({ address, records, id }) => {
+    const { paths } = stubPlatform();
+    const page = address(id);
+    if (!page.ok) throw new Error(page.error);
+    renderRoutes(page.path);
+    await waitFor(() => expect(paths).toContain(records + encodeURIComponent(id)));
+    // The id the router's own parameters would name: "%2F" read as "/".
+    const misread = id.replace(/%2F/g, "/");
+    if (misread !== id) expect(paths).not.toContain(records + encodeURIComponent(misread));
+  });
+
+  it.each([
+    ["/agents/%2E%2E", "Couldn't load the agent"],
+    ["/teams/%2E%2E", "Something went wrong"],
+    ["/projects/%2E%2E", "Something went wrong"],
+  ])("the id .. at %s is refused in place, and nothing is asked for", async (address, failure) => {
+    const { paths } = stubPlatform();
+    renderRoutes(address);
+    expect(await screen.findByText(new RegExp(failure), undefined, { timeout: 5_000 })).toBeInTheDocument();
+    expect(screen.getAllByText(/Invalid path segment "\.\."/).length).toBeGreaterThan(0);
+    expect(paths.filter((p) => p.includes(".."))).toEqual([]);
+    expect(location()).toBe(address);
+  });
+});
+
 describe("route table, signed out", () => {
   beforeEach(() => stubPlatform());
 
@@ -83,6 +121,23 @@ describe("subscription gate", () => {
     renderRoutes("/agents");
     if (shown) expect(await heading("Agents")).toBeInTheDocument();
     else expect(await heading("Subscription required")).toBeInTheDocument();
+  });
+});
+
+describe("an unreadable subscription answer", () => {
+  beforeEach(() => signInAs("ada@example.test"));
+
+  it.each([
+    ["an empty answer", {}],
+    ["a null status beside a numeric tier", { status: null, tier: 5 }],
+    ["a status that is an object", { status: { value: "active" } }],
+  ])("%s is a check that failed, never a missing plan", async (_name, subscriptionData) => {
+    stubPlatform({ subscriptionData });
+    renderRoutes("/billing");
+    expect(await screen.findByText(/We couldn't check your subscription/, undefined, { timeout: 5_000 })).toHaveTextContent(
+      "The platform sent a subscription this app cannot read.",
+    );
+    expect(screen.getByRole("button", { name: "Retry" })).toBeInTheDocument();
   });
 });
 

@@ -1,6 +1,7 @@
-import { Navigate, Route, Routes, useLocation, useParams } from "react-router";
+import type { ComponentType } from "react";
+import { Navigate, Route, Routes, useLocation } from "react-router";
 import type { AgentPageState } from "../agents";
-import { ZelmApiProvider } from "../api";
+import { path, ZelmApiProvider } from "../api";
 import { currentWindowLabel } from "../native";
 import { OAuthCallbackPage, SignInPage } from "./accounts";
 import { RequireAuth } from "./guards/RequireAuth";
@@ -24,12 +25,27 @@ import {
   TeamsPage,
   UsagePage,
 } from "./pages";
+import { routeParam } from "./routeParam";
+
+/** The address's parameter `name` under `pattern`, decoded once (never through the router's own parameters). */
+function useRouteParam(pattern: string, name: string): string | undefined {
+  return routeParam(pattern, useLocation().pathname, name);
+}
+
+/** An agent's page, or the agent list when no address can name the agent. */
+function agentPage(agentId: string | undefined, search = ""): string {
+  const page = path`/agents/${agentId}`;
+  return page.ok ? page.path + search : "/agents";
+}
+
+const AGENT_CHAT_LINK = "/agent/:id/chat";
 
 /** Deep links name the agent's chat; the agent's page is where it lives. */
 export function AgentChatRedirect() {
-  const { id } = useParams();
-  return <Navigate to={`/agents/${id ?? ""}`} replace />;
+  return <Navigate to={agentPage(useRouteParam(AGENT_CHAT_LINK, "id"))} replace />;
 }
+
+const CHAT_ROUTE = "/chat/:agentId";
 
 /**
  * The bare chat page belongs to the popout window. The main window has no
@@ -37,19 +53,28 @@ export function AgentChatRedirect() {
  * chat view, with the sidebar.
  */
 export function ChatRoute() {
-  const { agentId } = useParams();
+  const agentId = useRouteParam(CHAT_ROUTE, "agentId");
   const { search } = useLocation();
   if (currentWindowLabel() === "main") {
     const state: AgentPageState = { view: "chat" };
-    return <Navigate to={`/agents/${encodeURIComponent(agentId ?? "")}${search}`} state={state} replace />;
+    return <Navigate to={agentPage(agentId, search)} state={state} replace />;
   }
   return (
     <RequireAuth>
       <ZelmApiProvider>
-        <PopoutChatPage popout />
+        <PopoutChatPage agentId={agentId} popout />
       </ZelmApiProvider>
     </RequireAuth>
   );
+}
+
+/** The page of one record, handed the id its address names. */
+function RecordPage({ pattern, page: Page }: { pattern: string; page: ComponentType<{ id: string | undefined }> }) {
+  return <Page id={useRouteParam(pattern, "id")} />;
+}
+
+function recordRoute(pattern: string, page: ComponentType<{ id: string | undefined }>) {
+  return <Route key={pattern} path={pattern} element={<RecordPage pattern={pattern} page={page} />} />;
 }
 
 export function AppRoutes() {
@@ -59,17 +84,17 @@ export function AppRoutes() {
       <Route path="/oauth-callback" element={<OAuthCallbackPage />} />
       <Route path="/onboarding" element={<OnboardingRoute />} />
       <Route path="/select-plan" element={<SelectPlanRoute />} />
-      <Route path="/chat/:agentId" element={<ChatRoute />} />
+      <Route path={CHAT_ROUTE} element={<ChatRoute />} />
       <Route element={<ProtectedLayout />}>
         <Route path="/" element={<HomePage />} />
         <Route path="/agents" element={<AgentsPage />} />
         <Route path="/agents/new" element={<CreateAgentPage />} />
-        <Route path="/agents/:id" element={<AgentDetailPage />} />
-        <Route path="/agent/:id/chat" element={<AgentChatRedirect />} />
+        {recordRoute("/agents/:id", AgentDetailPage)}
+        <Route path={AGENT_CHAT_LINK} element={<AgentChatRedirect />} />
         <Route path="/teams" element={<TeamsPage />} />
-        <Route path="/teams/:id" element={<TeamDetailPage />} />
+        {recordRoute("/teams/:id", TeamDetailPage)}
         <Route path="/projects" element={<ProjectsPage />} />
-        <Route path="/projects/:id" element={<ProjectDetailPage />} />
+        {recordRoute("/projects/:id", ProjectDetailPage)}
         <Route path="/knowledge" element={<KnowledgePage />} />
         <Route path="/connections" element={<ConnectionsPage />} />
         <Route path="/settings" element={<SettingsPage />} />

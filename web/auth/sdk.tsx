@@ -14,10 +14,10 @@ import {
 import { dark } from "@clerk/themes";
 import { useCallback, useMemo } from "react";
 import { authAppearance } from "./appearance";
+import { readMemberships, readOrganization } from "./records";
 import type {
   AuthActions,
   AuthMembership,
-  AuthOrganization,
   AuthSdkProviderProps,
   AuthSessionSummary,
   AuthState,
@@ -117,22 +117,15 @@ export function useSessionList(): SessionListState {
   return { isLoaded, sessions: mapped, setActive: toSetActive(setActive) };
 }
 
-function toOrganization(org: { id: string; name: string; hasImage: boolean; imageUrl: string }): AuthOrganization {
-  return { id: org.id, name: org.name, hasImage: org.hasImage, imageUrl: org.imageUrl };
-}
-
 export function useOrganization(): OrganizationState {
   const { isLoaded, organization } = useClerkOrganization();
-  const mapped = useMemo(() => (organization ? toOrganization(organization) : null), [organization]);
+  const mapped = useMemo(() => (organization ? readOrganization(organization) : null), [organization]);
   return { isLoaded, organization: mapped };
 }
 
 export function useOrganizationList(): OrganizationListState {
   const { isLoaded, userMemberships, setActive } = useClerkOrganizationList({ userMemberships: { infinite: true } });
-  const data = useMemo<AuthMembership[]>(
-    () => (userMemberships?.data ?? []).map((m) => ({ organization: toOrganization(m.organization), role: m.role })),
-    [userMemberships?.data],
-  );
+  const data = useMemo<AuthMembership[]>(() => readMemberships(userMemberships?.data ?? []), [userMemberships?.data]);
   return {
     isLoaded,
     userMemberships: {

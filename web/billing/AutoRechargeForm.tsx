@@ -7,16 +7,28 @@ import { AUTO_RECHARGE_DEFAULTS, autoRechargeDraft, type AutoRechargeSettings } 
 import { ErrorMessage } from "../ui";
 
 interface Props {
+  /** The stored settings; null until they have been read. */
   config: AutoRechargeSettings | null;
   onSave: (settings: AutoRechargeSettings) => Promise<void>;
   bare?: boolean;
   disabled?: boolean;
   disabledMessage?: string;
-  /** The stored settings could not be read: saving would overwrite them with defaults, so it is refused. */
+  /** Why the stored settings could not be read. */
   loadError?: string | null;
 }
 
-export function AutoRechargeForm({ config, onSave, bare = false, disabled = false, disabledMessage, loadError = null }: Props) {
+/**
+ * The stored auto-recharge settings as a form. The form starts over from the
+ * settings whenever they arrive or change, and without settings it offers
+ * nothing to save: saving then would put the defaults over values it never
+ * read.
+ */
+export function AutoRechargeForm(props: Props) {
+  const { config } = props;
+  return <AutoRechargeFields key={config ? `${config.enabled}:${config.thresholdUsd}:${config.amountUsd}` : "unread"} {...props} />;
+}
+
+function AutoRechargeFields({ config, onSave, bare = false, disabled = false, disabledMessage, loadError = null }: Props) {
   const [enabled, setEnabled] = useState(config?.enabled ?? AUTO_RECHARGE_DEFAULTS.enabled);
   const [threshold, setThreshold] = useState(String(config?.thresholdUsd ?? AUTO_RECHARGE_DEFAULTS.thresholdUsd));
   const [amount, setAmount] = useState(String(config?.amountUsd ?? AUTO_RECHARGE_DEFAULTS.amountUsd));
@@ -24,7 +36,7 @@ export function AutoRechargeForm({ config, onSave, bare = false, disabled = fals
   const [invalid, setInvalid] = useState<string | null>(null);
   const press = useOnePress();
   const switchId = useId();
-  const blocked = disabled || loadError !== null;
+  const blocked = disabled || config === null;
 
   const save = () => {
     const draft = autoRechargeDraft(enabled, threshold, amount);

@@ -95,13 +95,19 @@ export function BillingPage() {
     }
   };
 
-  /** Reports a failed change at the top of the page and rejects, so the dialog or the row can react too. */
-  const limitChange = (fallback: string) => async (run: () => Promise<unknown>) => {
+  /**
+   * Reports a failed change at the top of the page and rejects, so the dialog
+   * or the row can react too. A change given up on (its dialog closed) is no
+   * failure to report; it may still have reached the platform, so the limits
+   * are read again.
+   */
+  const limitChange = (fallback: string, signal?: AbortSignal) => async (run: () => Promise<unknown>) => {
     setPageError(null);
     try {
       await run();
     } catch (cause) {
-      fail(fallback, cause);
+      if (signal?.aborted) void limits.refetch();
+      else fail(fallback, cause);
       throw cause;
     }
   };
@@ -191,8 +197,10 @@ export function BillingPage() {
                 scopeType="tenant"
                 limits={(limits.data ?? []).filter(isLimit)}
                 error={limits.isError ? limits.error.message : null}
-                onCreate={(limit) => limitChange("Failed to create usage limit")(() => createLimit.mutateAsync(limit))}
-                onUpdate={(limitId, updates) => limitChange("Failed to update usage limit")(() => updateLimit.mutateAsync({ limitId, updates }))}
+                onCreate={(limit, { signal }) => limitChange("Failed to create usage limit", signal)(() => createLimit.mutateAsync({ limit, signal }))}
+                onUpdate={(limitId, updates, { signal }) =>
+                  limitChange("Failed to update usage limit", signal)(() => updateLimit.mutateAsync({ limitId, updates, signal }))
+                }
                 onDelete={(limitId) => limitChange("Failed to delete usage limit")(() => deleteLimit.mutateAsync(limitId))}
               />
             </RegionGuard>

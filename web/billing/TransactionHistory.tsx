@@ -2,6 +2,7 @@ import type { CreditTransaction } from "../api/groups/balance";
 import { Badge } from "../ui/Badge";
 import { DataTable, type DataTableColumn } from "../ui/DataTable";
 import { cn } from "../ui/cn";
+import { readDate } from "../ui/format";
 import { formatSignedUsd, formatUsd } from "./money";
 import { transactionStatus, transactionType } from "./transactions";
 import { ErrorMessage } from "../ui";
@@ -17,8 +18,7 @@ interface Props {
 const DATE_FORMAT: Intl.DateTimeFormatOptions = { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" };
 
 function formatDate(iso: string): string {
-  const date = new Date(iso);
-  return Number.isNaN(date.getTime()) ? "—" : date.toLocaleString(undefined, DATE_FORMAT);
+  return readDate(iso)?.toLocaleString(undefined, DATE_FORMAT) ?? "—";
 }
 
 export function TransactionHistory({ transactions, describeTransaction, bare = false, error = null }: Props) {

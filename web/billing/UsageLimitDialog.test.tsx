@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { UsageLimits } from "./UsageLimits";
 
@@ -28,8 +28,36 @@ describe("usage limit dialog", () => {
     fireEvent.change(screen.getByLabelText("Hourly ($)"), { target: { value: "0.5" } });
     fireEvent.click(screen.getByRole("button", { name: "Create" }));
     expect(await screen.findByText("Caps must be positive numbers")).toBeInTheDocument();
-    expect(onCreate).toHaveBeenCalledWith({ scopeType: "tenant", limitPerHourUsd: 0.5 });
+    expect(onCreate).toHaveBeenCalledWith({ scopeType: "tenant", limitPerHourUsd: 0.5 }, { signal: expect.any(AbortSignal) });
     expect(screen.getByLabelText<HTMLInputElement>("Hourly ($)").value).toBe("0.5");
+  });
+
+  it.each([
+    ["Cancel", () => fireEvent.click(screen.getByRole("button", { name: "Cancel" }))],
+    ["Escape", () => fireEvent.keyDown(screen.getByRole("dialog"), { key: "Escape" })],
+    ["the close button", () => fireEvent.click(screen.getByRole("button", { name: "Close" }))],
+  ])("%s while a save gets no answer gives it up, and Add Limit saves anew", async (_way, leave) => {
+    const signals: (AbortSignal | undefined)[] = [];
+    const onCreate = vi.fn((_limit: unknown, options?: { signal?: AbortSignal }) => {
+      signals.push(options?.signal);
+      return new Promise<void>(() => {});
+    });
+    render(<UsageLimits scopeType="tenant" limits={[]} onCreate={onCreate} onUpdate={noop} onDelete={noop} />);
+    await openDialog("Add Limit");
+    fireEvent.change(screen.getByLabelText("Hourly ($)"), { target: { value: "1" } });
+    fireEvent.click(screen.getByRole("button", { name: "Create" }));
+    await screen.findByRole("button", { name: "Saving..." });
+    expect(screen.getByRole("button", { name: "Cancel" })).toBeEnabled();
+
+    leave();
+    expect(signals[0]?.aborted).toBe(true);
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+
+    await openDialog("Add Limit");
+    fireEvent.change(screen.getByLabelText("Hourly ($)"), { target: { value: "2" } });
+    fireEvent.click(screen.getByRole("button", { name: "Create" }));
+    await waitFor(() => expect(onCreate).toHaveBeenCalledTimes(2));
+    expect(onCreate).toHaveBeenLastCalledWith({ scopeType: "tenant", limitPerHourUsd: 2 }, { signal: expect.any(AbortSignal) });
   });
 
   it("a failed delete ends the row's busy state", async () => {

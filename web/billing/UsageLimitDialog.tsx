@@ -1,4 +1,5 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import type { CallOptions } from "../api";
 import type { UsageLimit } from "../api/groups/balance";
 import { Button } from "../ui/Button";
 import { Input } from "../ui/Input";
@@ -29,16 +30,24 @@ interface Props {
   scopeId?: string;
   showScopePicker?: boolean;
   scopeOptions?: ScopeOptions;
-  onCreate: (limit: Record<string, unknown>) => Promise<void>;
-  onUpdate: (limitId: string, updates: Record<string, unknown>) => Promise<void>;
+  onCreate: (limit: Record<string, unknown>, options: CallOptions) => Promise<void>;
+  onUpdate: (limitId: string, updates: Record<string, unknown>, options: CallOptions) => Promise<void>;
 }
 
+/**
+ * Creates or edits one limit. Closing it (Cancel, Escape, the close button)
+ * gives up on a save in flight: its request is aborted, its outcome dropped,
+ * and the next opening starts free, its press not held by the one given up.
+ */
 export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, showScopePicker = false, scopeOptions = NO_OPTIONS, onCreate, onUpdate }: Props) {
   const [form, setForm] = useState<UsageLimitForm>(() => usageLimitForm(limit, scopeType, scopeId));
   const [filtersOpen, setFiltersOpen] = useState(false);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const press = useOnePress();
+  const saveInFlight = useRef<AbortController | null>(null);
+  // Each opening presses under its own key.
+  const [opening, setOpening] = useState(0);
 
   // Each opening starts from the stored limit, never from an abandoned edit.
   useEffect(() => {
@@ -59,18 +68,34 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
   const save = () => {
     if (payload === null) return;
     press(async () => {
+      const attempt = new AbortController();
+      saveInFlight.current = attempt;
       setSaving(true);
       setError(null);
       try {
-        if (editing) await onUpdate(limit.limitId, payload);
-        else await onCreate(payload);
-        onClose();
+        if (editing) await onUpdate(limit.limitId, payload, { signal: attempt.signal });
+        else await onCreate(payload, { signal: attempt.signal });
+        if (!attempt.signal.aborted) onClose();
       } catch (cause) {
-        setError(errorText(cause, "Failed to save usage limit"));
+        if (!attempt.signal.aborted) setError(errorText(cause, "Failed to save usage limit"));
       } finally {
-        setSaving(false);
+        if (saveInFlight.current === attempt) {
+          saveInFlight.current = null;
+          setSaving(false);
+        }
       }
-    });
+    }, String(opening));
+  };
+
+  const close = () => {
+    const attempt = saveInFlight.current;
+    if (attempt) {
+      saveInFlight.current = null;
+      attempt.abort();
+      setSaving(false);
+      setOpening((n) => n + 1);
+    }
+    onClose();
   };
 
   const subtitle = ["agent", "team", "project"].includes(effective.scopeType)
@@ -80,7 +105,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
   return (
     <Modal
       open={open}
-      onClose={onClose}
+      onClose={close}
       title={editing ? "Edit Usage Limit" : "Add Usage Limit"}
       subtitle={subtitle}
       footer={
@@ -88,7 +113,7 @@ export function UsageLimitDialog({ open, onClose, limit, scopeType, scopeId, sho
           <p className="flex-1 text-sm text-danger" role={error ? "alert" : undefined}>
             {error}
           </p>
-          <Button variant="ghost" disabled={saving} onClick={onClose}>
+          <Button variant="ghost" onClick={close}>
             Cancel
           </Button>
           <Button disabled={saving || payload === null} onClick={save}>

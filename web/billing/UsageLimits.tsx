@@ -1,4 +1,5 @@
 import { useState } from "react";
+import type { CallOptions } from "../api";
 import type { UsageLimit } from "../api/groups/balance";
 import { Badge } from "../ui/Badge";
 import { Button } from "../ui/Button";
@@ -14,8 +15,8 @@ interface Props {
   scopeId?: string;
   limits: UsageLimit[];
   scopeOptions?: ScopeOptions;
-  onCreate: (limit: Record<string, unknown>) => Promise<void>;
-  onUpdate: (limitId: string, updates: Record<string, unknown>) => Promise<void>;
+  onCreate: (limit: Record<string, unknown>, options: CallOptions) => Promise<void>;
+  onUpdate: (limitId: string, updates: Record<string, unknown>, options: CallOptions) => Promise<void>;
   onDelete: (limitId: string) => Promise<void>;
   /** The list could not be read; said instead of "No usage limits configured". */
   error?: string | null;

@@ -182,6 +182,33 @@ describe("billing page in a browser", () => {
     });
   });
 
+  it("Escape gives up on a limit the platform never answers: the request ends, and Add Limit creates anew", async () => {
+    standIn.platform.faults.add({ fault: "hang", method: "POST", path: "/billing/usage-limits", exact: true });
+    await web.withPage({}, async (page) => {
+      await openBilling(page);
+      const dialog = page.getByRole("dialog");
+      await page.getByRole("button", { name: "Add Limit" }).click();
+      await dialog.getByLabel("Weekly ($)").fill("75");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await expect.poll(() => requests("POST", "/billing/usage-limits").length).toBe(1);
+      expect(await dialog.getByRole("button", { name: "Cancel" }).isEnabled()).toBe(true);
+      await page.keyboard.press("Escape");
+      await dialog.waitFor({ state: "detached" });
+      // The app ended the request it gave up on.
+      await expect.poll(() => requests("POST", "/billing/usage-limits")[0].endTick).not.toBeNull();
+
+      await page.getByRole("button", { name: "Add Limit" }).click();
+      await dialog.getByLabel("Weekly ($)").fill("80");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await page.getByText("$80.00/wk").waitFor();
+      expect(requests("POST", "/billing/usage-limits").map((e) => e.body)).toEqual([
+        { scopeType: "tenant", limitPerWeekUsd: 75 },
+        { scopeType: "tenant", limitPerWeekUsd: 80 },
+      ]);
+      expect(await page.getByText(/Failed to create usage limit/).count()).toBe(0);
+    });
+  });
+
   it("without a payment method both forms are disabled with their messages", async () => {
     standIn.platform.state.set("paymentMethods", []);
     await web.withPage({}, async (page) => {

@@ -1,4 +1,4 @@
-export { normalizeSubscriptionStatus, type SubscriptionState } from "./subscriptionStatus";
+export { normalizeSubscriptionStatus, readSubscriptionStatus, UNREADABLE_SUBSCRIPTION, type SubscriptionState } from "./subscriptionStatus";
 export { BILLING_INTERVALS, LAUNCH_OFFER, SELECT_PLAN_TIERS, checkoutUrl, planPrice, type BillingInterval, type PlanPrice, type SelectPlanTier } from "./plans";
 export { centsToUsd, formatCents, formatSignedUsd, formatUsd, parseUsdCents } from "./money";
 export { LaunchOfferBanner } from "./LaunchOfferBanner";

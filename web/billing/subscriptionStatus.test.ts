@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { normalizeSubscriptionStatus } from "./subscriptionStatus";
+import { normalizeSubscriptionStatus, readSubscriptionStatus } from "./subscriptionStatus";
 
 describe("normalizeSubscriptionStatus", () => {
   it.each([
@@ -16,5 +16,19 @@ describe("normalizeSubscriptionStatus", () => {
     [42, "none"],
   ])("%j reads %s", (raw, expected) => {
     expect(normalizeSubscriptionStatus(raw)).toBe(expected);
+  });
+});
+
+describe("readSubscriptionStatus", () => {
+  it.each([
+    [{ status: "trialing", tier: 5 }, "active"],
+    [{ status: "incomplete" }, "none"],
+    [{}, null],
+    [{ status: null, tier: 5 }, null],
+    [{ status: ["active"] }, null],
+    [null, null],
+    ["active", null],
+  ])("%j reads %s", (data, expected) => {
+    expect(readSubscriptionStatus(data)).toBe(expected);
   });
 });

@@ -23,3 +23,36 @@ export function formatFileSize(bytes: number): string {
   if (bytes < 1_048_576) return `${(bytes / 1024).toFixed(1)} KB`;
   return `${(bytes / 1_048_576).toFixed(1)} MB`;
 }
+
+/** How a date the platform sent shows when it names no day a person could mean. */
+export const UNKNOWN_DATE = "Unknown date";
+
+/** Four-digit years only: a later one is no date the platform meant, and would not read as one ("1/1/100000"). */
+const LAST_YEAR = 9999;
+
+/**
+ * The moment a platform value names: a date text, or a count of
+ * milliseconds (seconds with `unit` "s") since 1970. Null when it names none
+ * a person could mean: nothing, no date, or a day outside the years 1 to
+ * 9999 where the viewer is.
+ */
+export function readDate(value: unknown, unit: "ms" | "s" = "ms"): Date | null {
+  let time = NaN;
+  if (value instanceof Date) time = value.getTime();
+  else if (typeof value === "number") time = unit === "s" ? value * 1000 : value;
+  else if (typeof value === "string" && value.trim() !== "") time = Date.parse(value);
+  if (!Number.isFinite(time)) return null;
+  const date = new Date(time);
+  const year = date.getFullYear();
+  return year >= 1 && year <= LAST_YEAR ? date : null;
+}
+
+/** The day of `value` in the viewer's locale, or `UNKNOWN_DATE`. */
+export function formatDate(value: unknown, unit: "ms" | "s" = "ms"): string {
+  return readDate(value, unit)?.toLocaleDateString() ?? UNKNOWN_DATE;
+}
+
+/** The day and time of `value` in the viewer's locale, or `UNKNOWN_DATE`. */
+export function formatDateTime(value: unknown): string {
+  return readDate(value)?.toLocaleString() ?? UNKNOWN_DATE;
+}

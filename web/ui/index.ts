@@ -7,7 +7,16 @@ export { Card, type CardProps } from "./Card";
 export { cn } from "./cn";
 export { DataTable, type DataTableColumn, type DataTableProps } from "./DataTable";
 export { EmptyState } from "./EmptyState";
-export { formatCostUsd, formatFileSize, formatPeriodLabel, formatPriceUsd } from "./format";
+export {
+  formatCostUsd,
+  formatDate,
+  formatDateTime,
+  formatFileSize,
+  formatPeriodLabel,
+  formatPriceUsd,
+  readDate,
+  UNKNOWN_DATE,
+} from "./format";
 export { IconButton, type IconButtonProps } from "./IconButton";
 export { Input, type InputProps } from "./Input";
 export { LoadingState } from "./LoadingState";

@@ -9,6 +9,7 @@ describe("formatWorkspaceDate", () => {
     ["2025-12-31T12:00:00.000Z", "31 Dec 2025"],
     ["2024-02-29T12:00:00+00:00", "29 Feb 2024"],
     ["not a date", "not a date"],
+    ["99999-01-01", "99999-01-01"],
   ])("%s reads %s", (value, text) => expect(formatWorkspaceDate(value)).toBe(text));
 });
 

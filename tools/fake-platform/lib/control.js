@@ -10,8 +10,9 @@ const LOG_LIMIT = 2000;
 const MAX_DELAY_MS = 60_000;
 
 /**
- * One injected fault, taken by the next request that matches it.
- * @typedef {{ fault: "status" | "non-json" | "hang" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number }} Injection
+ * One injected fault, taken by the next request that matches it; `taken`
+ * counts the requests it has answered.
+ * @typedef {{ fault: "status" | "non-json" | "hang" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number, taken: number }} Injection
  *
  * Method "WS" addresses WebSocket upgrades instead of requests; they only hang.
  */
@@ -31,7 +32,7 @@ export class Faults {
     if (!Number.isInteger(times) || times < 1) throw new Error("times must be a positive integer");
     const method = typeof spec.method === "string" ? spec.method.toUpperCase() : undefined;
     if (method === "WS" && fault !== "hang") throw new Error("a WebSocket upgrade can only hang");
-    const injection = { fault, status, times };
+    const injection = { fault, status, times, taken: 0 };
     if (fault === "delay") {
       const ms = Number(spec.ms);
       if (!Number.isInteger(ms) || ms < 0 || ms > MAX_DELAY_MS) throw new Error(`ms must be an integer 0-${MAX_DELAY_MS}`);
@@ -65,6 +66,7 @@ export class Faults {
     );
     if (index < 0) return null;
     const injection = this.queue[index];
+    injection.taken++;
     if (--injection.times === 0) this.queue.splice(index, 1);
     return injection;
   }

@@ -111,7 +111,9 @@ export async function startFakePlatform(options = {}) {
       return send(req, res, { status: injection.status, text: "<html>Bad gateway</html>", headers: { "Content-Type": "text/html" } });
     }
     if (injection?.fault === "body") {
-      return send(req, res, { status: injection.status, text: JSON.stringify(injection.body), headers: { "Content-Type": "application/json" } });
+      // "{{n}}" numbers the answers, so a body can name a new page cursor every time.
+      const text = JSON.stringify(injection.body).replaceAll("{{n}}", String(injection.taken));
+      return send(req, res, { status: injection.status, text, headers: { "Content-Type": "application/json" } });
     }
     if (injection && injection.fault === "status") return send(req, res, fail(injection.status, injection.message ?? defaultMessage(injection.status)));
 

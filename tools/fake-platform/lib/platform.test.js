@@ -143,6 +143,17 @@ describe("fake platform", () => {
     assert.equal(missing.status, 400);
   });
 
+  test("a body fault numbers its answers where the body says {{n}}", async () => {
+    const body = { data: { items: [], cursor: "page-{{n}}", again: "{{n}}{{n}}" } };
+    await control("inject", { method: "POST", body: { fault: "body", path: "/probe/items", body, times: 3 } });
+    const answers = [];
+    for (let i = 0; i < 3; i++) answers.push((await (await call("/probe/items", { headers: authed })).json()).data);
+    assert.deepEqual(
+      answers.map((a) => [a.cursor, a.again]),
+      [["page-1", "11"], ["page-2", "22"], ["page-3", "33"]],
+    );
+  });
+
   test("injected faults hit the next matching call only", async () => {
     await control("inject", { method: "POST", body: { fault: "status", status: 401 } });
     await control("inject", { method: "POST", body: { fault: "status", status: 500, message: "boom", path: "/probe/items" } });

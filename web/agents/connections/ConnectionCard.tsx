@@ -1,4 +1,4 @@
-import { Badge } from "../../ui";
+import { Badge, readDate } from "../../ui";
 import { connectionTitle, isInherited, type ConnectionRecord } from "./connection";
 import { ProviderLogo } from "./ProviderLogo";
 import { providerDisplayName, providerSubscriptionLabel, statusBadge } from "./providers";
@@ -16,9 +16,7 @@ export interface ConnectionCardProps {
 }
 
 function connectedOn(iso: string | undefined): string {
-  if (!iso) return "";
-  const date = new Date(iso);
-  return Number.isNaN(date.getTime()) ? "" : date.toLocaleDateString();
+  return readDate(iso)?.toLocaleDateString() ?? "";
 }
 
 const action =

@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from "react";
-import { Navigate, useLocation, useParams } from "react-router";
+import { Navigate, useLocation } from "react-router";
 import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
@@ -14,8 +14,8 @@ import { agentInfoPanelSetting } from "./settings";
 import { useAgentDashboard } from "./useAgentDashboard";
 import { useAgentViewMode, type AgentPageState } from "./useAgentViewMode";
 
-export function AgentDetailPage() {
-  const { id } = useParams();
+/** The page of the agent `id`, as its address names it. */
+export function AgentDetailPage({ id }: { id: string | undefined }) {
   if (!id) return <Navigate to="/agents" replace />;
   // Keyed by agent: the stored view choice is read again and the console launcher starts afresh.
   return <AgentPage key={id} agentId={id} />;

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { Check, ChevronRight, Copy } from "lucide-react";
 import type { Agent } from "../../api";
-import { Card, cn, IconButton } from "../../ui";
+import { Card, cn, IconButton, readDate } from "../../ui";
 import { formatLastSeen } from "../presence";
 import { AgentInfoRow } from "./AgentInfoRow";
 
@@ -28,8 +28,7 @@ function CopyIdButton({ agentId }: { agentId: string }) {
 }
 
 function formatDate(iso: string | undefined): string {
-  const time = iso ? Date.parse(iso) : NaN;
-  return Number.isFinite(time) ? new Date(time).toLocaleDateString() : "—";
+  return readDate(iso)?.toLocaleDateString() ?? "—";
 }
 
 export function TechnicalDetails({ agent }: { agent: Agent }) {

@@ -1,4 +1,5 @@
 import { useNavigate, useSearchParams } from "react-router";
+import { path } from "../../api";
 import { CreateAgentWizard } from "./CreateAgentWizard";
 import { parsePreselectedSize } from "./rules";
 
@@ -10,7 +11,11 @@ export function CreateAgentPage() {
       <h1 className="sr-only">New agent</h1>
       <CreateAgentWizard
         preselectedSize={parsePreselectedSize(params.get("size"))}
-        onCreated={(agentId) => navigate(`/agents/${encodeURIComponent(agentId)}`)}
+        onCreated={(agentId) => {
+          // An id no address can hold: the list shows the new agent and says why it cannot be opened.
+          const page = path`/agents/${agentId}`;
+          navigate(page.ok ? page.path : "/agents");
+        }}
       />
     </>
   );

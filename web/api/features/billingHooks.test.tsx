@@ -40,9 +40,9 @@ describe("billing mutations", () => {
     {
       name: "create limit",
       hook: useCreateUsageLimit,
-      variables: limit,
+      variables: { limit },
       method: ["balance", "createUsageLimit"],
-      args: [limit],
+      args: [limit, {}],
       keys: [billingKeys.usageLimits(ORG)],
     },
     {
@@ -50,7 +50,7 @@ describe("billing mutations", () => {
       hook: useUpdateUsageLimit,
       variables: { limitId: "lim_1", updates: { limitPerDayUsd: 80 } },
       method: ["balance", "updateUsageLimit"],
-      args: ["lim_1", { limitPerDayUsd: 80 }],
+      args: ["lim_1", { limitPerDayUsd: 80 }, {}],
       keys: [billingKeys.usageLimits(ORG)],
     },
     {
@@ -120,7 +120,7 @@ describe("refetches after a change", () => {
       create: useCreateUsageLimit(),
     }));
     await waitFor(() => expect(result.current.agent.data).toEqual([{ limitId: "agent:agt_1", scopeType: "agent" }]));
-    await act(() => result.current.create.mutateAsync({ scopeType: "tenant", limitPerDayUsd: 5 }));
+    await act(() => result.current.create.mutateAsync({ limit: { scopeType: "tenant", limitPerDayUsd: 5 } }));
     await waitFor(() => expect(listUsageLimits).toHaveBeenCalledTimes(4));
   });
 });

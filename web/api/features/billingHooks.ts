@@ -2,6 +2,7 @@ import { useIsMutating, useQueryClient } from "@tanstack/react-query";
 import type { QueryKey, UseQueryOptions } from "@tanstack/react-query";
 import type { ApiGroups } from "../ApiGroups";
 import type { TransactionQuery } from "../groups/balance";
+import type { CallOptions } from "../groups/send";
 import { member, type Answer } from "../query/answers";
 import { useApiQuery } from "../query/hooks";
 import type { ApiError, ApiResult } from "../result";
@@ -124,11 +125,14 @@ export const useSetAutoRecharge = () =>
   useOrgMutation((api, settings: Settings) => api.balance.setAutoRecharge(settings), (org) => [billingKeys.autoRecharge(org)]);
 
 export const useCreateUsageLimit = () =>
-  useOrgMutation((api, limit: Settings) => api.balance.createUsageLimit(limit), (org) => [billingKeys.usageLimits(org)]);
+  useOrgMutation(
+    (api, { limit, signal }: { limit: Settings } & CallOptions) => api.balance.createUsageLimit(limit, { signal }),
+    (org) => [billingKeys.usageLimits(org)],
+  );
 
 export const useUpdateUsageLimit = () =>
   useOrgMutation(
-    (api, { limitId, updates }: { limitId: string; updates: Settings }) => api.balance.updateUsageLimit(limitId, updates),
+    (api, { limitId, updates, signal }: { limitId: string; updates: Settings } & CallOptions) => api.balance.updateUsageLimit(limitId, updates, { signal }),
     (org) => [billingKeys.usageLimits(org)],
   );
 

@@ -77,7 +77,7 @@ describe("data hooks against the platform stand-in", () => {
     await act(() => result.current.save.mutateAsync({ fileName: "notes/standup.md", content: "# Stand-up\n\nDaily at 9.", message: "Start" }));
     await waitFor(() => expect(result.current.text.data).toBe("# Stand-up\n\nDaily at 9."));
     await waitFor(() => expect(result.current.revisions.data?.map((r) => r.message)).toEqual(["Start"]));
-    await waitFor(() => expect(result.current.docs.data?.map((d) => d.filePath)).toContain("notes/standup.md"));
+    await waitFor(() => expect(result.current.docs.data?.files.map((d) => d.filePath)).toContain("notes/standup.md"));
   });
 
   it("shows an agent's memory, and a memory service that fails as an error", async () => {

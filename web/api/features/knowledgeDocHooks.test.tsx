@@ -7,6 +7,8 @@ import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } 
 import { knowledgeKeys, teamsKeys } from "./keys";
 import { shouldPersistQuery } from "../query/persistence";
 import {
+  DOCS_UNFINISHED,
+  MAX_DOC_PAGES,
   useDeleteKnowledgeDoc,
   useKnowledgeDocContent,
   useKnowledgeDocs,
@@ -67,7 +69,7 @@ describe("document list, revisions and changes", () => {
     const { render } = featureHarness(api);
     let path: string | undefined;
     const { result, rerender } = render(() => ({ docs: useKnowledgeDocs("org", "personal"), revisions: useKnowledgeRevisions("org", "personal", path) }));
-    await waitFor(() => expect(result.current.docs.data).toEqual([{ filePath: "a.md", fileName: "a.md", size: 1, updatedAt: "2026-06-01T00:00:00Z" }]));
+    await waitFor(() => expect(result.current.docs.data).toEqual({ files: [{ filePath: "a.md", fileName: "a.md", size: 1, updatedAt: "2026-06-01T00:00:00Z" }] }));
     expect(result.current.revisions.fetchStatus).toBe("idle");
     path = "a.md";
     rerender();
@@ -75,11 +77,13 @@ describe("document list, revisions and changes", () => {
     expect(api.knowledge.listRevisions).toHaveBeenCalledWith("org", "personal", "a.md");
   });
 
+  const endless = Object.fromEntries(Array.from({ length: MAX_DOC_PAGES + 5 }, (_, i) => [i === 0 ? "" : `c${i}`, `c${i + 1}`]));
   it.each([
-    { name: "walks every page until the platform names no cursor", pages: { "": ["a.md"], c1: ["b.md"], c2: ["c.md"] }, next: { "": "c1", c1: "c2" }, listed: ["a.md", "b.md", "c.md"] },
-    { name: "stops at a cursor it has seen, rather than loop", pages: { "": ["a.md"], c1: ["b.md"] }, next: { "": "c1", c1: "c1" }, listed: ["a.md", "b.md"] },
-    { name: "a page without files adds none", pages: { "": null, c1: ["b.md"] }, next: { "": "c1" }, listed: ["b.md"] },
-  ])("lists documents past the first page: $name", async ({ pages, next, listed }) => {
+    { name: "walks every page until the platform names no cursor", pages: { "": ["a.md"], c1: ["b.md"], c2: ["c.md"] }, next: { "": "c1", c1: "c2" }, listed: ["a.md", "b.md", "c.md"], requests: 3, unfinished: undefined },
+    { name: "stops at a cursor it has seen, and says the list is unfinished", pages: { "": ["a.md"], c1: ["b.md"] }, next: { "": "c1", c1: "c1" }, listed: ["a.md", "b.md"], requests: 2, unfinished: DOCS_UNFINISHED },
+    { name: "stops after its last page when every page names a new cursor", pages: { "": ["a.md"], c1: ["b.md"] }, next: endless, listed: ["a.md", "b.md"], requests: MAX_DOC_PAGES, unfinished: DOCS_UNFINISHED },
+    { name: "a page without files adds none", pages: { "": null, c1: ["b.md"] }, next: { "": "c1" }, listed: ["b.md"], requests: 2, unfinished: undefined },
+  ])("lists documents past the first page: $name", async ({ pages, next, listed, requests, unfinished }) => {
     const listDocs = vi.fn(async (_scope: string, _id: string, options?: { cursor?: string }) => {
       const at = options?.cursor ?? "";
       const files = (pages as Record<string, string[] | null>)[at];
@@ -88,7 +92,10 @@ describe("document list, revisions and changes", () => {
     });
     const { render } = featureHarness(fakeApi({ knowledge: { listDocs } }));
     const { result } = render(() => useKnowledgeDocs("team", "team_eng"));
-    await waitFor(() => expect(result.current.data?.map((d) => d.filePath)).toEqual(listed));
+    await waitFor(() => expect(result.current.isSuccess).toBe(true));
+    expect(result.current.data?.files.map((d) => d.filePath)).toEqual(listed);
+    expect(result.current.data?.unfinished).toBe(unfinished);
+    expect(listDocs).toHaveBeenCalledTimes(requests);
   });
 
   it("fails the list when a later page fails, rather than show part of it as all", async () => {

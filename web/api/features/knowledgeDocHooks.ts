@@ -18,24 +18,36 @@ import { getPresignedText, putPresigned } from "./objectStore";
 const DEFAULT_DOC_TYPE = "text/markdown";
 const DEFAULT_UPLOAD_TYPE = "application/octet-stream";
 
+/** The most pages of one scope's documents followed; past it the list shows what arrived. */
+export const MAX_DOC_PAGES = 50;
+export const DOCS_UNFINISHED = "The platform's list of documents did not end; only the documents that arrived are shown.";
+
+export interface KnowledgeDocList {
+  files: KnowledgeDoc[];
+  /** Set when the platform kept naming pages: a cursor seen before, or more than `MAX_DOC_PAGES`. */
+  unfinished?: string;
+}
+
 /**
  * Every document of the scope: the platform answers a page at a time and
- * names the next page's cursor until the list is complete. A cursor seen
- * before ends the walk, so a platform that repeats itself cannot loop it.
- * Each page reads through the list's answer, so a page without `files` adds
- * none.
+ * names the next page's cursor until the list is complete. A platform that
+ * names a page already followed, or pages without end, cannot hold the walk:
+ * it stops and keeps what arrived, marked unfinished. Each page reads through
+ * the list's answer, so a page without `files` adds none.
  */
-async function listAllDocs(api: ApiGroups, scope: KnowledgeScope, id: string) {
+async function listAllDocs(api: ApiGroups, scope: KnowledgeScope, id: string): Promise<KnowledgeDocList> {
   const files: KnowledgeDoc[] = [];
   const seen = new Set<string>();
   let cursor: string | null = null;
-  do {
+  for (let pages = 0; pages < MAX_DOC_PAGES; pages++) {
     if (cursor !== null) seen.add(cursor);
     const page: ApiResult<unknown> = await api.knowledge.listDocs(scope, id, cursor === null ? {} : { cursor });
     files.push(...unwrap(readAnswer(answers.knowledgeDocs, page)));
     cursor = page.ok ? nextCursor(page.data) : null;
-  } while (cursor !== null && !seen.has(cursor));
-  return files;
+    if (cursor === null) return { files };
+    if (seen.has(cursor)) break;
+  }
+  return { files, unfinished: DOCS_UNFINISHED };
 }
 
 function nextCursor(page: unknown): string | null {
@@ -45,10 +57,10 @@ function nextCursor(page: unknown): string | null {
 
 export function useKnowledgeDocs(scope: KnowledgeScope, id: string | undefined) {
   const api = useFeaturesApi();
-  return useApiQuery({
+  return useApiQuery<KnowledgeDocList>({
     queryKey: knowledgeKeys.docs(scope, id ?? ""),
-    queryFn: async () => ({ ok: true, data: { files: await listAllDocs(api, scope, id ?? "") } }) as const,
-    answer: answers.knowledgeDocs,
+    queryFn: async () => ({ ok: true, data: await listAllDocs(api, scope, id ?? "") }) as const,
+    answer: answers.knowledgeDocList,
     enabled: !!id,
   });
 }

@@ -2,7 +2,7 @@ import type { ApiClient } from "../client";
 import type { Balance, UsageAllocation } from "../types";
 import { path } from "./path";
 import { optionalQuery } from "./query";
-import { send } from "./send";
+import { send, type CallOptions } from "./send";
 
 export interface TransactionQuery {
   agentId?: string;
@@ -77,12 +77,12 @@ export class BalanceApi {
     return send<UsageLimit>(this.client, path`/billing/usage-limits/${limitId}`);
   }
 
-  createUsageLimit(limit: Body) {
-    return send<UsageLimit>(this.client, path`/billing/usage-limits`, { method: "POST", json: limit });
+  createUsageLimit(limit: Body, options: CallOptions = {}) {
+    return send<UsageLimit>(this.client, path`/billing/usage-limits`, { method: "POST", json: limit, ...options });
   }
 
-  updateUsageLimit(limitId: string, updates: Body) {
-    return send<UsageLimit>(this.client, path`/billing/usage-limits/${limitId}`, { method: "PUT", json: updates });
+  updateUsageLimit(limitId: string, updates: Body, options: CallOptions = {}) {
+    return send<UsageLimit>(this.client, path`/billing/usage-limits/${limitId}`, { method: "PUT", json: updates, ...options });
   }
 
   deleteUsageLimit(limitId: string) {

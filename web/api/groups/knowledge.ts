@@ -30,7 +30,8 @@ export interface KnowledgeRevision {
   s3VersionId: string;
   author: string;
   authorKind: string;
-  createdAt: string;
+  /** Absent when the platform sent none that reads. */
+  createdAt?: string;
   byteSize: number;
   message?: string;
 }

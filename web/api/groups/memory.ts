@@ -12,8 +12,8 @@ export interface TimelineEntry {
   id: string;
   topic?: string;
   tag?: string;
-  /** Seconds since the epoch. */
-  timestamp: number;
+  /** Seconds since the epoch; absent when the platform sent none that reads. */
+  timestamp?: number;
   text: string;
 }
 

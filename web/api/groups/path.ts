@@ -1,11 +1,13 @@
 /**
- * Request paths built from caller-supplied ids and file paths.
+ * Paths built from caller-supplied ids and file paths: request paths, and the
+ * app's own addresses of a record's page.
  *
  * Ids arrive from routes, deep links and file names that agents write, so an
- * argument must never be able to steer a request to another endpoint: every
- * argument becomes exactly one encoded segment (or, for a file path, a run of
- * encoded segments), and a piece that a server or proxy would collapse
- * ("", ".", "..") refuses the whole request before anything is sent.
+ * argument must never be able to steer a request to another endpoint, nor a
+ * link to another page: every argument becomes exactly one encoded segment
+ * (or, for a file path, a run of encoded segments), and a piece that a URL,
+ * a server or a proxy would collapse ("", ".", "..") refuses the whole path
+ * before anything is sent or opened.
  */
 
 export type Route = { ok: true; path: string } | { ok: false; error: string };

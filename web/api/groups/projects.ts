@@ -2,7 +2,7 @@ import type { ApiClient } from "../client";
 import type { Project, ProjectGoal, Team, TeamMember } from "../types";
 import { filePath, path } from "./path";
 import { optionalQuery } from "./query";
-import { send } from "./send";
+import { send, type CallOptions } from "./send";
 import type { FileUploadTarget } from "./teams";
 
 type Body = Record<string, unknown>;
@@ -20,8 +20,8 @@ export class ProjectsApi {
     return send<Project>(this.client, path`/org/projects/${projectId}`);
   }
 
-  createProject(input: Body) {
-    return send<Project>(this.client, path`/org/projects`, { method: "POST", json: input });
+  createProject(input: Body, options: CallOptions = {}) {
+    return send<Project>(this.client, path`/org/projects`, { method: "POST", json: input, ...options });
   }
 
   updateProject(projectId: string, patch: Body) {

@@ -2,7 +2,7 @@ import type { ApiClient } from "../client";
 import type { Team, TeamMember } from "../types";
 import { filePath, path } from "./path";
 import { component } from "./query";
-import { send } from "./send";
+import { send, type CallOptions } from "./send";
 
 export interface FileUploadTarget {
   uploadUrl: string;
@@ -23,8 +23,8 @@ export class TeamsApi {
     return send<Team>(this.client, path`/org/teams/${teamId}`);
   }
 
-  createTeam(input: Body) {
-    return send<Team>(this.client, path`/org/teams`, { method: "POST", json: input });
+  createTeam(input: Body, options: CallOptions = {}) {
+    return send<Team>(this.client, path`/org/teams`, { method: "POST", json: input, ...options });
   }
 
   updateTeam(teamId: string, patch: Body) {

@@ -288,6 +288,8 @@ describe("persisted query cache", () => {
             { queryKey: ["agents", "online", "o1"], queryHash: '["agents","online","o1"]', meta: { answer: "agents.online" }, state: { status: "success", data: ["a1"], dataUpdatedAt: Date.now() } },
             { queryKey: ["billing", "balance", "balance", "o1"], queryHash: '["billing","balance","balance","o1"]', meta: { answer: "billing.balance" }, state: { status: "success", data: { balanceUsd: {} }, dataUpdatedAt: Date.now() } },
             { queryKey: ["old", "entry"], queryHash: '["old","entry"]', state: { status: "success", data: 1, dataUpdatedAt: Date.now() } },
+            { queryKey: ["billing", "autoRecharge", "autoRecharge", "o1"], queryHash: '["billing","autoRecharge","autoRecharge","o1"]', meta: { answer: "billing.autoRecharge" }, state: { status: "success", data: { enabled: "yes", thresholdUsd: 10, amountUsd: 25 }, dataUpdatedAt: Date.now() } },
+            { queryKey: ["knowledge", "docs", "docs", "org", "o1"], queryHash: '["knowledge","docs","docs","org","o1"]', meta: { answer: "knowledge.docs" }, state: { status: "success", data: [{ filePath: "a.md", fileName: "a.md", size: 1, updatedAt: "t" }], dataUpdatedAt: Date.now() } },
           ],
         },
       }),
@@ -302,6 +304,9 @@ describe("persisted query cache", () => {
     expect(client.getQueryData(["agents", "online", "o1"])).toEqual(["a1"]);
     expect(client.getQueryData(["billing", "balance", "balance", "o1"])).toBeUndefined();
     expect(client.getQueryData(["old", "entry"])).toBeUndefined();
+    expect(client.getQueryData(["billing", "autoRecharge", "autoRecharge", "o1"])).toBeUndefined();
+    // A document list stored as a bare list, without a word on whether it was finished.
+    expect(client.getQueryData(["knowledge", "docs", "docs", "org", "o1"])).toBeUndefined();
   });
 
   it("once the error screen drops the copy, nothing reaches storage until the next start", async () => {

@@ -28,6 +28,8 @@ describe("single records", () => {
     ["a profile without links", answers.knowledgeProfile, { about: "We build" }, { about: "We build" }],
     ["a profile whose links are null", answers.knowledgeProfile, { about: "We build", links: null }, { about: "We build" }],
     ["permissions not sent at all", answers.myPermissions, {}, null],
+    ["auto-recharge settings", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "25" }, { enabled: true, thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge settings without amounts", answers.autoRecharge, { enabled: false }, { enabled: false }],
   ])("%s", (_label, answer, data, expected) => {
     expect(read(answer, data)).toEqual({ ok: true, data: expected });
   });
@@ -39,6 +41,9 @@ describe("single records", () => {
     ["a balance in words", answers.balance, { balanceUsd: "lots", lifetimeCreditedUsd: 0, lifetimeUsedUsd: 0, status: "active" }],
     ["a balance that is an empty text", answers.balance, { balanceUsd: "", lifetimeCreditedUsd: 0, lifetimeUsedUsd: 0, status: "active" }],
     ["a profile whose links are not a list", answers.knowledgeProfile, { links: "https://x.test" }],
+    ["auto-recharge switched on in words", answers.autoRecharge, { enabled: "yes", thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge without its switch", answers.autoRecharge, { thresholdUsd: 10, amountUsd: 25 }],
+    ["auto-recharge with an amount in words", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "lots" }],
     [
       "an entitlement with a price in words",
       answers.managedAgentEntitlement,
@@ -103,6 +108,41 @@ describe("lists", () => {
       answers.integrationInstalls,
       { integrations: [null, { integrationId: "sync", desiredStatus: "active", actualStatus: "active" }] },
       [{ integrationId: "sync", desiredStatus: "active", actualStatus: "active" }],
+    ],
+    [
+      "the integration registry: an entry whose supported agents are not a list of names is dropped",
+      answers.integrationRegistry,
+      {
+        integrations: [
+          { id: "slack", name: "Slack", supported_agents: { halvard: true } },
+          { id: "gmail", name: "Gmail", supported_agents: ["halvard", 3] },
+          { id: "notion", name: "Notion", visibility: 1 },
+          { id: "drive", name: "Drive", supported_agents: null, visibility: "public" },
+          { id: "sync", name: "Sync", supported_agents: ["halvard"] },
+        ],
+      },
+      [
+        { id: "drive", name: "Drive", visibility: "public" },
+        { id: "sync", name: "Sync", supported_agents: ["halvard"] },
+      ],
+    ],
+    [
+      "memories: one whose time does not read stays, without a time",
+      answers.memoryTimeline,
+      { entries: [{ id: "m1", text: "Tea", timestamp: "yesterday" }, { id: "m2", text: "Coffee", timestamp: "1700000000" }] },
+      [{ id: "m1", text: "Tea" }, { id: "m2", text: "Coffee", timestamp: 1_700_000_000 }],
+    ],
+    [
+      "revisions: one whose time does not read stays, without a time",
+      answers.knowledgeRevisions,
+      { revisions: [{ revisionId: "r1", s3VersionId: "v1", author: "a", authorKind: "user", createdAt: { at: 1 }, byteSize: 1 }] },
+      [{ revisionId: "r1", s3VersionId: "v1", author: "a", authorKind: "user", byteSize: 1 }],
+    ],
+    [
+      "role assignments: one whose date does not read stays, without a date",
+      answers.roleAssignments,
+      { assignments: [{ roleId: "r", subjectType: "user", subjectId: "u", scopeType: "org", scopeId: "o", assignedAt: 17 }] },
+      [{ roleId: "r", subjectType: "user", subjectId: "u", scopeType: "org", scopeId: "o" }],
     ],
     [
       "secrets: a description sent as null reads as absent",

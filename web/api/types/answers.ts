@@ -38,6 +38,12 @@ const flag = z.boolean();
 const record = z.looseObject;
 /** An optional member; the platform sends `null` for many it leaves unset, which reads as absent. */
 const maybe = <T extends z.ZodType>(schema: T) => schema.nullish().transform((value) => value ?? undefined);
+/**
+ * A date member: one that does not read is left unset, so it shows as an
+ * unknown date and never costs its record.
+ */
+const dateText = text.optional().catch(undefined);
+const epochSeconds = numeric.optional().catch(undefined);
 /** Read as the type the screens use; the schema checks what they read of it. */
 const as = <T>(schema: z.ZodType) => schema as unknown as z.ZodType<T>;
 
@@ -124,8 +130,13 @@ export const usageAllocation = defineRecordAnswer(
   "a usage allowance",
 );
 
-/** Read by `readAutoRecharge`, which checks each member itself. */
-export const autoRecharge = defineRecordAnswer("billing.autoRecharge", record({}).nullable(), "auto-recharge settings", (data) => data ?? null);
+/** Settings whose switch does not read fail their query, so they never reach the form nor the persisted copy. */
+export const autoRecharge = defineRecordAnswer(
+  "billing.autoRecharge",
+  record({ enabled: flag, thresholdUsd: maybe(numeric), amountUsd: maybe(numeric) }).nullable(),
+  "auto-recharge settings",
+  (data) => data ?? null,
+);
 
 export const PaymentMethodSchema = as<PaymentMethod>(
   record({ paymentMethodId: id, brand: maybe(text), last4: maybe(text), isDefault: maybe(flag) }),
@@ -226,7 +237,17 @@ export const integrationInstalls = defineListAnswer(
 
 export const integrationRegistry = defineListAnswer(
   "integrations.registry",
-  as<RegistryEntry>(record({ id: id, name: text, latest: maybe(text), description: maybe(text) })),
+  as<RegistryEntry>(
+    record({
+      id: id,
+      name: text,
+      latest: maybe(text),
+      description: maybe(text),
+      // Which agents may install an entry: an entry that does not say in a readable way is left out.
+      visibility: maybe(text),
+      supported_agents: maybe(z.array(text)),
+    }),
+  ),
   "integrations",
   "integrations",
 );
@@ -333,7 +354,7 @@ export const roleAssignments = defineListAnswer(
       subjectId: id,
       scopeType: text,
       scopeId: text,
-      assignedAt: maybe(text),
+      assignedAt: dateText,
     }),
   ),
   "assignments",
@@ -353,10 +374,17 @@ export const knowledgeProfile = defineRecordAnswer(
   ),
   "a knowledge profile",
 );
-export const knowledgeDocs = defineListAnswer(
+const KnowledgeDocSchema = as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text }));
+/** One page of a scope's documents. */
+export const knowledgeDocs = defineListAnswer("knowledge.docPage", KnowledgeDocSchema, "files", "documents");
+/**
+ * Every page of a scope's documents, and why the walk stopped short when it
+ * did. It keeps the name the cached list had when it was a bare list, so a
+ * copy persisted then no longer reads and is fetched anew.
+ */
+export const knowledgeDocList = defineRecordAnswer(
   "knowledge.docs",
-  as<KnowledgeDoc>(record({ filePath: id, fileName: text, size: numeric, updatedAt: text })),
-  "files",
+  record({ files: readableList(KnowledgeDocSchema), unfinished: maybe(text) }),
   "documents",
 );
 export const knowledgeRevisions = defineListAnswer(
@@ -367,7 +395,7 @@ export const knowledgeRevisions = defineListAnswer(
       s3VersionId: text,
       author: text,
       authorKind: text,
-      createdAt: text,
+      createdAt: dateText,
       byteSize: numeric,
       message: maybe(text),
     }),
@@ -385,7 +413,7 @@ export const scopeFacts = defineListAnswer(
 // Memory
 
 const TimelineEntrySchema = as<TimelineEntry>(
-  record({ id: id, topic: maybe(text), tag: maybe(text), timestamp: numeric, text: text }),
+  record({ id: id, topic: maybe(text), tag: maybe(text), timestamp: epochSeconds, text: text }),
 );
 export const memoryStats = defineRecordAnswer(
   "memory.stats",

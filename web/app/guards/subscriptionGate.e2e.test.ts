@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { appShown, focusWindow, signIn } from "../../billing/testing/e2eSession";
+import type { FaultRequest } from "../../../tools/fake-platform/index.js";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -38,14 +39,22 @@ describe("subscription gate in a browser", () => {
     });
   });
 
-  it("a check that fails twice says so and offers a retry that lets the user in", async () => {
+  it.each<{ name: string; fault: FaultRequest; shown: string }>([
+    { name: "a failed request", fault: { status: 503, message: "Platform unavailable" }, shown: "Platform unavailable" },
+    { name: "an empty answer", fault: { fault: "body", body: { data: {} } }, shown: "The platform sent a subscription this app cannot read." },
+    {
+      name: "a null status beside a numeric tier",
+      fault: { fault: "body", body: { data: { status: null, tier: 5 } } },
+      shown: "The platform sent a subscription this app cannot read.",
+    },
+  ])("$name on every check says the check failed, never that there is no plan, and Retry lets the user in", async ({ fault, shown }) => {
     // Every check fails until the platform recovers, however often the gate asks.
-    standIn.platform.faults.add({ path: "/auth/subscription", status: 503, message: "Platform unavailable", times: 1000 });
+    standIn.platform.faults.add({ ...fault, method: "GET", path: "/auth/subscription", times: 1000 });
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
       await required(page);
       const alert = page.getByRole("alert");
-      expect(await alert.textContent()).toContain("Platform unavailable");
+      expect(await alert.textContent()).toContain(shown);
       expect(await page.getByText("doesn't have an active plan").count()).toBe(0);
       standIn.platform.faults.clear();
       await page.getByRole("button", { name: "Retry" }).click();

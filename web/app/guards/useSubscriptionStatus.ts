@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useAuthApi } from "../../api";
-import { normalizeSubscriptionStatus, type SubscriptionState } from "../../billing";
+import { readSubscriptionStatus, UNREADABLE_SUBSCRIPTION, type SubscriptionState } from "../../billing";
 import { useAuth } from "../../auth";
 import { errorText } from "../../ui/errorText";
 
@@ -12,7 +12,7 @@ export interface SubscriptionStatus {
   refetch: () => void;
 }
 
-type Outcome = { ok: true; raw: unknown } | { ok: false; error: string };
+type Outcome = { ok: true; status: Exclude<SubscriptionState, "unknown"> } | { ok: false; error: string };
 
 /**
  * The subscription of the active scope, checked on mount, on a change of
@@ -31,7 +31,9 @@ export function useSubscriptionStatus(): SubscriptionStatus {
   const attempt = useCallback(async (): Promise<Outcome> => {
     try {
       const result = await auth.getSubscriptionStatus();
-      return result.ok ? { ok: true, raw: result.data?.status } : { ok: false, error: result.error };
+      if (!result.ok) return { ok: false, error: result.error };
+      const status = readSubscriptionStatus(result.data);
+      return status === null ? { ok: false, error: UNREADABLE_SUBSCRIPTION } : { ok: true, status };
     } catch (cause) {
       return { ok: false, error: errorText(cause, "The subscription could not be read.") };
     }
@@ -50,7 +52,7 @@ export function useSubscriptionStatus(): SubscriptionStatus {
     if (run !== latest.current) return;
     if (outcome.ok) {
       answered.current = true;
-      setStatus(normalizeSubscriptionStatus(outcome.raw));
+      setStatus(outcome.status);
       setError(null);
     } else if (!answered.current) {
       setStatus("unknown");

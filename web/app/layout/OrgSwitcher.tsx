@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from "react";
 import { Skeleton } from "../../ui/Skeleton";
 import { cn } from "../../ui/cn";
 import { useMenu } from "../../ui/useMenu";
-import { useOrganization, useOrganizationList } from "../../auth";
+import { useAuth, useOrganization, useOrganizationList } from "../../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
 import { MENU_ITEM } from "./menuItem";
@@ -11,7 +11,8 @@ import { ErrorMessage, withReason } from "../../ui";
 
 /** The workspace switcher: the personal account and every organisation the user belongs to. */
 export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
-  const { isLoaded: orgLoaded, organization } = useOrganization();
+  const { orgId } = useAuth();
+  const { isLoaded: orgLoaded } = useOrganization();
   const { isLoaded: listLoaded, userMemberships, setActive } = useOrganizationList();
   const menu = useMenu<HTMLButtonElement, HTMLDivElement>();
   const [failure, setFailure] = useState<string | null>(null);
@@ -22,7 +23,8 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
     if (listLoaded && hasNextPage && !isLoading) fetchNext();
   }, [listLoaded, hasNextPage, isLoading, fetchNext, userMemberships.data.length]);
 
-  const activeOrgId = organization?.id ?? null;
+  // The session's own id: an active organisation whose record cannot be read is still not the personal workspace.
+  const activeOrgId = orgId;
   const options = useMemo(() => orgOptions(userMemberships.data, activeOrgId), [userMemberships.data, activeOrgId]);
   const avatarSize = compact ? 24 : 28;
 

@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { ThemeProvider } from "../../ui/theme";
 import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../../auth/testing";
+import type { SeedOrganization } from "../../auth/memory/store";
 import { AppSidebar } from "./AppSidebar";
 import { OrgSwitcher } from "./OrgSwitcher";
 
@@ -139,6 +140,36 @@ describe("OrgSwitcher", () => {
     expect(screen.queryByRole("menu")).toBeNull();
     expect(authStandIn().activeSession()?.activeOrgId).toBe("org_globex");
     expect(screen.getByRole("button", { name: "Switch organisation, current: Globex" })).toHaveTextContent("Globex");
+  });
+
+  // Seeds as the auth service might send them; the stand-in passes them on unread, as the service's SDK does.
+  const hostile = (organization: Record<string, unknown>, role: unknown = "org:member") =>
+    ({ ...organization, members: [{ userId: "user_ada", role }] }) as unknown as SeedOrganization;
+  it.each([
+    ["a name that is an object", hostile({ id: "org_bad", name: { text: "Bad" } })],
+    ["a name that is null", hostile({ id: "org_bad", name: null })],
+    ["no fields at all", hostile({})],
+    ["a role that is an object", hostile({ id: "org_bad", name: "Bad" }, { key: "org:admin" })],
+    ["a numeric id", hostile({ id: 7, name: "Bad" })],
+    ["an image URL that is an object", hostile({ id: "org_img", name: "Pictured", imageUrl: { href: "x" } })],
+  ])("an organisation with %s is left out or read plainly, and the switcher stays", async (_name, organization) => {
+    resetAuth({ ...DEFAULT_SEED, organizations: [organization, ...DEFAULT_SEED.organizations!] });
+    signInAs("ada@example.test");
+    const user = userEvent.setup();
+    render(<OrgSwitcher compact />);
+    await user.click(screen.getByRole("button", { name: "Switch organisation, current: Personal" }));
+    const names = screen.getAllByRole("menuitemradio").map((o) => o.textContent);
+    expect(names.filter((n) => !n?.includes("Pictured"))).toEqual(["Personal", "AAcmeorg:admin", "IInitechorg:member"]);
+  });
+
+  it("an active organisation that cannot be read shows as none, and the rest stay offered", async () => {
+    resetAuth({ ...DEFAULT_SEED, organizations: [hostile({ id: "org_bad", name: null }), ...DEFAULT_SEED.organizations!] });
+    const session = signInAs("ada@example.test");
+    await authStandIn().setActive({ session: session.id, organization: "org_bad" });
+    const user = userEvent.setup();
+    render(<OrgSwitcher compact />);
+    await user.click(screen.getByRole("button", { name: "Switch organisation, current: No organisation" }));
+    expect(screen.getAllByRole("menuitemradio").map((o) => o.textContent)).toEqual(["PersonalJust you", "AAcmeorg:admin", "IInitechorg:member"]);
   });
 
   it("works from the keyboard: Enter opens, arrows move, Enter chooses, Escape returns to the trigger", async () => {

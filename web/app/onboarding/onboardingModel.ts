@@ -1,4 +1,5 @@
 import type { CompleteOnboardingInput } from "../../api/groups/auth";
+import { path } from "../../api/groups/path";
 
 export const ONBOARDING_STEPS = 4;
 export const STEP = { welcome: 0, referral: 1, agent: 2, done: 3 } as const;
@@ -41,5 +42,6 @@ export function completionPayload(applied: AppliedCode | null, agentId: string |
 }
 
 export function landingPath(agentId: string | null): string {
-  return agentId ? `/agents/${encodeURIComponent(agentId)}` : "/";
+  const page = agentId ? path`/agents/${agentId}` : null;
+  return page?.ok ? page.path : "/";
 }

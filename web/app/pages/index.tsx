@@ -22,10 +22,10 @@ const agentResourceViews: AgentResourceViews = {
   access: AgentAccessTab,
 };
 
-export function AgentDetailPage() {
+export function AgentDetailPage({ id }: { id: string | undefined }) {
   return (
     <AgentResourceViewsProvider views={agentResourceViews}>
-      <AgentDetailView />
+      <AgentDetailView id={id} />
     </AgentResourceViewsProvider>
   );
 }

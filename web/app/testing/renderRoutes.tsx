@@ -12,6 +12,8 @@ export interface PlatformAnswers {
   onboarding?: boolean | Error;
   /** The raw subscription status; "active" unless given. */
   subscription?: string;
+  /** The subscription answer's whole data, in place of one made of `subscription`. */
+  subscriptionData?: unknown;
 }
 
 export function stubPlatform(answers: PlatformAnswers = {}) {
@@ -25,7 +27,10 @@ export function stubPlatform(answers: PlatformAnswers = {}) {
         if (answers.onboarding instanceof Error) throw answers.onboarding;
         return Response.json({ data: { completed: answers.onboarding ?? true } });
       }
-      if (path.endsWith("/auth/subscription")) return Response.json({ data: { status: answers.subscription ?? "active", tier: null } });
+      if (path.endsWith("/auth/subscription")) {
+        const data = "subscriptionData" in answers ? answers.subscriptionData : { status: answers.subscription ?? "active", tier: null };
+        return Response.json({ data });
+      }
       return Response.json({ data: { agents: [] } });
     }),
   );

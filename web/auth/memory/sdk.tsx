@@ -12,6 +12,7 @@ import type {
   SessionListState,
   SetActiveParams,
 } from "../types";
+import { readMemberships, readOrganization } from "../records";
 import { AuthStandIn, DEFAULT_SEED, type AuthSeed } from "./store";
 import { ErrorMessage, errorText } from "../../ui";
 
@@ -97,7 +98,7 @@ export function useSessionList(): SessionListState {
 export function useOrganization(): OrganizationState {
   const store = useStandInState();
   const orgId = store.activeSession()?.activeOrgId ?? null;
-  const organization = useMemo(() => store.organization(orgId), [store, orgId]);
+  const organization = useMemo(() => readOrganization(store.organization(orgId)), [store, orgId]);
   return { isLoaded: true, organization };
 }
 
@@ -105,7 +106,7 @@ export function useOrganizationList(): OrganizationListState {
   const store = useStandInState();
   const [pages, setPages] = useState(1);
   const userId = store.activeSession()?.userId ?? null;
-  const all = useMemo(() => (userId ? store.memberships(userId) : []), [store, userId]);
+  const all = useMemo(() => (userId ? readMemberships(store.memberships(userId)) : []), [store, userId]);
   const pageSize = store.seed.membershipPageSize ?? 10;
   const data = useMemo(() => all.slice(0, pages * pageSize), [all, pages, pageSize]);
   return {

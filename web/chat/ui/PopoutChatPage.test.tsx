@@ -14,16 +14,16 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-function renderAt(path: string, getAgent: (id: string) => Promise<unknown>) {
+/** The page as the route table mounts it, handed the id its address names. */
+function renderFor(agentId: string | undefined, getAgent: (id: string) => Promise<unknown>) {
   installFakeWebSocket();
   const api = { agents: { getAgent }, chat: { presignAttachments: vi.fn() } } as unknown as ApiGroups;
   render(
     <QueryClientProvider client={new QueryClient()}>
       <ApiContext.Provider value={api}>
-        <MemoryRouter initialEntries={[path]}>
+        <MemoryRouter initialEntries={["/chat/"]}>
           <Routes>
-            <Route path="/chat/:agentId" element={<PopoutChatPage popout />} />
-            <Route path="/chat/" element={<PopoutChatPage popout />} />
+            <Route path="/chat/" element={<PopoutChatPage agentId={agentId} popout />} />
             <Route path="/agents" element={<p>agents page</p>} />
           </Routes>
         </MemoryRouter>
@@ -35,7 +35,7 @@ function renderAt(path: string, getAgent: (id: string) => Promise<unknown>) {
 describe("PopoutChatPage", () => {
   it("shows the agent's name once loaded, and no session list", async () => {
     const getAgent = vi.fn(async () => ({ ok: true, data: { agentId: "a1", name: "Atlas", status: "running" } }));
-    renderAt("/chat/a1", getAgent);
+    renderFor("a1", getAgent);
     expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
     expect(await screen.findByRole("heading", { name: "Atlas" })).toBeInTheDocument();
     expect(getAgent).toHaveBeenCalledWith("a1");
@@ -45,7 +45,7 @@ describe("PopoutChatPage", () => {
 
   it("a failed load keeps the chat under the placeholder name", async () => {
     const getAgent = vi.fn(async () => ({ ok: false, error: "Server unavailable", status: 503 }));
-    renderAt("/chat/a1", getAgent);
+    renderFor("a1", getAgent);
     await waitFor(() => expect(getAgent).toHaveBeenCalled());
     expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
     expect(screen.queryByText("Agent not found")).toBeNull();
@@ -53,14 +53,14 @@ describe("PopoutChatPage", () => {
 
   it("an agent the platform does not know shows that it was not found, and no chat", async () => {
     const getAgent = vi.fn(async () => ({ ok: false, error: "Agent not found", status: 404 }));
-    renderAt("/chat/nobody", getAgent);
+    renderFor("nobody", getAgent);
     expect(await screen.findByRole("heading", { name: "Agent not found" })).toBeInTheDocument();
     expect(screen.queryByTestId("agent-chat-view")).toBeNull();
     expect(screen.getByRole("main")).toBeInTheDocument();
   });
 
   it("without an agent id it goes to the agents page", () => {
-    renderAt("/chat/", vi.fn());
+    renderFor(undefined, vi.fn());
     expect(screen.getByText("agents page")).toBeInTheDocument();
   });
 });

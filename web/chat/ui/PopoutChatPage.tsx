@@ -1,4 +1,4 @@
-import { Navigate, useParams } from "react-router";
+import { Navigate } from "react-router";
 
 import { agentsKeys, answers, useAgentsApi, useApiQuery } from "../../api";
 import { TitleBar } from "../../ui/TitleBar";
@@ -6,8 +6,7 @@ import { AgentChatView } from "./AgentChatView";
 import { AgentNotFound } from "./ChatStates";
 
 /** The popout window's page: one agent's chat filling the window, without the session list. */
-export function PopoutChatPage({ popout = true }: { popout?: boolean }) {
-  const { agentId } = useParams();
+export function PopoutChatPage({ agentId, popout = true }: { agentId: string | undefined; popout?: boolean }) {
   const agents = useAgentsApi();
   const { data: agent, error } = useApiQuery({
     queryKey: agentsKeys.detail(agentId ?? ""),

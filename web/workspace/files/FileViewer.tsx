@@ -2,7 +2,7 @@ import { BADGE_TEXT } from "./badgeText";
 import { Archive, Clock, Download, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
-import { Badge, Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
+import { Badge, Button, Modal, errorText, ErrorMessage, formatDate, formatDateTime, useOnePress } from "../../ui";
 import type { FileEntry } from "./fileTree";
 import { jsonlBlocks } from "./fileTree";
 import { formatBytes } from "./formatBytes";
@@ -21,8 +21,6 @@ export interface FileViewerProps {
   versionsLoading: boolean;
 }
 
-const localDate = (iso: string) => new Date(iso).toLocaleDateString();
-const localDateTime = (iso: string) => new Date(iso).toLocaleString();
 
 function FileBody({ file, text }: { file: FileEntry; text: string }) {
   if (file.filePath.endsWith(".jsonl")) {
@@ -89,7 +87,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
         <h3 className="min-w-0 truncate text-sm font-semibold text-text-primary">{name}</h3>
         <StorageClassBadge storageClass={file.storageClass ?? "STANDARD"} />
         <span className="text-xs text-text-secondary">{formatBytes(file.size)}</span>
-        <span className="text-xs text-text-secondary">{localDate(file.modified)}</span>
+        <span className="text-xs text-text-secondary">{formatDate(file.modified)}</span>
         <div className="ml-auto flex items-center gap-2">
           <Button size="sm" variant="ghost" onClick={() => { onLoadVersions(); setHistoryOpen(true); }}>
             <Clock className="h-3.5 w-3.5" aria-hidden="true" /> History
@@ -163,7 +161,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
                 className="flex flex-wrap items-center gap-3 rounded-lg border border-border px-3 py-2 text-sm"
                 style={{ animation: "fade-slide-up 200ms ease-out both", animationDelay: `${i * 40}ms` }}
               >
-                <span className="text-text-primary">{localDateTime(v.lastModified)}</span>
+                <span className="text-text-primary">{formatDateTime(v.lastModified)}</span>
                 <span className="text-text-secondary">{formatBytes(v.size)}</span>
                 {v.isLatest && <Badge variant="success" className={BADGE_TEXT}>Latest</Badge>}
                 <span className="ml-auto font-mono text-xs text-text-secondary">{v.versionId.slice(0, 8)}</span>

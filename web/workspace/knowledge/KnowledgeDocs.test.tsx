@@ -40,6 +40,13 @@ describe("KnowledgeDocs", () => {
     expect(edit() !== null).toBe(editable);
   });
 
+  it("a list the platform never finished shows what arrived under its error", () => {
+    docs({ selectedPath: null, docsUnfinished: "The list did not end." });
+    expect(screen.getByRole("alert")).toHaveTextContent("The list did not end.");
+    expect(screen.getByText("guide.md")).toBeInTheDocument();
+    expect(screen.getByText("data.csv")).toBeInTheDocument();
+  });
+
   it("a failed load names the failure instead of an empty document", () => {
     docs({ docContent: undefined, docContentError: "Failed to load document (500)" });
     expect(screen.getByText("Unable to load document content.")).toBeInTheDocument();

@@ -23,6 +23,8 @@ export interface KnowledgeDocsProps {
   docs: readonly KnowledgeDoc[];
   docsLoading: boolean;
   docsError?: string | null;
+  /** The list stopped short of the platform's end; shown above what arrived. */
+  docsUnfinished?: string | null;
   selectedPath: string | null;
   onSelectDoc: (path: string | null) => void;
   /** The selected document's text; absent until it loaded successfully. */
@@ -46,7 +48,7 @@ const ignoreFolder = () => {};
 const EDITOR = "min-h-[400px] w-full resize-y rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary focus:border-accent focus:outline-none";
 
 export function KnowledgeDocs(props: KnowledgeDocsProps) {
-  const { docs, docsLoading, docsError, selectedPath, onSelectDoc, onUploadDoc } = props;
+  const { docs, docsLoading, docsError, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
   const entries = useMemo(() => docs.map(docEntry), [docs]);
   const [newOpen, setNewOpen] = useState(false);
   const [progress, setProgress] = useState<UploadProgress | null>(null);
@@ -94,7 +96,10 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           ) : docsError ? (
             <ErrorMessage>{docsError}</ErrorMessage>
           ) : (
-            <FileTree files={entries} selectedPath={selectedPath} onSelectFile={onSelectDoc} onSelectFolder={ignoreFolder} />
+            <>
+              {docsUnfinished && <ErrorMessage className="mb-2">{docsUnfinished}</ErrorMessage>}
+              <FileTree files={entries} selectedPath={selectedPath} onSelectFile={onSelectDoc} onSelectFolder={ignoreFolder} />
+            </>
           )}
         </div>
       </div>

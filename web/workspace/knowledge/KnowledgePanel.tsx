@@ -72,9 +72,10 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
         onSave: (value) => updateProfile.mutateAsync({ ...value }),
       }}
       docs={{
-        docs: docs.data ?? EMPTY,
+        docs: docs.data?.files ?? EMPTY,
         docsLoading: docs.isPending,
         docsError: message(docs.error),
+        docsUnfinished: docs.data?.unfinished ?? null,
         selectedPath,
         onSelectDoc: selectDoc,
         docContent: content.isSuccess ? content.data : undefined,

@@ -2,7 +2,7 @@ import type { KnowledgeRevision, KnowledgeScope } from "../../api/groups/knowled
 import { answers, knowledgeKeys, useApiQuery, useLoadKnowledgeRevision } from "../../api";
 import { SkeletonStatus } from "../files/Skeletons";
 import { LineDiffView } from "./LineDiffView";
-import { ErrorMessage } from "../../ui";
+import { ErrorMessage, formatDateTime } from "../../ui";
 
 export interface RevisionDiffLoaderProps {
   scope: KnowledgeScope;
@@ -23,7 +23,6 @@ function useRevisionText(scope: KnowledgeScope, scopeId: string, filePath: strin
   });
 }
 
-const when = (iso: string) => new Date(iso).toLocaleString();
 
 export function RevisionDiffLoader({ scope, scopeId, filePath, older, newer }: RevisionDiffLoaderProps) {
   const oldText = useRevisionText(scope, scopeId, filePath, older.s3VersionId);
@@ -32,5 +31,5 @@ export function RevisionDiffLoader({ scope, scopeId, filePath, older, newer }: R
   if (oldText.data === undefined || newText.data === undefined) {
     return <SkeletonStatus label="Loading diff" heights={["h-40"]} />;
   }
-  return <LineDiffView oldText={oldText.data} newText={newText.data} oldLabel={when(older.createdAt)} newLabel={when(newer.createdAt)} />;
+  return <LineDiffView oldText={oldText.data} newText={newText.data} oldLabel={formatDateTime(older.createdAt)} newLabel={formatDateTime(newer.createdAt)} />;
 }

@@ -2,7 +2,7 @@ import { BADGE_TEXT } from "../files/badgeText";
 import { Bot, Clock, GitCompare, RotateCcw, User } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { KnowledgeRevision } from "../../api/groups/knowledge";
-import { Badge, Button, cn, useOnePress, errorText, ErrorMessage } from "../../ui";
+import { Badge, Button, cn, useOnePress, errorText, ErrorMessage, formatDateTime, readDate } from "../../ui";
 import { formatBytes } from "../files/formatBytes";
 import { SkeletonStatus } from "../files/Skeletons";
 import { toggleCompare } from "./compareSelection";
@@ -47,7 +47,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
   const pair = selected
     .map((id) => revisions.find((r) => r.s3VersionId === id))
     .filter((r): r is KnowledgeRevision => r !== undefined)
-    .sort((a, b) => Date.parse(a.createdAt) - Date.parse(b.createdAt));
+    .sort((a, b) => (readDate(a.createdAt)?.getTime() ?? 0) - (readDate(b.createdAt)?.getTime() ?? 0));
 
   return (
     <div className="space-y-3">
@@ -75,7 +75,7 @@ export function RevisionHistory({ revisions, loading, error, onRestore, renderDi
                   {r.authorKind}
                 </Badge>
                 <span className="max-w-[12rem] truncate font-mono text-text-secondary">{r.author}</span>
-                <span className="text-text-secondary">{new Date(r.createdAt).toLocaleString()}</span>
+                <span className="text-text-secondary">{formatDateTime(r.createdAt)}</span>
                 <span className="text-text-secondary">{formatBytes(r.byteSize)}</span>
                 <div className="ml-auto flex items-center gap-1">
                   <Button size="sm" variant={isSelected ? "secondary" : "ghost"} aria-pressed={isSelected} onClick={() => setSelected((s) => toggleCompare(s, r.s3VersionId))}>

@@ -145,6 +145,20 @@ describe("knowledge documents", () => {
     });
   });
 
+  it("a platform that names a new page without end is followed only so far, and what arrived shows under an error", async () => {
+    const page1 = { filePath: "page-{{n}}.md", fileName: "page-{{n}}.md", size: 1, updatedAt: "2026-01-01T00:00:00Z" };
+    await injectFault({ fault: "body", method: "GET", path: "/org/files", exact: true, body: { data: { files: [page1], cursor: "c{{n}}" } }, times: 1000 });
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await page.getByText("The platform's list of documents did not end; only the documents that arrived are shown.").waitFor();
+      await treeItem(page, "page-1.md").waitFor();
+      await treeItem(page, "page-50.md").waitFor();
+      const lists = (await requestLog()).filter((e) => e.method === "GET" && e.path === "/org/files");
+      expect(lists).toHaveLength(50);
+      expect(await treeItem(page, "page-51.md").count()).toBe(0);
+    });
+  });
+
   it("a failed restore says so in the history", async () => {
     await web.withPage({}, async (page) => {
       await openKnowledge(page);

@@ -22,6 +22,15 @@ describe("memory formatting", () => {
   });
 
   it.each([
+    ["no timestamp", undefined],
+    ["a timestamp past any date", 1e300],
+    ["a timestamp in the year 99999", 3_093_527_980_799],
+  ])("%s reads as an unknown date", (_name, timestamp) => {
+    expect(formatMemoryAge(timestamp, NOW)).toBe("Unknown date");
+    expect(epochDate(timestamp)).toBe("Unknown date");
+  });
+
+  it.each([
     [0.876, "88%"],
     [1, "100%"],
     [0, "0%"],

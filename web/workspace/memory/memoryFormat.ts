@@ -1,4 +1,5 @@
 import type { MemorySearchResult } from "../../api/groups";
+import { formatDate, readDate, UNKNOWN_DATE } from "../../ui/format";
 
 type Fact = MemorySearchResult["facts"][number];
 
@@ -11,12 +12,13 @@ export function nowSeconds(): number {
   return Math.floor(Date.now() / 1000);
 }
 
-export function epochDate(timestamp: number): string {
-  return new Date(timestamp * 1000).toLocaleDateString();
+export function epochDate(timestamp: number | undefined): string {
+  return formatDate(timestamp, "s");
 }
 
 /** How long ago an epoch-second timestamp was; a future one reads "just now". */
-export function formatMemoryAge(timestamp: number, now: number = nowSeconds()): string {
+export function formatMemoryAge(timestamp: number | undefined, now: number = nowSeconds()): string {
+  if (timestamp === undefined || readDate(timestamp, "s") === null) return UNKNOWN_DATE;
   const age = now - timestamp;
   if (age < MINUTE) return "just now";
   if (age < HOUR) return `${Math.floor(age / MINUTE)}m ago`;

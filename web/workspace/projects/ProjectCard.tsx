@@ -1,4 +1,5 @@
 import { FolderKanban } from "lucide-react";
+import { path } from "../../api";
 import { formatCount } from "../format";
 import { projectStatusVariant } from "../goals";
 import type { ProjectRecord } from "../records";
@@ -18,7 +19,7 @@ export function ProjectCard({ project, wording }: { project: ProjectRecord; word
   const teams = project.teamCount ?? 0;
   const subProjects = project.subProjectCount ?? 0;
   return (
-    <OpenCard to={`/projects/${encodeURIComponent(project.projectId)}`} className="flex flex-col gap-3">
+    <OpenCard to={path`/projects/${project.projectId}`} className="flex flex-col gap-3">
       <div className="flex min-w-0 items-center gap-2">
         {wording === "counted" && <FolderIcon />}
         <p className="truncate font-semibold text-text-primary">{project.name}</p>

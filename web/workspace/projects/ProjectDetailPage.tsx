@@ -1,5 +1,5 @@
-import { useParams } from "react-router";
 import { FolderKanban } from "lucide-react";
+import { path } from "../../api";
 import { Tabs } from "../../ui";
 import { formatListCount, formatWorkspaceDate } from "../format";
 import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
@@ -38,13 +38,13 @@ export function ProjectBreadcrumb({ projectId }: { projectId: string }) {
       rootLabel="Projects"
       rootTo="/projects"
       ancestors={ancestors.map((a) => ({ id: a.projectId, name: a.name }))}
-      itemTo={(id) => `/projects/${encodeURIComponent(id)}`}
+      itemTo={(id) => path`/projects/${id}`}
     />
   );
 }
 
-export function ProjectDetailPage() {
-  const { id } = useParams();
+/** The page of the project `id`, as its address names it. */
+export function ProjectDetailPage({ id }: { id: string | undefined }) {
   const project = useProject(id);
   const members = useProjectMembers(id);
   const teams = useProjectTeams(id);

@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { FolderKanban } from "lucide-react";
-import { useProjectsApi } from "../../api";
+import { path, useProjectsApi } from "../../api";
 import { cn } from "../../ui";
 import { PROJECT_STATUSES } from "../goals";
 import { LevelBreadcrumb } from "../shared/Breadcrumbs";
@@ -76,12 +76,13 @@ export function ProjectsPage() {
         namePlaceholder: "e.g. Q2 Product Launch",
         descriptionPlaceholder: "What's this project about?",
       }}
-      create={(body) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body)}
+      create={(body, options) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body, options)}
       onCreated={(project) => {
         // The whole domain: the parent's own card counts its sub-projects.
         invalidate(projectQueryKeys.all);
         const projectId = (project as { projectId?: unknown } | null)?.projectId;
-        if (typeof projectId === "string" && projectId) navigate(`/projects/${encodeURIComponent(projectId)}`);
+        const page = typeof projectId === "string" ? path`/projects/${projectId}` : null;
+        if (page?.ok) navigate(page.path);
       }}
     />
   );

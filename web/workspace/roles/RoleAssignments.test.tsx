@@ -34,6 +34,15 @@ describe("RoleAssignments", () => {
     expect(onRevoke).toHaveBeenCalledWith(assignments[3]);
   });
 
+  it("an assignment whose date does not read shows it as unknown and stays revocable", () => {
+    render(
+      <RoleAssignments scope="agent" assignments={[at("role_viewer", "user", "tom", "yesterday")]} roles={roles} isLoading={false} onRevoke={vi.fn()} revokingKeys={new Set()} />,
+    );
+    expect(screen.getByText("Unknown date")).toBeInTheDocument();
+    expect(screen.queryByText(/Invalid Date/)).toBeNull();
+    expect(screen.getByRole("button", { name: "Remove Viewer" })).toBeEnabled();
+  });
+
   it.each([
     [{ isLoading: true }, "Loading members"],
     [{ error: { message: "Forbidden" } }, "Error: Forbidden"],

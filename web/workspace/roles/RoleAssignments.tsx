@@ -1,5 +1,5 @@
 import type { Role, RoleAssignment } from "../../api/groups";
-import { Card, Skeleton, ErrorMessage } from "../../ui";
+import { Card, Skeleton, ErrorMessage, formatDate } from "../../ui";
 import { groupBySubject, roleAssignmentKey, roleName, subjectTypeLabel } from "./roleAssignments";
 
 export interface RoleAssignmentsProps {
@@ -12,8 +12,9 @@ export interface RoleAssignmentsProps {
   revokingKeys: ReadonlySet<string>;
 }
 
+/** Blank when the platform sent no date, "Unknown date" when it sent one that does not read. */
 function localDate(value: string | undefined): string {
-  return value ? new Date(value).toLocaleDateString() : "";
+  return value ? formatDate(value) : "";
 }
 
 function Body({ assignments, roles, isLoading, error, onRevoke, revokingKeys }: Omit<RoleAssignmentsProps, "scope">) {

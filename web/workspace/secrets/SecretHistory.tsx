@@ -1,5 +1,5 @@
 import type { SecretHistoryEntry } from "../../api/groups";
-import { Skeleton, ErrorMessage } from "../../ui";
+import { Skeleton, ErrorMessage, formatDateTime } from "../../ui";
 
 export interface SecretHistoryProps {
   open: boolean;
@@ -28,7 +28,7 @@ export function SecretHistory({ open, onToggle, entries, isLoading, error }: Sec
           <ul className="flex flex-col gap-1">
             {entries.map((entry) => (
               <li key={entry.changelogVersion} className="flex flex-wrap gap-1.5">
-                <span className="font-mono">{new Date(entry.timestamp).toLocaleString()}</span>
+                <span className="font-mono">{formatDateTime(entry.timestamp)}</span>
                 <span className="text-text-primary">{entry.action}</span>
                 {entry.fieldKey && <span>[{entry.fieldKey}]</span>}
                 <span>

@@ -1,5 +1,6 @@
 import { Fragment } from "react";
 import { Link } from "react-router";
+import type { BuiltPath } from "../../api";
 
 export interface Crumb {
   id: string;
@@ -41,22 +42,32 @@ export function LevelBreadcrumb({
   );
 }
 
-/** The detail page's trail: links to the list page and to each ancestor's page. */
-export function LinkBreadcrumb({ rootLabel, rootTo, ancestors, itemTo }: { rootLabel: string; rootTo: string; ancestors: Crumb[]; itemTo: (id: string) => string }) {
+/**
+ * The detail page's trail: links to the list page and to each ancestor's
+ * page; an ancestor whose id no address can hold is named without a link.
+ */
+export function LinkBreadcrumb({ rootLabel, rootTo, ancestors, itemTo }: { rootLabel: string; rootTo: string; ancestors: Crumb[]; itemTo: (id: string) => BuiltPath }) {
   const link = "text-text-secondary hover:text-text-primary hover:underline";
   return (
     <nav aria-label="Breadcrumb" className="flex flex-wrap items-center gap-1 text-sm">
       <Link to={rootTo} className={link}>
         {rootLabel}
       </Link>
-      {ancestors.map((crumb) => (
-        <Fragment key={crumb.id}>
-          {SEPARATOR}
-          <Link to={itemTo(crumb.id)} className={link}>
-            {crumb.name}
-          </Link>
-        </Fragment>
-      ))}
+      {ancestors.map((crumb) => {
+        const to = itemTo(crumb.id);
+        return (
+          <Fragment key={crumb.id}>
+            {SEPARATOR}
+            {to.ok ? (
+              <Link to={to.path} className={link}>
+                {crumb.name}
+              </Link>
+            ) : (
+              <span className="text-text-secondary">{crumb.name}</span>
+            )}
+          </Fragment>
+        );
+      })}
     </nav>
   );
 }

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Input } from "../../ui";
-import type { ApiResult } from "../../api";
+import type { ApiResult, CallOptions } from "../../api";
 import { DialogForm } from "./DialogForm";
 import { nameAndDescription } from "./payload";
 import { useAction } from "./useAction";
@@ -12,25 +12,32 @@ export interface CreateDialogTexts {
   descriptionPlaceholder: string;
 }
 
-/** Name and optional description of a new team or project; cancelling or closing forgets both. */
+/**
+ * Name and optional description of a new team or project; cancelling or
+ * closing forgets both, and gives up on a create still in flight (see
+ * `useAction`), after which `onAbandoned` refreshes the list.
+ */
 export function CreateDialog<T>({
   open,
   onClose,
   texts,
   create,
   onCreated,
+  onAbandoned,
 }: {
   open: boolean;
   onClose: () => void;
   texts: CreateDialogTexts;
-  create: (body: { name: string; description?: string }) => Promise<ApiResult<T>>;
+  create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<T>>;
   onCreated: (created: T) => void;
+  onAbandoned: () => void;
 }) {
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
-  const { running, error, setError, run } = useAction();
+  const { running, error, setError, run, abandon } = useAction();
 
   const close = () => {
+    if (abandon()) onAbandoned();
     setName("");
     setDescription("");
     setError(null);
@@ -38,7 +45,7 @@ export function CreateDialog<T>({
   };
 
   const submit = async () => {
-    const done = await run(() => create(nameAndDescription(name, description)));
+    const done = await run((signal) => create(nameAndDescription(name, description), { signal }));
     if (!done.ok) return;
     close();
     onCreated(done.data);

@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import type { UseQueryResult } from "@tanstack/react-query";
-import type { ApiError, ApiResult } from "../../api";
+import type { ApiError, ApiResult, CallOptions } from "../../api";
 import { Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
 import { CreateDialog, type CreateDialogTexts } from "./CreateDialog";
 import { CARD_GRID } from "./OpenCard";
@@ -38,7 +38,7 @@ export function LevelListPage<Item, Created>({
   renderItem: (item: Item) => ReactNode;
   /** The dialog's title is also the header button's label. */
   createTexts: CreateDialogTexts;
-  create: (body: { name: string; description?: string }) => Promise<ApiResult<Created>>;
+  create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<Created>>;
   onCreated: (created: Created) => void;
 }) {
   const [creating, setCreating] = useState(false);
@@ -63,7 +63,15 @@ export function LevelListPage<Item, Created>({
       >
         {(items) => <div className={`grid gap-4 ${CARD_GRID}`}>{items.map(renderItem)}</div>}
       </QueryList>
-      <CreateDialog open={creating} onClose={() => setCreating(false)} texts={createTexts} create={create} onCreated={onCreated} />
+      <CreateDialog
+        open={creating}
+        onClose={() => setCreating(false)}
+        texts={createTexts}
+        create={create}
+        onCreated={onCreated}
+        // A create given up on may still have been made: the list says whether it was.
+        onAbandoned={() => void query.refetch()}
+      />
     </div>
   );
 }

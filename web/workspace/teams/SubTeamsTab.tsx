@@ -1,5 +1,6 @@
 import { useNavigate } from "react-router";
 import { Users } from "lucide-react";
+import { path } from "../../api";
 import { Button, EmptyState } from "../../ui";
 import { formatCount } from "../format";
 import { LoadingLines } from "../shared/LoadingStates";
@@ -31,7 +32,7 @@ export function SubTeamsTab({ teamId }: { teamId: string }) {
       {(items) => (
         <div className={`grid gap-4 ${CARD_GRID}`}>
           {items.map((team) => (
-            <OpenCard key={team.teamId} to={`/teams/${encodeURIComponent(team.teamId)}`} className="flex flex-col gap-2">
+            <OpenCard key={team.teamId} to={path`/teams/${team.teamId}`} className="flex flex-col gap-2">
               <p className="truncate font-semibold text-text-primary">{team.name}</p>
               {team.description && <p className="line-clamp-2 text-sm text-text-secondary">{team.description}</p>}
               <div>

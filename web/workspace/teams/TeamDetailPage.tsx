@@ -1,5 +1,5 @@
-import { useParams } from "react-router";
 import { Users } from "lucide-react";
+import { path } from "../../api";
 import { Tabs } from "../../ui";
 import { formatListCount, formatWorkspaceDate } from "../format";
 import { ScopeFilesPanel } from "../files/ScopeFilesPanel";
@@ -35,13 +35,13 @@ export function TeamBreadcrumb({ teamId }: { teamId: string }) {
       rootLabel="Teams"
       rootTo="/teams"
       ancestors={ancestors.map((a) => ({ id: a.teamId, name: a.name }))}
-      itemTo={(id) => `/teams/${encodeURIComponent(id)}`}
+      itemTo={(id) => path`/teams/${id}`}
     />
   );
 }
 
-export function TeamDetailPage() {
-  const { id } = useParams();
+/** The page of the team `id`, as its address names it. */
+export function TeamDetailPage({ id }: { id: string | undefined }) {
   const team = useTeam(id);
   const members = useTeamMembers(id);
   const subTeams = useTeams(id ?? "");

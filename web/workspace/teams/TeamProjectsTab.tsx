@@ -1,5 +1,6 @@
 import { useNavigate } from "react-router";
 import { FolderKanban } from "lucide-react";
+import { path } from "../../api";
 import { Button, EmptyState } from "../../ui";
 import { formatWorkspaceDate } from "../format";
 import { LoadingLines } from "../shared/LoadingStates";
@@ -31,7 +32,7 @@ export function TeamProjectsTab({ teamId }: { teamId: string }) {
       {(items) => (
         <div className={`grid gap-4 ${CARD_GRID}`}>
           {items.map((assignment) => (
-            <OpenCard key={assignment.projectId} to={`/projects/${encodeURIComponent(assignment.projectId)}`} className="flex flex-col gap-2">
+            <OpenCard key={assignment.projectId} to={path`/projects/${assignment.projectId}`} className="flex flex-col gap-2">
               <span className="truncate font-mono text-sm text-text-primary">{assignment.projectId}</span>
               {assignment.assignedAt && (
                 <span className="text-xs text-text-secondary">Assigned {formatWorkspaceDate(assignment.assignedAt)}</span>

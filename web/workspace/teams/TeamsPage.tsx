@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { Users } from "lucide-react";
-import { useTeamsApi } from "../../api";
+import { path, useTeamsApi } from "../../api";
 import { formatCount } from "../format";
 import type { TeamRecord } from "../records";
 import { LevelBreadcrumb } from "../shared/Breadcrumbs";
@@ -21,7 +21,7 @@ export function TeamLevelBreadcrumb({ parentTeamId, onSelect }: { parentTeamId: 
 function TeamCard({ team }: { team: TeamRecord }) {
   const subTeams = team.subTeamCount ?? 0;
   return (
-    <OpenCard to={`/teams/${encodeURIComponent(team.teamId)}`} className="flex flex-col gap-3">
+    <OpenCard to={path`/teams/${team.teamId}`} className="flex flex-col gap-3">
       <div className="flex items-center gap-3">
         <Users size={18} aria-hidden="true" className="shrink-0 text-accent" />
         <p className="truncate font-semibold text-text-primary">{team.name}</p>
@@ -59,12 +59,13 @@ export function TeamsPage() {
         namePlaceholder: "e.g. Engineering",
         descriptionPlaceholder: "What does this team work on?",
       }}
-      create={(body) => teamsApi.createTeam(parent ? { ...body, parentTeamId: parent } : body)}
+      create={(body, options) => teamsApi.createTeam(parent ? { ...body, parentTeamId: parent } : body, options)}
       onCreated={(team) => {
         // The whole domain: the parent's own card counts its sub-teams.
         invalidate(teamQueryKeys.all);
         const teamId = (team as { teamId?: unknown } | null)?.teamId;
-        if (typeof teamId === "string" && teamId) navigate(`/teams/${encodeURIComponent(teamId)}`);
+        const page = typeof teamId === "string" ? path`/teams/${teamId}` : null;
+        if (page?.ok) navigate(page.path);
       }}
     />
   );

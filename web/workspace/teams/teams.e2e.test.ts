@@ -24,6 +24,31 @@ describe("Teams pages in a browser", () => {
     });
   });
 
+  it("Cancel gives up on a create the platform never answers: the request ends, and the next create lands", async () => {
+    standIn.platform.faults.add({ fault: "hang", method: "POST", path: "/org/teams", exact: true });
+    const creates = () => standIn.platform.log.entries.filter((e) => e.method === "POST" && e.path === "/org/teams");
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, "/teams");
+      await page.getByRole("button", { name: /^Engineering/ }).waitFor();
+      const dialog = page.getByRole("dialog", { name: "New team" });
+      await page.getByRole("button", { name: "New team" }).click();
+      await dialog.getByLabel("Team name").fill("Design");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await expect.poll(() => creates().length).toBe(1);
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "detached" });
+      // The app ended the request it gave up on.
+      await expect.poll(() => creates()[0].endTick).not.toBeNull();
+
+      await page.getByRole("button", { name: "New team" }).click();
+      await dialog.getByLabel("Team name").fill("Research");
+      await dialog.getByRole("button", { name: "Create" }).click();
+      await waitForPath(page, /^\/teams\/team_/);
+      await page.getByRole("heading", { level: 1, name: "Research" }).waitFor();
+      expect(creates().map((e) => e.body)).toEqual([{ name: "Design" }, { name: "Research" }]);
+    });
+  });
+
   it("a member is added with the chosen type and role, the dialog keeps them, and removing asks first", async () => {
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, "/teams/team_growth");
