@@ -123,6 +123,14 @@ void App::start(RunEventCallback on_run_event) {
     if (setup_) {
         if (auto ready = setup_(*this); !ready) panic("Failed to setup app: " + ready.error().message);
     }
+    {
+        // Posted under the lock, so that a task queued meanwhile from another
+        // thread runs after these, in the order the tasks were asked for.
+        std::lock_guard lock(before_start_mutex_);
+        started_ = true;
+        for (auto& task : before_start_) backend_->post(std::move(task));
+        before_start_.clear();
+    }
     RunEvent ready{RunEventKind::Ready, std::nullopt};
     deliver_run_event(ready);
 }
@@ -158,7 +166,16 @@ void App::exit(std::int32_t code) {
 
 void App::restart() { exit(kRestartExitCode); }
 
-bool App::run_on_main(std::function<void()> task) { return backend_->post(std::move(task)); }
+bool App::run_on_main(std::function<void()> task) {
+    {
+        std::lock_guard lock(before_start_mutex_);
+        if (!started_) {
+            before_start_.push_back(std::move(task));
+            return true;
+        }
+    }
+    return backend_->post(std::move(task));
+}
 
 void App::spawn(std::function<void()> task) { workers_->submit(std::move(task)); }
 

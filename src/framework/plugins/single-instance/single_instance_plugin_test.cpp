@@ -33,6 +33,7 @@ struct Instance {
     HeadlessBackend* backend = nullptr;
     Result<std::unique_ptr<App>> app = Error("not built");
 
+    // A launch that becomes the instance is started as the loop would.
     explicit Instance(std::vector<std::string> args, std::string cwd = "/home/user",
                       std::chrono::milliseconds lock_wait = Launch().lock_wait) {
         Builder builder;
@@ -43,6 +44,7 @@ struct Instance {
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
         app = builder.build(testing::test_context(), std::move(headless));
+        if (app.ok()) (*app)->start({});
     }
 
     void wait_for(std::size_t count) {
@@ -113,7 +115,6 @@ TEST(SingleInstance, AProgramStartedAgainAtExitBecomesTheInstance) {
     testing::TempHome runtime;  // the runtime directory too
     Instance old({"zelm-desktop"});
     ASSERT_TRUE(old.app.ok()) << old.app.error().message;
-    (*old.app)->start({});
     // A restart starts the program again after the loop, while the old
     // process (and its App) still exist.
     (void)(*old.app)->finish(kRestartExitCode);
@@ -169,7 +170,6 @@ TEST(SingleInstance, ALaunchWhileTheOldInstanceWaitsOnASilentPeerBecomesTheInsta
     testing::TempHome runtime;  // the runtime directory too
     Instance old({"zelm-desktop"});
     ASSERT_TRUE(old.app.ok()) << old.app.error().message;
-    (*old.app)->start({});
     const auto socket = instance_socket();
     UniqueFd silent(connect_to(socket));
     ASSERT_GE(silent.get(), 0);
