@@ -314,12 +314,19 @@ std::string App::page_init_script(const std::string& window_label) {
     return zelm::page_init_script(window_label, token, backend_->ipc_post_function(), scripts);
 }
 
-void App::on_page_committed(const std::string& window_label) {
-    const auto it = page_tokens_.find(window_label);
-    if (it == page_tokens_.end() || it->second.pending.empty()) return;
-    it->second.current = std::exchange(it->second.pending, {});
-    // The previous page's listeners went with it.
-    events_->forget_page(window_label);
+bool App::on_page_committed(const std::string& window_label, const std::string& url) {
+    if (const auto it = page_tokens_.find(window_label); it != page_tokens_.end() && !it->second.pending.empty()) {
+        it->second.current = std::exchange(it->second.pending, {});
+        // The previous page's listeners went with it.
+        events_->forget_page(window_label);
+    }
+    if (remote_windows_.contains(window_label) ||
+        navigation_verdict(navigation_target(url), NavigationKind::Page) == NavigationVerdict::Allow) {
+        return true;
+    }
+    std::cerr << "window `" << window_label << "` may not show a " << url.substr(0, url.find(':'))
+              << " page; its app page is loaded again\n";
+    return false;
 }
 
 void App::on_page_not_committed(const std::string& window_label) {

@@ -117,7 +117,7 @@ private:
     void on_window_event(const WindowEvent& event) override;
     void on_ipc_message(IpcMessage message) override;
     std::string page_init_script(const std::string& window_label) override;
-    void on_page_committed(const std::string& window_label) override;
+    bool on_page_committed(const std::string& window_label, const std::string& url) override;
     void on_page_not_committed(const std::string& window_label) override;
     NavigationVerdict on_navigation(const std::string& window_label, const std::string& url,
                                     NavigationKind kind) override;
