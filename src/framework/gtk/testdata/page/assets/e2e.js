@@ -169,12 +169,20 @@ for (const [way, navigate] of topNavigations) {
   await stillTheApp(`blank-by-${way}`, () => navigate("about:blank"));
 }
 
-await check("blank-frame-loads", async () => {
+// A frame of the page, once its first document has loaded.
+async function loadedFrame(setSource) {
   const frame = document.createElement("iframe");
   const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
-  frame.src = "about:blank";
+  setSource(frame);
   document.body.appendChild(frame);
   await within(2000, loaded);
+  return frame;
+}
+
+await check("blank-frame-loads", async () => {
+  const frame = await loadedFrame((f) => {
+    f.src = "about:blank";
+  });
   frame.contentDocument.body.textContent = "written";
   const text = frame.contentDocument.body.textContent;
   frame.remove();
@@ -182,11 +190,9 @@ await check("blank-frame-loads", async () => {
 });
 
 await check("srcdoc-frame-loads", async () => {
-  const frame = document.createElement("iframe");
-  const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
-  frame.srcdoc = "<p>inline</p>";
-  document.body.appendChild(frame);
-  await within(2000, loaded);
+  const frame = await loadedFrame((f) => {
+    f.srcdoc = "<p>inline</p>";
+  });
   const text = frame.contentDocument.body.textContent;
   frame.remove();
   return [text === "inline", text];
