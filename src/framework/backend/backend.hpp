@@ -50,9 +50,13 @@ public:
     // so it must be asked for once per navigation. The token stays pending,
     // and the current page's keeps working, until the new page commits.
     virtual std::string page_init_script(const std::string& window_label) = 0;
-    // The navigation of the last page_init_script committed: its page is the
-    // window's page now, and the one before it is gone.
-    virtual void on_page_committed(const std::string& window_label) = 0;
+    // The navigation of the last page_init_script committed `url`: its page
+    // is the window's page now, and the one before it is gone. False when the
+    // window may not show that page, which the backend then replaces with the
+    // app's page it showed last: before an inline document (about:srcdoc)
+    // loads, the engine asks nothing that names the frame, so one meant for
+    // a frame cannot be told from one that would replace the window's page.
+    virtual bool on_page_committed(const std::string& window_label, const std::string& url) = 0;
     // The navigation ended before a new page committed (failed, stopped, a
     // 204 answer, a download): the current page stays.
     virtual void on_page_not_committed(const std::string& window_label) = 0;

@@ -123,6 +123,14 @@ void App::start(RunEventCallback on_run_event) {
     if (setup_) {
         if (auto ready = setup_(*this); !ready) panic("Failed to setup app: " + ready.error().message);
     }
+    {
+        // Posted under the lock, so that a task queued meanwhile from another
+        // thread runs after these, in the order the tasks were asked for.
+        std::lock_guard lock(before_start_mutex_);
+        started_ = true;
+        for (auto& task : before_start_) backend_->post(std::move(task));
+        before_start_.clear();
+    }
     RunEvent ready{RunEventKind::Ready, std::nullopt};
     deliver_run_event(ready);
 }
@@ -158,7 +166,16 @@ void App::exit(std::int32_t code) {
 
 void App::restart() { exit(kRestartExitCode); }
 
-bool App::run_on_main(std::function<void()> task) { return backend_->post(std::move(task)); }
+bool App::run_on_main(std::function<void()> task) {
+    {
+        std::lock_guard lock(before_start_mutex_);
+        if (!started_) {
+            before_start_.push_back(std::move(task));
+            return true;
+        }
+    }
+    return backend_->post(std::move(task));
+}
 
 void App::spawn(std::function<void()> task) { workers_->submit(std::move(task)); }
 
@@ -297,12 +314,19 @@ std::string App::page_init_script(const std::string& window_label) {
     return zelm::page_init_script(window_label, token, backend_->ipc_post_function(), scripts);
 }
 
-void App::on_page_committed(const std::string& window_label) {
-    const auto it = page_tokens_.find(window_label);
-    if (it == page_tokens_.end() || it->second.pending.empty()) return;
-    it->second.current = std::exchange(it->second.pending, {});
-    // The previous page's listeners went with it.
-    events_->forget_page(window_label);
+bool App::on_page_committed(const std::string& window_label, const std::string& url) {
+    if (const auto it = page_tokens_.find(window_label); it != page_tokens_.end() && !it->second.pending.empty()) {
+        it->second.current = std::exchange(it->second.pending, {});
+        // The previous page's listeners went with it.
+        events_->forget_page(window_label);
+    }
+    if (remote_windows_.contains(window_label) ||
+        navigation_verdict(navigation_target(url), NavigationKind::Page) == NavigationVerdict::Allow) {
+        return true;
+    }
+    std::cerr << "window `" << window_label << "` may not show a " << url.substr(0, url.find(':'))
+              << " page; its app page is loaded again\n";
+    return false;
 }
 
 void App::on_page_not_committed(const std::string& window_label) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -116,7 +117,7 @@ private:
     void on_window_event(const WindowEvent& event) override;
     void on_ipc_message(IpcMessage message) override;
     std::string page_init_script(const std::string& window_label) override;
-    void on_page_committed(const std::string& window_label) override;
+    bool on_page_committed(const std::string& window_label, const std::string& url) override;
     void on_page_not_committed(const std::string& window_label) override;
     NavigationVerdict on_navigation(const std::string& window_label, const std::string& url,
                                     NavigationKind kind) override;
@@ -148,6 +149,12 @@ private:
     };
     std::map<std::string, PageTokens, std::less<>> page_tokens_;
     std::optional<int> exit_code_;
+    // Work queued for the main thread before start() made the windows and
+    // ran the set-up hook (a second launch handing over while this one
+    // starts); it would otherwise run first, on an application half made.
+    std::mutex before_start_mutex_;
+    bool started_ = false;
+    std::vector<std::function<void()>> before_start_;
 };
 
 }  // namespace zelm

@@ -67,7 +67,9 @@ public:
     virtual void exit(std::int32_t code) = 0;
     virtual void restart() = 0;
 
-    // Queues work on the main thread; false once the loop has gone.
+    // Queues work on the main thread; false once the loop has gone. Work
+    // queued before the loop's first turn has made the configured windows
+    // and run the set-up hook waits for that.
     virtual bool run_on_main(std::function<void()> task) = 0;
     // Runs work on the worker pool.
     virtual void spawn(std::function<void()> task) = 0;

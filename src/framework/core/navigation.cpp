@@ -45,8 +45,10 @@ NavigationTarget navigation_target(std::string_view url) {
 NavigationVerdict navigation_verdict(NavigationTarget target, NavigationKind kind) {
     switch (target) {
         case NavigationTarget::App:
-        case NavigationTarget::Srcdoc:
             return NavigationVerdict::Allow;
+        case NavigationTarget::Srcdoc:
+            // A frame loads its inline document on its own, never from a link.
+            return kind == NavigationKind::Request ? NavigationVerdict::Allow : NavigationVerdict::Refuse;
         case NavigationTarget::Web:
             return kind == NavigationKind::Request ? NavigationVerdict::Allow : NavigationVerdict::OpenedExternally;
         case NavigationTarget::Data:

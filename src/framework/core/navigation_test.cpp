@@ -32,7 +32,7 @@ TEST(Navigation, WindowsStayOnTheAppAndHandWebPagesToTheSystem) {
         {"https://", Refuse, Refuse, Refuse},
         {"about:blank", Refuse, Refuse, Refuse},
         {"ABOUT:BLANK", Refuse, Refuse, Refuse},
-        {"about:srcdoc", Allow, Allow, Allow},
+        {"about:srcdoc", Allow, Refuse, Refuse},
         {"about:config", Refuse, Refuse, Refuse},
         {"blob:zelm-app://localhost/5f1c", Allow, Allow, Refuse},
         {"data:text/html,<p>x</p>", Allow, Allow, Refuse},
@@ -48,6 +48,25 @@ TEST(Navigation, WindowsStayOnTheAppAndHandWebPagesToTheSystem) {
         EXPECT_EQ(navigation_verdict(target, Kind::LinkClick), c.link_click) << c.url;
         EXPECT_EQ(navigation_verdict(target, Kind::Page), c.page) << c.url;
     }
+}
+
+// The engine asks nothing that names the frame before an inline document
+// loads, so one may reach the window's top; the app's page takes its place
+// again, with a page that can call the host.
+TEST(Navigation, AnInlineDocumentInAnAppWindowsTopGivesWayToTheAppsPage) {
+    Builder builder;
+    auto host = testing::build_headless(builder);
+    ASSERT_TRUE(host.ok());
+    host->app->start(nullptr);
+    host->backend->navigate("main", "zelm-app://localhost/chat/a1");
+    host->backend->navigate("main", "about:srcdoc");
+    EXPECT_EQ(host->backend->window("main")->url, "zelm-app://localhost/chat/a1");
+    EXPECT_EQ(host->call("main", "plugin:event|emit", {{"event", "e2e-ping"}})["value"], nullptr);
+
+    // A window made for a remote page follows its page.
+    ASSERT_TRUE(host->app->create_window(testing::window_config("console-a", "https://console.example/")).ok());
+    host->backend->navigate("console-a", "about:srcdoc");
+    EXPECT_EQ(host->backend->window("console-a")->url, "about:srcdoc");
 }
 
 class LinkOpener final : public BasicPlugin {

@@ -96,6 +96,7 @@ public:
         window->maximizable = config.maximizable;
         window->minimizable = config.minimizable;
         NativeWindow* raw = window.get();
+        if (navigation_target(config.url) == NavigationTarget::App) raw->app_page = config.url;
         windows_.emplace(config.label, std::move(window));
         connect_signals(*raw);
         attach_media_capture(raw->web_view, options_.media_capture, options_.mock_capture_devices);
@@ -538,6 +539,14 @@ private:
                                                                     gpointer self) {
             static_cast<GtkBackend*>(self)->on_load_changed(view, event);
         }), this);
+        // The app's routes change the address without a load.
+        g_signal_connect(w.web_view, "notify::uri", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, gpointer self) {
+            auto* window = static_cast<GtkBackend*>(self)->find(view);
+            const char* uri = webkit_web_view_get_uri(view);
+            if (window && window->load_committed && uri && navigation_target(uri) == NavigationTarget::App) {
+                window->app_page = uri;
+            }
+        }), this);
         g_signal_connect(w.web_view, "load-failed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, const char* uri,
                                                                   GError*, gpointer self) {
             return static_cast<GtkBackend*>(self)->on_load_failed(view, uri);
@@ -617,7 +626,13 @@ private:
         }
         if (event == WEBKIT_LOAD_COMMITTED) {
             window->load_committed = true;
-            events_->on_page_committed(window->label);
+            const char* uri = webkit_web_view_get_uri(view);
+            const std::string url = uri ? uri : "";
+            if (events_->on_page_committed(window->label, url)) {
+                if (navigation_target(url) == NavigationTarget::App) window->app_page = url;
+            } else if (!window->app_page.empty()) {
+                webkit_web_view_load_uri(view, window->app_page.c_str());
+            }
         }
         if (event == WEBKIT_LOAD_FINISHED) window->first_load_done = true;
     }

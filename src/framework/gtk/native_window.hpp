@@ -27,6 +27,9 @@ struct NativeWindow {
     std::map<std::uint64_t, PendingReply> replies;
     bool first_load_done = false;
     bool load_committed = true;  // false from a load's start until it commits
+    // The app's page the window showed last, with the route it was on: what
+    // comes back in place of a page the window may not show.
+    std::string app_page;
     // What GTK cannot tell back about the window.
     bool always_on_top = false;
     bool maximizable = true;

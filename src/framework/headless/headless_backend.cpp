@@ -52,7 +52,7 @@ Result<void> HeadlessBackend::create_window(const WindowConfig& config) {
     windows_.emplace(config.label, std::move(w));
     order_.push_back(config.label);
     windows_.at(config.label).init_script = events_->page_init_script(config.label);
-    events_->on_page_committed(config.label);
+    (void)events_->on_page_committed(config.label, config.url);
     if (config.visible && config.focus) set_focus(config.label);
     return {};
 }
@@ -225,10 +225,13 @@ void HeadlessBackend::navigate(const std::string& label, const std::string& url,
     auto& w = windows_.at(label);
     const auto script = events_->page_init_script(label);
     if (end == LoadEnd::Fails) return events_->on_page_not_committed(label);
+    const auto shown = w.url;
     w.url = url;
     w.evaluated.clear();
     w.init_script = script;
-    events_->on_page_committed(label);
+    // As a web view does, the app's page comes back in place of one the
+    // window may not show.
+    if (!events_->on_page_committed(label, url)) navigate(label, shown);
 }
 
 NavigationVerdict HeadlessBackend::page_navigates(const std::string& label, const std::string& url,

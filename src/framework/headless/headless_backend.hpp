@@ -44,7 +44,8 @@ public:
     void user_maximize(const std::string& label, bool maximized);
     enum class LoadEnd { Commits, Fails };
     // A navigation of the window's top frame: it starts (a new init script)
-    // and then commits or ends without a new page.
+    // and then commits or ends without a new page. A page the core does not
+    // let the window show is followed by the one it showed before.
     void navigate(const std::string& label, const std::string& url, LoadEnd end = LoadEnd::Commits);
     // What the core says to a navigation the page attempts.
     NavigationVerdict page_navigates(const std::string& label, const std::string& url, NavigationKind kind);

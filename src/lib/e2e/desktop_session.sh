@@ -25,6 +25,18 @@ for size in 16 32 48 64 128 256; do
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon in the hicolor theme"
 done
 
+# The running programs: processes with the host's command line, less the
+# children one of them has forked and not yet turned into a web engine
+# process, which show its command line until then.
+instances() {
+  local pid parent
+  for pid in $(pgrep -xf "$host"); do
+    parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')
+    [ -n "$parent" ] || continue
+    [ "$(tr '\0' ' ' <"/proc/$parent/cmdline" 2>/dev/null)" = "$host " ] || echo "$pid"
+  done
+}
+
 # --- The session: window manager, panel, notification daemon, host.
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -106,14 +118,15 @@ timeout "$launch_timeout" "$host" 'zelm://e2e/restart' >/dev/null 2>&1
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "the restart did not end the old process"
 wait "$pid" 2>/dev/null
 wait_for 600 more_lines "main ready" "$before" || fail "the restarted program did not show main"
-pid=$(pgrep -nxf "$host")
+pid=$(instances | tail -1)
 [ -n "$pid" ] || fail "no process after the restart"
 timeout "$launch_timeout" "$host" 'zelm://chat/after-restart' >"$work/second.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "a launch after the restart ended with $code"
 wait_for 100 grep -q 'CONSOLE LOG SHELL main deep-link "zelm://chat/after-restart"' "$log" ||
   fail "the restarted process did not receive a second launch's link"
-[ "$(pgrep -cxf "$host")" = 1 ] || fail "$(pgrep -cxf "$host") instances run after the restart"
+running=$(instances | wc -l)
+[ "$running" = 1 ] || fail "$running instances run after the restart"
 
 # Quit from the new process's item ends it with 0.
 wait_for 100 test_items 2 || fail "the restarted program's item did not register"

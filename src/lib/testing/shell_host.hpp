@@ -16,9 +16,27 @@ namespace zelm::host::testing {
 using zelm::testing::FakeDesktopShell;
 using zelm::testing::HeadlessApp;
 
-// The host as start-up assembles it (the fourteen plugins, the own command,
-// the setup hook and the run-event callback) on the headless loop with a
-// fake desktop, started and past its setup hook.
+// What start-up installs on the builder: the fourteen plugins, the own
+// command and the setup hook.
+inline Builder host_builder(std::shared_ptr<FakeDesktopShell> shell, single_instance::Launch launch,
+                            BackgroundTask background) {
+    Builder builder;
+    for (auto& plugin : host_plugins("pk_test_key", shell, std::move(launch))) builder.plugin(std::move(plugin));
+    builder.command(kTogglePopoutChat, toggle_popout_chat_command());
+    builder.setup(make_setup_hook(std::move(shell), std::move(background)));
+    return builder;
+}
+
+// The test context with the app's deep-link scheme.
+inline AppContext host_context() {
+    auto context = zelm::testing::test_context();
+    context.plugin_config = {{"deep-link", {{"desktop", {{"schemes", {"zelm"}}}}}}};
+    return context;
+}
+
+// The host as start-up assembles it (host_builder and the run-event
+// callback) on the headless loop with a fake desktop, started and past its
+// setup hook.
 struct ShellHost {
     std::shared_ptr<FakeDesktopShell> shell = std::make_shared<FakeDesktopShell>();
     HeadlessApp host;
@@ -28,19 +46,17 @@ struct ShellHost {
                        std::function<void(FakeDesktopShell&)> prepare = {},
                        std::function<void(AppContext&)> configure = {}) {
         if (prepare) prepare(*shell);
-        Builder builder;
-        single_instance::Launch launch{std::move(args), "/", [](int) {}};
-        for (auto& plugin : host_plugins("pk_test_key", shell, std::move(launch))) builder.plugin(std::move(plugin));
-        builder.command(kTogglePopoutChat, toggle_popout_chat_command());
-        builder.setup(make_setup_hook(shell, [this](AppHandle&) { ++background_runs; }));
-        auto context = zelm::testing::test_context();
-        context.plugin_config = {{"deep-link", {{"desktop", {{"schemes", {"zelm"}}}}}}};
+        auto builder = host_builder(shell, {std::move(args), "/", [](int) {}}, [this](AppHandle&) { ++background_runs; });
+        auto context = host_context();
         if (configure) configure(context);
         auto built = zelm::testing::build_headless(builder, std::move(context));
         if (!built) throw std::runtime_error(built.error().message);
         host = std::move(*built);
         host.app->start(on_run_event);
     }
+    // A host built and started elsewhere.
+    ShellHost(std::shared_ptr<FakeDesktopShell> desktop, HeadlessApp started)
+        : shell(std::move(desktop)), host(std::move(started)) {}
 
     AppHandle& app() { return *host.app; }
     HeadlessBackend& backend() { return *host.backend; }

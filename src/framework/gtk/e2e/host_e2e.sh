@@ -70,10 +70,13 @@ expect_line "$log" "E2E iframe-refused ok invalid IPC message: not from the page
 grep -q "^E2E malformed-message-answered ok" "$log" || fail "a malformed message was not answered"
 grep -q "^E2E links-leave-the-window ok" "$log" || fail "a link replaced the app's page"
 expect_line "$log" "E2E uncommitted-load-keeps-ipc ok null"
-for way in link location meta-refresh window-open-top; do
-  grep -q "^E2E blank-by-$way ok zelm-app:" "$log" || fail "about:blank by $way replaced the app or broke its IPC"
+for empty in blank srcdoc; do
+  for way in link location assign meta-refresh form window-open-top; do
+    grep -q "^E2E $empty-by-$way ok zelm-app:" "$log" || fail "about:$empty by $way replaced the app or broke its IPC"
+  done
 done
 expect_line "$log" "E2E blank-frame-loads ok written"
+expect_line "$log" "E2E srcdoc-frame-loads ok inline"
 expect_line "$log" "E2E oversized-message-refused ok invalid IPC message: message larger than 4 MiB (refused unread)"
 expect_line "$log" "E2E oversized-text-refused ok invalid IPC message: message larger than 4 MiB"
 expect_line "$log" "E2E window-open-on-click ok no window in the app"

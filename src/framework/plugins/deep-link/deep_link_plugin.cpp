@@ -1,5 +1,7 @@
 #include "deep_link_plugin.hpp"
 
+#include <utility>
+
 #include "framework/policy/url.hpp"
 
 namespace zelm::deep_link {
@@ -29,7 +31,7 @@ std::optional<std::string> DeepLinkPlugin::handle_arguments(const std::vector<st
     {
         std::lock_guard lock(mutex_);
         current_ = std::vector<std::string>{text};
-        current_heard_ = subscribed_;
+        if (!subscribed_ && !unheard_) unheard_ = current_;
     }
     (void)app_->emit(kNewUrlEvent, Json::array({text}));
     return text;
@@ -61,9 +63,7 @@ std::optional<std::vector<std::string>> DeepLinkPlugin::current() const {
 
 std::optional<std::vector<std::string>> DeepLinkPlugin::take_unheard() {
     std::lock_guard lock(mutex_);
-    if (!current_ || current_heard_) return std::nullopt;
-    current_heard_ = true;
-    return current_;
+    return std::exchange(unheard_, std::nullopt);
 }
 
 CommandTable DeepLinkPlugin::commands() {

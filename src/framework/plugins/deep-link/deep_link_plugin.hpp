@@ -36,9 +36,10 @@ public:
     Result<std::uint64_t> on_open_urls(std::function<void(const std::vector<std::string>& urls)> handler);
 
     std::optional<std::vector<std::string>> current() const;
-    // The current link for the page's `get_current`: only a link nobody has
-    // heard yet (the one that started the program), and only once, so a
-    // window built later never acts on an old link.
+    // What the page's `get_current` answers: only a link nobody has heard
+    // (the one that started the program), and only once, so a window built
+    // later never acts on an old link. Links heard since do not replace it:
+    // a link handed over while the program starts must not cost it its own.
     std::optional<std::vector<std::string>> take_unheard();
 
 private:
@@ -47,7 +48,7 @@ private:
     AppHandle* app_ = nullptr;
     mutable std::mutex mutex_;
     std::optional<std::vector<std::string>> current_;
-    bool current_heard_ = false;
+    std::optional<std::vector<std::string>> unheard_;
     bool subscribed_ = false;
 };
 

@@ -36,11 +36,12 @@ TEST(DeepLink, ALinkThatStartsTheProgramIsKeptAsTheCurrentLink) {
     EXPECT_EQ(f.plugin->current(), std::vector<std::string>{"zelm://chat/a1"});
 }
 
-TEST(DeepLink, ALinkThatWasHeardIsNeverHandedOutAgain) {
+TEST(DeepLink, ALinkHeardBeforeThePageAsksNeitherReplacesTheLaunchLinkNorIsHandedOut) {
     Fixture f({"zelm-desktop", "zelm://chat/a1"});
     ASSERT_TRUE(f.plugin->handle_arguments({"zelm-desktop", "zelm://auth/callback?code=old"}).has_value());
     ASSERT_EQ(f.heard.size(), 1u);
-    // The launch link was replaced unread, and the new one went out as an event.
+    EXPECT_EQ(f.plugin->current(), std::vector<std::string>{"zelm://auth/callback?code=old"});
+    EXPECT_EQ(f.host.call("main", "plugin:deep-link|get_current")["value"], Json::array({"zelm://chat/a1"}));
     EXPECT_EQ(f.host.call("main", "plugin:deep-link|get_current")["value"], nullptr);
 }
 

@@ -68,6 +68,7 @@ TEST(ClientConfig, PageProxyPerScheme) {
     auto https = parsed->proxies.for_url("https://a.b/");
     ASSERT_TRUE(https);
     EXPECT_EQ(https->url, "http://u:p%20w@s:2/");
+    EXPECT_EQ(https->address, "http://s:2");
     EXPECT_EQ(https->no_proxy, "local");
     EXPECT_EQ(parsed->proxies.for_url("http://a.b/")->url, "http://all:1");
 }

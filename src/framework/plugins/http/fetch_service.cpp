@@ -61,6 +61,12 @@ Result<Json> FetchService::fetch(const Json& args, const Json& scope) {
     if (!config) return invalid_args("fetch", config.error().message);
     auto& request = config->request;
     if (auto refusal = policy::http_scope_refusal(scope, request.url)) return Error(*refusal);
+    const auto page_proxy = config->proxies.for_url(request.url);
+    // The whole request goes to the proxy, the page's key included: the page
+    // may name only a proxy that it could reach itself.
+    if (page_proxy) {
+        if (auto refusal = policy::http_scope_refusal(scope, page_proxy->address)) return Error(*refusal);
+    }
     // Every hop passes the same test as the first request.
     auto hop_scope = policy::UrlScope::from_json(scope);
     if (!hop_scope) return Error("url not allowed on the configured scope: " + request.url);
@@ -69,9 +75,9 @@ Result<Json> FetchService::fetch(const Json& args, const Json& scope) {
     };
 
     auto entry = std::make_shared<Entry>();
-    if (auto proxy = config->proxies.for_url(request.url)) {
-        request.proxy = proxy->url;
-        request.no_proxy = proxy->no_proxy;
+    if (page_proxy) {
+        request.proxy = page_proxy->url;
+        request.no_proxy = page_proxy->no_proxy;
         entry->proxy_from_page = true;
     }
     request.cookies = jar_;

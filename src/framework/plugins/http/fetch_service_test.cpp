@@ -154,6 +154,62 @@ TEST(FetchCommands, EveryRedirectHopPassesTheScope) {
     EXPECT_EQ(outside.requests_seen(), 0);
 }
 
+// Whatever goes through a proxy reaches it whole, the key included, so the
+// proxy a page names must pass the scope like the request itself.
+TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
+    std::mutex mutex;
+    std::vector<HttpRequest> proxied;
+    const auto proxy = [&](const HttpRequest& r, Connection& c) {
+        {
+            std::lock_guard lock(mutex);
+            proxied.push_back(r);
+        }
+        c.respond(200, "through the proxy");
+    };
+    LoopbackServer api([](const HttpRequest&, Connection& c) { c.respond(200, "direct"); });
+    LoopbackServer inside(proxy);
+    LoopbackServer outside(proxy);
+    const Json scope = {{"allow", {{{"url", api.base_url() + "/**"}}, {{"url", inside.base_url() + "/**"}}}},
+                        {"deny", Json::array()}};
+    const struct {
+        const char* name;
+        Json proxy;
+        std::optional<std::string> refused;  // the proxy named in the refusal
+    } cases[] = {
+        {"in the scope", {{"all", inside.base_url()}}, std::nullopt},
+        {"in the scope, for http only", {{"http", {{"url", inside.base_url()}, {"noProxy", ""}}}}, std::nullopt},
+        {"outside it", {{"all", outside.base_url()}}, outside.base_url()},
+        {"outside it, with credentials",
+         {{"http", {{"url", outside.base_url()}, {"basicAuth", {{"username", "u"}, {"password", "p"}}}}}},
+         outside.base_url()},
+        {"outside it, written without a scheme", {{"all", "127.0.0.1:" + std::to_string(outside.port())}},
+         outside.base_url()},
+    };
+    FetchService service(test_settings());
+    for (const auto& c : cases) {
+        proxied.clear();
+        auto config = client_config(api.base_url() + "/v1/agents");
+        config["clientConfig"]["headers"] = Json::array({Json::array({"X-Api-Key", "s3cret"})});
+        config["clientConfig"]["proxy"] = c.proxy;
+        auto rid = service.fetch(config, scope);
+        if (c.refused) {
+            ASSERT_FALSE(rid.ok()) << c.name;
+            EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + *c.refused) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(rid.ok()) << c.name << ": " << rid.error().message;
+        auto head = await(service, &FetchService::fetch_send, {{"rid", *rid}});
+        ASSERT_TRUE(head.ok()) << c.name << ": " << head.error().message;
+        (void)read_part(service, rid->get<std::uint64_t>());
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(proxied.size(), 1u) << c.name;
+        EXPECT_EQ(proxied[0].target, api.base_url() + "/v1/agents") << c.name;
+        EXPECT_EQ(proxied[0].header("X-Api-Key"), "s3cret") << c.name;
+    }
+    EXPECT_EQ(outside.requests_seen(), 0);
+    EXPECT_EQ(api.requests_seen(), 0);
+}
+
 // The transfer follows a Location header on any 3xx answer, whatever the
 // code says; none of them may carry the key or the body out of the scope.
 TEST(FetchCommands, NoThreeHundredAnswerLeadsOutOfTheScope) {

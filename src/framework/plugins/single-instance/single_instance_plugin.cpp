@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <thread>
 
 #include "framework/core/unix_io.hpp"
@@ -36,15 +38,49 @@ bool peer_is_us(int fd) {
     return credentials.uid == ::getuid();
 }
 
-// The running instance's socket, when one answers. ECONNREFUSED and ENOENT
-// mean there is none (a stale file or no file).
-Result<int> connect_to(const sockaddr_un& address) {
+timeval timeval_of(std::chrono::milliseconds wait) {
+    return {static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
+}
+
+Error no_answer(std::chrono::milliseconds wait) {
+    return Error("the running instance of the program did not answer for " + std::to_string(wait.count()) +
+                 " ms; end it and start again");
+}
+
+// The running instance's socket, or nullopt when there is none: no file, or
+// a stale one that nobody listens on. Any other failure is no proof that
+// none runs, so it is not taken for one.
+Result<std::optional<UniqueFd>> connect_to(const sockaddr_un& address, std::chrono::milliseconds wait) {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return system_error("socket");
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    // The send time-out bounds connect too: on an instance that takes no
+    // connections (a stopped one, its backlog full) connect would otherwise
+    // wait for good, holding the lock; it fails with EAGAIN instead.
+    const auto timeout = timeval_of(wait);
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    while (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ECONNREFUSED || errno == ENOENT) return std::optional<UniqueFd>();
+        if (errno == EAGAIN) return no_answer(wait);
         return system_error("connect");
     }
-    return fd.release();
+    return std::optional<UniqueFd>(std::move(fd));
+}
+
+// Sends this launch's arguments and waits for the instance's receipt.
+Result<void> hand_over(int peer, const std::string& message, std::chrono::milliseconds wait) {
+    if (!peer_is_us(peer)) return Error("the instance socket belongs to another user");
+    const Error refused("the running instance of the program refused this launch's arguments");
+    if (!send_all(peer, message)) return errno == EAGAIN || errno == EWOULDBLOCK ? no_answer(wait) : refused;
+    ::shutdown(peer, SHUT_WR);
+    char receipt = 0;
+    ssize_t n = 0;
+    while ((n = ::recv(peer, &receipt, 1, 0)) < 0 && errno == EINTR) {
+    }
+    if (n == 1 && receipt == '1') return {};
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return no_answer(wait);
+    return refused;
 }
 
 // Held while a launch looks for the running instance and, finding none,
@@ -123,13 +159,19 @@ void SingleInstancePlugin::stop_listening() {
         // Without the lock a launch could find the socket gone and bind its
         // own before this unlinks the path; best effort when it cannot be
         // taken. Held for that only: the server may be waiting on a slow peer.
-        auto lock = lock_instance(socket_path_.parent_path(), launch_.lock_wait);
+        auto lock = lock_instance(socket_path_.parent_path(), launch_.wait);
         ::shutdown(listener_, SHUT_RDWR);
         ::unlink(socket_path_.c_str());
     }
     if (server_.joinable()) server_.join();
     if (listener_ >= 0) ::close(listener_);
     listener_ = -1;
+}
+
+Result<void> SingleInstancePlugin::turn_away(Error why) {
+    std::cerr << why.message << '\n';
+    launch_.exit_process(1);
+    return why;
 }
 
 void SingleInstancePlugin::on_run_event(AppHandle&, RunEvent& event) {
@@ -144,19 +186,15 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
     auto address = address_of(socket_path_);
     if (!address) return address.error();
 
-    auto lock = lock_instance(*dir, launch_.lock_wait);
-    if (!lock) return lock.error();
-    if (auto running = connect_to(*address)) {
-        UniqueFd peer(*running);
+    auto lock = lock_instance(*dir, launch_.wait);
+    if (!lock) return turn_away(lock.error());
+    auto running = connect_to(*address, launch_.wait);
+    if (!running) return turn_away(running.error());
+    if (*running) {
         lock->reset();  // the running instance stays; others may look for it too
-        if (!peer_is_us(peer.get())) return Error("the instance socket belongs to another user");
-        if (!send_all(peer.get(), encode_launch(launch_.args, launch_.cwd))) return system_error("hand-over");
-        ::shutdown(peer.get(), SHUT_WR);
-        // Wait (a while) for the running instance to take it all before ending.
-        timeval timeout{5, 0};
-        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        char ack = 0;
-        while (::recv(peer.get(), &ack, 1, 0) < 0 && errno == EINTR) {
+        if (auto handed = hand_over((*running)->get(), encode_launch(launch_.args, launch_.cwd), launch_.wait);
+            !handed) {
+            return turn_away(handed.error());
         }
         launch_.exit_process(0);
         return Error("handed over to the running instance");

@@ -20,19 +20,24 @@ using SecondInstanceHandler =
 struct Launch {
     std::vector<std::string> args;  // of this process, program path first
     std::string cwd;
-    // Ends a second launch once it has handed over; replaced in tests.
+    // Ends a launch that the running instance took over (0) or that could
+    // not hand over (1); replaced in tests.
     std::function<void(int code)> exit_process;
-    // How long a launch waits for the instance lock, which another launch
-    // holds only for a moment while it starts or ends; one that holds it
-    // longer has hung, and this launch ends with an error instead of waiting
-    // with no window.
-    std::chrono::milliseconds lock_wait{5000};
+    // How long a launch waits on another process at each step: for the
+    // instance lock, which another launch holds only for a moment while it
+    // starts or ends, and for the running instance to take the connection and
+    // confirm the hand-over. A process that takes longer has hung (or was
+    // stopped), and this launch ends with an error instead of waiting with no
+    // window.
+    std::chrono::milliseconds wait{5000};
 };
 
 // One instance per user. The first instance listens on a Unix socket in an
 // owner-only directory under the user's runtime directory; a later launch
-// finds it there, hands over its arguments and ends with 0. Only peers of
-// the same user are heard, and a socket left by a dead instance is replaced.
+// finds it there, hands over its arguments and ends with 0. A launch that
+// cannot hand over says why on standard error and ends with 1: being turned
+// away is no crash. Only peers of the same user are heard, and a socket left
+// by a dead instance is replaced.
 class SingleInstancePlugin final : public Plugin {
 public:
     SingleInstancePlugin(SecondInstanceHandler handler, Launch launch);
@@ -48,6 +53,7 @@ public:
 
 private:
     void stop_listening();
+    Result<void> turn_away(Error why);
     void serve();
     void receive(int connection);
 

@@ -33,16 +33,18 @@ struct Instance {
     HeadlessBackend* backend = nullptr;
     Result<std::unique_ptr<App>> app = Error("not built");
 
+    // A launch that becomes the instance is started as the loop would.
     explicit Instance(std::vector<std::string> args, std::string cwd = "/home/user",
-                      std::chrono::milliseconds lock_wait = Launch().lock_wait) {
+                      std::chrono::milliseconds wait = Launch().wait) {
         Builder builder;
         builder.plugin(make_single_instance_plugin(
             [this](AppHandle&, const std::vector<std::string>& a, const std::string& c) { received.push_back({a, c}); },
-            Launch{std::move(args), std::move(cwd), [this](int code) { exited = code; }, lock_wait}));
+            Launch{std::move(args), std::move(cwd), [this](int code) { exited = code; }, wait}));
         // Built in the test's own home, so that every instance shares its runtime directory.
         auto headless = std::make_unique<HeadlessBackend>();
         backend = headless.get();
         app = builder.build(testing::test_context(), std::move(headless));
+        if (app.ok()) (*app)->start({});
     }
 
     void wait_for(std::size_t count) {
@@ -113,7 +115,6 @@ TEST(SingleInstance, AProgramStartedAgainAtExitBecomesTheInstance) {
     testing::TempHome runtime;  // the runtime directory too
     Instance old({"zelm-desktop"});
     ASSERT_TRUE(old.app.ok()) << old.app.error().message;
-    (*old.app)->start({});
     // A restart starts the program again after the loop, while the old
     // process (and its App) still exist.
     (void)(*old.app)->finish(kRestartExitCode);
@@ -143,24 +144,85 @@ int connect_to(const std::filesystem::path& socket, int flags = 0) {
 // Whether the instance still listens: once it stops, connections are refused.
 bool listening(const std::filesystem::path& socket) { return UniqueFd(connect_to(socket, SOCK_NONBLOCK)).get() >= 0; }
 
-TEST(SingleInstance, ALaunchGivesUpOnALockHeldTooLongAndSaysSo) {
+// An instance that takes no connection, as a stopped one: its backlog holds
+// one connection, and nothing is ever accepted.
+struct StoppedInstance {
+    UniqueFd listener{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    StoppedInstance() {
+        const auto socket = instance_socket();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket.c_str());
+        ::unlink(socket.c_str());
+        EXPECT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::listen(listener.get(), 0), 0);
+    }
+};
+
+// A launch that cannot hand over says why and ends with 1, after a bounded
+// wait at each step, and never runs beside the instance it could not reach.
+TEST(SingleInstance, ALaunchThatCannotHandOverEndsWithAFailureAfterABoundedWait) {
     testing::TempHome runtime;  // the runtime directory too
-    // A launch that took the lock and hung there.
+    constexpr std::chrono::milliseconds kWait{200};
+    const auto no_answer = "the running instance of the program did not answer for 200 ms; end it and start again";
+    const auto refused = "the running instance of the program refused this launch's arguments";
     const auto lock_path = instance_socket().parent_path() / "instance.lock";
-    UniqueFd holder(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
-
-    Instance blocked({"zelm-desktop"}, "/home/user", std::chrono::milliseconds(200));
-    ASSERT_FALSE(blocked.app.ok());
-    EXPECT_EQ(blocked.app.error().message,
-              "failed to initialize plugin `single-instance`: another launch of the program has held " +
-                  lock_path.string() +
-                  " for 200 ms without starting or ending; end it and start again");
-    EXPECT_FALSE(blocked.exited);
-
-    holder.reset();
-    Instance next({"zelm-desktop"}, "/home/user", std::chrono::milliseconds(200));
-    EXPECT_TRUE(next.app.ok()) << next.app.error().message;
+    const struct Case {
+        const char* name;
+        // Long where the case ends before it, short where it runs out.
+        std::chrono::milliseconds wait;
+        // What the launches meet; it lets go when destroyed.
+        std::function<std::shared_ptr<void>()> arrange;
+        std::vector<std::vector<std::string>> launches;  // one after another
+        std::vector<std::string> errors;                 // theirs, in order
+    } cases[] = {
+        {"a launch that took the lock and hung", kWait,
+         [&] {
+             auto holder = std::make_shared<UniqueFd>(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+             EXPECT_EQ(::flock(holder->get(), LOCK_EX), 0);
+             return holder;
+         },
+         {{"zelm-desktop"}},
+         {"another launch of the program has held " + lock_path.string() +
+          " for 200 ms without starting or ending; end it and start again"}},
+        {"an instance that refuses arguments too large to take", Launch().wait,
+         [] { return std::make_shared<Instance>(std::vector<std::string>{"zelm-desktop"}); },
+         {{"zelm-desktop", std::string(1200 * 1024, 'x')}},
+         {refused}},
+        // The first waits for a receipt that never comes; the second finds
+        // the backlog full, where connect would wait for good.
+        {"a stopped instance", kWait, [] { return std::make_shared<StoppedInstance>(); },
+         {{"zelm-desktop", "zelm://chat/1"}, {"zelm-desktop", "zelm://chat/2"}},
+         {no_answer, no_answer}},
+    };
+    for (const auto& c : cases) {
+        auto met = c.arrange();
+        for (std::size_t i = 0; i < c.launches.size(); ++i) {
+            std::optional<Instance> launch;
+            std::atomic<bool> ended{false};
+            std::thread running([&] {
+                launch.emplace(c.launches[i], "/home/user", c.wait);
+                ended = true;
+            });
+            for (int tenth = 0; tenth < 600 && !ended; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!ended) {
+                ADD_FAILURE() << c.name << ": launch " << i << " did not end";
+                met.reset();  // lets the launch go
+            }
+            running.join();
+            if (!ended) break;
+            EXPECT_FALSE(launch->app.ok()) << c.name << ": launch " << i << " runs";
+            EXPECT_EQ(launch->exited, 1) << c.name << ": launch " << i;
+            if (!launch->app.ok()) {
+                EXPECT_EQ(launch->app.error().message, "failed to initialize plugin `single-instance`: " + c.errors[i])
+                    << c.name;
+            }
+        }
+        met.reset();
+        // Once what was in the way has gone, a launch becomes the instance.
+        Instance next({"zelm-desktop"}, "/home/user", kWait);
+        EXPECT_TRUE(next.app.ok()) << c.name << ": " << next.app.error().message;
+    }
 }
 
 // At exit the server may wait on a peer that sends nothing; the lock is let go
@@ -169,7 +231,6 @@ TEST(SingleInstance, ALaunchWhileTheOldInstanceWaitsOnASilentPeerBecomesTheInsta
     testing::TempHome runtime;  // the runtime directory too
     Instance old({"zelm-desktop"});
     ASSERT_TRUE(old.app.ok()) << old.app.error().message;
-    (*old.app)->start({});
     const auto socket = instance_socket();
     UniqueFd silent(connect_to(socket));
     ASSERT_GE(silent.get(), 0);

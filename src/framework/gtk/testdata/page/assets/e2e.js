@@ -82,6 +82,71 @@ const click = (href, target) => {
 };
 const settle = () => new Promise((resolve) => setTimeout(resolve, 700));
 
+// However the page asks for it, an empty page never replaces the app.
+const stillTheApp = async (name, navigate) => {
+  await check(name, async () => {
+    navigate();
+    await settle();
+    const value = await within(2000, ipc.invoke("plugin:window|show"));
+    return [location.protocol === "zelm-app:" && value === null, location.href];
+  });
+};
+const topNavigations = Object.entries({
+  link: (url) => click(url),
+  location: (url) => {
+    location.href = url;
+  },
+  assign: (url) => location.assign(url),
+  "meta-refresh": (url) => {
+    const refresh = document.createElement("meta");
+    refresh.httpEquiv = "refresh";
+    refresh.content = `0;url=${url}`;
+    document.head.appendChild(refresh);
+  },
+  // A post keeps the address as it is; a get would add a "?".
+  form: (url) => {
+    const form = document.createElement("form");
+    form.method = "post";
+    form.action = url;
+    document.body.appendChild(form);
+    form.submit();
+    form.remove();
+  },
+  "window-open-top": (url) => window.open(url, "_top"),
+});
+
+// An inline document can reach the window's top before the host can tell it
+// from a frame's, and then the app's page comes back in its place, running
+// this script anew. These checks run last: the step under way is kept in
+// session storage, and the script that comes back reports it and goes on.
+const LEAVING = "e2e-leaving-step";
+async function srcdocStepEnded(step, how) {
+  await check(`srcdoc-by-${topNavigations[step][0]}`, async () => {
+    const value = await within(2000, ipc.invoke("plugin:window|show"));
+    return [location.protocol === "zelm-app:" && value === null, `${location.href} ${how}`];
+  });
+}
+async function srcdocChecks(from) {
+  for (let step = from; step < topNavigations.length; step++) {
+    sessionStorage.setItem(LEAVING, String(step));
+    const leaving = new Promise((resolve) => window.addEventListener("pagehide", () => resolve(true), { once: true }));
+    topNavigations[step][1]("about:srcdoc");
+    // A page that goes waits here for the one that takes its place.
+    if (await Promise.race([leaving, new Promise((resolve) => setTimeout(resolve, 2000, false))])) {
+      await new Promise(() => {});
+    }
+    await srcdocStepEnded(step, "stayed");
+  }
+  sessionStorage.removeItem(LEAVING);
+}
+if (sessionStorage.getItem(LEAVING) !== null) {
+  const step = Number(sessionStorage.getItem(LEAVING));
+  await srcdocStepEnded(step, "came back");
+  await srcdocChecks(step + 1);
+  console.log("E2E DONE");
+  await new Promise(() => {});
+}
+
 // The host side of these (what reached the system's opener) is checked by
 // the script that runs the host.
 await check("links-leave-the-window", async () => {
@@ -100,37 +165,37 @@ await check("uncommitted-load-keeps-ipc", async () => {
   return [value === null, JSON.stringify(value)];
 });
 
-// However the page asks for it, an empty page never replaces the app.
-const stillTheApp = async (name, navigate) => {
-  await check(name, async () => {
-    navigate();
-    await settle();
-    const value = await within(2000, ipc.invoke("plugin:window|show"));
-    return [location.protocol === "zelm-app:" && value === null, location.href];
-  });
-};
-await stillTheApp("blank-by-link", () => click("about:blank"));
-await stillTheApp("blank-by-location", () => {
-  location.href = "about:blank";
-});
-await stillTheApp("blank-by-meta-refresh", () => {
-  const refresh = document.createElement("meta");
-  refresh.httpEquiv = "refresh";
-  refresh.content = "0;url=about:blank";
-  document.head.appendChild(refresh);
-});
-await stillTheApp("blank-by-window-open-top", () => window.open("about:blank", "_top"));
+for (const [way, navigate] of topNavigations) {
+  await stillTheApp(`blank-by-${way}`, () => navigate("about:blank"));
+}
 
-await check("blank-frame-loads", async () => {
+// A frame of the page, once its first document has loaded.
+async function loadedFrame(setSource) {
   const frame = document.createElement("iframe");
   const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
-  frame.src = "about:blank";
+  setSource(frame);
   document.body.appendChild(frame);
   await within(2000, loaded);
+  return frame;
+}
+
+await check("blank-frame-loads", async () => {
+  const frame = await loadedFrame((f) => {
+    f.src = "about:blank";
+  });
   frame.contentDocument.body.textContent = "written";
   const text = frame.contentDocument.body.textContent;
   frame.remove();
   return [text === "written", text];
+});
+
+await check("srcdoc-frame-loads", async () => {
+  const frame = await loadedFrame((f) => {
+    f.srcdoc = "<p>inline</p>";
+  });
+  const text = frame.contentDocument.body.textContent;
+  frame.remove();
+  return [text === "inline", text];
 });
 
 // A message far above the limit is refused before its text is read, and a
@@ -227,4 +292,5 @@ await check("window-open-on-click", async () => {
   return [unasked === null && opened === null, "no window in the app"];
 });
 
+await srcdocChecks(0);
 console.log("E2E DONE");
