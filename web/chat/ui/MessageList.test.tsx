@@ -49,7 +49,7 @@ describe("Markdown in bubbles", () => {
     expect(within(blocks[0]).getByText("ts")).toBeInTheDocument();
     const keyword = () => Array.from(blocks[0].querySelectorAll<HTMLElement>("span.token")).find((s) => s.textContent === "const");
     await waitFor(() => expect(keyword()?.style.color).toBeTruthy());
-    expect(blocks[1].querySelector("pre")?.textContent).toBe("plain\n  indented");
+    expect(within(blocks[1]).getByTestId("code-body").textContent).toBe("plain\n  indented");
     expect(screen.getByText("inline").tagName).toBe("CODE");
     expect(screen.getByText("inline").closest("[data-testid=code-block]")).toBeNull();
   });
