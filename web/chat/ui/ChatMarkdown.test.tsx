@@ -66,14 +66,20 @@ describe("ChatMarkdown of a long reply", () => {
 });
 
 describe("ChatMarkdown of a very long message", () => {
-  it("shows it as text in parts that hold all of it, while it streams and once it is complete", () => {
-    const long = `${"plain words and **stars** ".repeat(Math.ceil(MAX_FORMATTED_CHARS / 26))}\n\n**the end**`;
+  it.each([
+    ["long paragraphs", `${"plain words and **stars** ".repeat(Math.ceil(MAX_FORMATTED_CHARS / 26))}\n\n**the end**`],
+    ["many short lines", "a short line\n".repeat(Math.ceil(MAX_FORMATTED_CHARS / 13) + 1)],
+  ])("shows one of %s as text in parts that hold all of it, while it streams and once it is complete", (_, long) => {
     const view = render(<ChatMarkdown content={long} components={components} streaming />);
     for (const streaming of [true, false]) {
       view.rerender(<ChatMarkdown content={long} components={components} streaming={streaming} />);
       const text = screen.getByTestId("message-as-long-text");
-      expect(text.querySelectorAll(".chat-plain-part").length).toBeGreaterThan(1);
-      expect(Array.from(text.querySelectorAll(".chat-plain-part"), (part) => part.textContent).join("")).toBe(long);
+      const parts = Array.from(text.querySelectorAll(".chat-plain-part"), (part) => part.textContent ?? "");
+      expect(parts.length).toBeGreaterThan(1);
+      expect(parts.join("")).toBe(long);
+      // A part of short lines stays short enough to lay out in a moment; a part never ends inside a word.
+      expect(Math.max(...parts.map((part) => part.split("\n").length - 1))).toBeLessThanOrEqual(200);
+      expect(parts.slice(0, -1).filter((part) => !/\s$/.test(part))).toEqual([]);
       expect(text.querySelector("strong")).toBeNull();
       expect(screen.queryByRole("button")).toBeNull();
     }

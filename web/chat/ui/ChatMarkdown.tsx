@@ -39,26 +39,45 @@ const MarkdownBody = memo(function MarkdownBody({ source, components, hardBreaks
   );
 });
 
-/** Characters of a long text laid out together; parts off screen skip layout. */
+/** Characters and lines of a long text laid out together; parts off screen skip layout. */
 const PLAIN_PART_CHARS = 20_000;
+const PLAIN_PART_LINES = 200;
+
+/** Where a part that starts at `at` ends: after its last whole line, or else its last word, in its second half. */
+function partEnd(text: string, at: number): number {
+  const limit = Math.min(text.length, at + PLAIN_PART_CHARS);
+  let lines = 0;
+  let lastLineEnd = -1;
+  for (let lineEnd = text.indexOf("\n", at); lineEnd !== -1 && lineEnd < limit; lineEnd = text.indexOf("\n", lineEnd + 1)) {
+    if (++lines === PLAIN_PART_LINES) return lineEnd + 1;
+    lastLineEnd = lineEnd;
+  }
+  if (limit === text.length) return limit;
+  const half = at + PLAIN_PART_CHARS / 2;
+  if (lastLineEnd > half) return lastLineEnd + 1;
+  const lastSpace = text.lastIndexOf(" ", limit - 1);
+  return lastSpace > half ? lastSpace + 1 : limit;
+}
 
 function plainParts(text: string): string[] {
   const parts: string[] = [];
   for (let at = 0; at < text.length; ) {
-    let end = Math.min(text.length, at + PLAIN_PART_CHARS);
-    // Parts end after a line break where there is one near, so a line is not split in two boxes.
-    if (end < text.length) {
-      const lineEnd = text.lastIndexOf("\n", end);
-      if (lineEnd > at + PLAIN_PART_CHARS / 2) end = lineEnd + 1;
-    }
+    const end = partEnd(text, at);
     parts.push(text.slice(at, end));
     at = end;
   }
   return parts;
 }
 
+// A part's size before it is first laid out is guessed from its lines, so the
+// view hardly moves as parts come into it and take their real size.
 const PlainPart = memo(function PlainPart({ text }: { text: string }) {
-  return <div className="chat-plain-part">{text}</div>;
+  const lines = useMemo(() => text.split("\n").length, [text]);
+  return (
+    <div className="chat-plain-part" style={{ containIntrinsicSize: `auto ${lines * 1.5}em` }}>
+      {text}
+    </div>
+  );
 });
 
 function PlainText({ text }: { text: string }) {
