@@ -1,22 +1,22 @@
 // The highlighter loads with the first code block that needs it, and each
 // grammar with the first block of its language, not with every window.
-import { use } from "react";
+import { useEffect, useState } from "react";
 import SyntaxHighlighter from "react-syntax-highlighter/dist/esm/prism-light";
 
 import { highlightWork } from "./codeText";
 import { createTokenRenderer } from "./codeTokens";
 import { CODE_BODY_OVERRIDES, CODE_THEME } from "./codeTheme";
 import { useFormattingTurn } from "./formatBudget";
-import { grammarFor } from "./grammars";
+import { grammarFor, loadedGrammar } from "./grammars";
 import { PlainCode } from "./PlainCode";
 
 const renderTokens = createTokenRenderer(CODE_THEME);
 
 export default function HighlightedCode({ code, language }: { code: string; language: string }) {
-  const grammar = use(grammarFor(language));
+  const grammar = useGrammar(language);
   // Blocks that arrive together (a session opened again) are highlighted a frame's worth at a time.
-  const turn = useFormattingTurn(grammar === null ? null : code, grammar === null ? 0 : highlightWork(code));
-  if (grammar === null || turn === null) return <PlainCode code={code} />;
+  const turn = useFormattingTurn(grammar ? code : null, grammar ? highlightWork(code) : 0);
+  if (!grammar || turn === null) return <PlainCode code={code} />;
   return (
     <SyntaxHighlighter
       language={grammar}
@@ -31,4 +31,18 @@ export default function HighlightedCode({ code, language }: { code: string; lang
       {turn}
     </SyntaxHighlighter>
   );
+}
+
+/** The grammar of the language once it has loaded; null when there is none, undefined until then. */
+function useGrammar(language: string): string | null | undefined {
+  const [grammar, setGrammar] = useState(() => loadedGrammar(language));
+  useEffect(() => {
+    let current = true;
+    setGrammar(loadedGrammar(language));
+    void grammarFor(language).then((found) => current && setGrammar(found));
+    return () => {
+      current = false;
+    };
+  }, [language]);
+  return grammar;
 }

@@ -96,6 +96,7 @@ const LOADER_NAMES: Record<string, string> = { false: "falselang" };
 const loaderName = (grammar: string) => LOADER_NAMES[grammar] ?? grammar.replace(/-([a-z0-9])/g, (_, c: string) => c.toUpperCase());
 
 const loading = new Map<string, Promise<string | null>>();
+const settled = new Map<string, string | null>();
 
 /**
  * The grammar a code block's language names (`ts` names `typescript`), loaded
@@ -111,10 +112,18 @@ export function grammarFor(language: string): Promise<string | null> {
     grammar = load
       ? load((_name, syntax) => refractor.register(syntax)).then(
           () => (refractor.registered(name) ? name : refractor.registered(file) ? file : null),
-          () => null,
+          () => {
+            // A grammar that failed to arrive is asked for again by the next block of its language.
+            loading.delete(name);
+            return null;
+          },
         )
       : Promise.resolve(null);
     loading.set(name, grammar);
+    void grammar.then((found) => settled.set(name, found));
   }
   return grammar;
 }
+
+/** What `grammarFor` found for the language, once it has: undefined while it is still loading or was never asked for. */
+export const loadedGrammar = (language: string): string | null | undefined => settled.get(language.toLowerCase());
