@@ -55,6 +55,6 @@ describe("useFormattingTurn", () => {
     view.rerender(pieces(["a2", "b1", "c1"]));
     expect(screen.getByTestId("a")).toHaveTextContent("a1");
     await waitFor(() => expect(screen.getByTestId("a")).toHaveTextContent("a2"));
-    expect(formattingBehind()).toBe(false);
+    await waitFor(() => expect(formattingBehind()).toBe(false));
   });
 });

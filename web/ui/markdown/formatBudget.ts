@@ -41,10 +41,10 @@ function queueReset(): void {
 /**
  * Whether `work` may be spent in this frame: yes when it fits what is left of
  * the frame's budget, or when nothing was spent yet (a piece larger than a
- * frame still gets one of its own).
+ * frame still gets one of its own). No work always fits.
  */
 export function takeWork(work: number): boolean {
-  if (spent > 0 && spent + work > FRAME_WORK) return false;
+  if (work > 0 && spent > 0 && spent + work > FRAME_WORK) return false;
   spent += work;
   queueReset();
   return true;
