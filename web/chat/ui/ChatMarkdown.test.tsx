@@ -95,6 +95,9 @@ describe("ChatMarkdown of blocks costly to format", () => {
     ["a 5,000-column table", "text", tableOf(5_000, 2)],
     ["500 strikethroughs", "formatted", strikeRuns(500)],
     ["5,000 strikethroughs", "text", strikeRuns(5_000)],
+    ["a paragraph of 1,000 links", "text", "[a](b) ".repeat(1_000).trimEnd()],
+    ["2,000 headings", "text", Array.from({ length: 2_000 }, (_, i) => `# h${i}`).join("\n")],
+    ["1,500 closing brackets", "text", "a]".repeat(1_500)],
   ])("shows %s as %s, and the rest of the reply formatted", async (_name, shown, block) => {
     const { container } = render(<ChatMarkdown content={`**Before**\n\n${block}\n\n**After**`} components={components} />);
     await untilFormatted();
