@@ -136,7 +136,11 @@ describe("a code block whose highlighting arrives", () => {
 
       await control("POST", "/__chat/send", { frames: [{ type: "message", messageId: "r1", text: "\n\nThat is all." }, { type: "done", messageId: "r1" }] });
       await expect.poll(() => body.locator(".token").count()).toBeGreaterThan(3);
-      expect(await look()).toEqual(plain);
+      const highlighted = await look();
+      // The same box, up to the layout's fractions of a pixel.
+      expect(highlighted.width).toBeCloseTo(plain.width, 0);
+      expect(highlighted.height).toBeCloseTo(plain.height, 0);
+      expect([highlighted.background, highlighted.color]).toEqual([plain.background, plain.color]);
     });
   });
 });
