@@ -59,6 +59,15 @@ describe("release build", () => {
     for (const icon of ["favicon.svg", "favicon.png", "favicon.ico"]) expect(readdirSync(dist)).toContain(icon);
   });
 
+  it("loads the code highlighter's grammars a language at a time: no module holds more than a language and what it builds on", () => {
+    // Every grammar declares its aliases, so the declarations count the grammars a module holds.
+    const grammars = readdirSync(join(dist, "assets"))
+      .filter((asset) => asset.endsWith(".js"))
+      .map((asset) => readFileSync(join(dist, "assets", asset), "utf8").match(/\.aliases=\[/g)?.length ?? 0);
+    expect(grammars.filter((count) => count > 0).length).toBeGreaterThan(100);
+    expect(Math.max(...grammars)).toBeLessThanOrEqual(8);
+  });
+
   it("carries the theme bootstrap byte for byte, so its CSP hash is stable", () => {
     const source = readFileSync(join(__dirname, "index.html"), "utf8");
     const built = readFileSync(join(dist, "index.html"), "utf8");

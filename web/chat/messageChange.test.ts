@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
 
-import { isStreamingDelta, onlyLastMessageChanged } from "./messageChange";
+import { isStreamingDelta, messagesChangedAtEnd, onlyLastMessageChanged } from "./messageChange";
 import { createInitialChatState } from "./reducer";
 import type { ChatMessage, ChatTransportSnapshot } from "./types";
 
@@ -19,6 +19,23 @@ describe("onlyLastMessageChanged", () => {
     ["the list emptied", [], false],
   ])("%s", (_, next, expected) => {
     expect(onlyLastMessageChanged(base.messages, next)).toBe(expected);
+  });
+});
+
+describe("messagesChangedAtEnd", () => {
+  const grown = message("r", "Part");
+  const added = message("s", "x");
+  it.each([
+    ["the last message grew", [earlier, grown], [grown]],
+    ["a message was added", [...base.messages, added], [added]],
+    ["the last message grew and one was added", [earlier, grown, added], [grown, added]],
+    ["nothing changed", base.messages, []],
+    ["the last message is another one", [earlier, message("s", "Par")], null],
+    ["an earlier message changed", [message("a", "hello"), grown], null],
+    ["a message was taken away", [earlier], null],
+    ["the list emptied", [], null],
+  ])("%s", (_, next, expected) => {
+    expect(messagesChangedAtEnd(base.messages, next)).toEqual(expected);
   });
 });
 

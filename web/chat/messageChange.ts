@@ -1,6 +1,7 @@
-// Tells a change of the last message apart from a change of the list, so that
-// streaming deltas can take the cheap path (wait for the next frame, post one
-// message between windows) while everything else goes out as before.
+// Tells a change at the end of the list (a delta of the last message, a new
+// message) apart from a change of the list, so that such changes can take the
+// cheap path (wait for the next frame, post only what changed between
+// windows) while everything else goes out as before.
 
 import type { ChatMessage, ChatTransportSnapshot } from "./types";
 
@@ -10,6 +11,19 @@ export function onlyLastMessageChanged(previous: readonly ChatMessage[], next: r
   if (last < 0 || previous.length !== next.length || previous[last].id !== next[last].id) return false;
   for (let i = 0; i < last; i++) if (previous[i] !== next[i]) return false;
   return true;
+}
+
+/**
+ * The messages at the end of `next` that are new or changed, when `next` is
+ * `previous` with messages added after it or its last message changed (the
+ * same id; earlier messages keep their identity). Null when the list changed
+ * in any other way.
+ */
+export function messagesChangedAtEnd(previous: readonly ChatMessage[], next: readonly ChatMessage[]): ChatMessage[] | null {
+  const last = previous.length - 1;
+  if (last < 0 || next.length < previous.length || next[last].id !== previous[last].id) return null;
+  for (let i = 0; i < last; i++) if (previous[i] !== next[i]) return null;
+  return next.slice(next[last] === previous[last] ? previous.length : last);
 }
 
 /** Whether the only news between the snapshots is more of a reply that was streaming before and still is. */

@@ -14,7 +14,7 @@ export type ChatSyncMessage =
   | { kind: "set-draft"; conversationId: string; draft: string }
   | { kind: "upsert-conversation"; descriptor: ConversationDescriptor }
   | { kind: "messages-update"; conversationId: string; messages: ChatMessage[] }
-  /** Only the last message changed (a reply streaming): the rest of the list is as last posted. */
+  /** A message at the end of the list, new or changed (a reply streaming): the messages before it are as last posted. */
   | { kind: "message-update"; conversationId: string; message: ChatMessage };
 
 export type ChatSyncListener = (message: ChatSyncMessage) => void;

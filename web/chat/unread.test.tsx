@@ -99,7 +99,7 @@ describe("unread counts", () => {
     listener.close();
   });
 
-  it("a streaming reply goes on the bus as a new list once, then as the reply alone", async () => {
+  it("a new reply goes on the bus alone, not with the conversation before it, and so does each of its parts", async () => {
     const heard: ChatSyncMessage[] = [];
     const listener = new BroadcastChannel(CHAT_SYNC_CHANNEL);
     listener.onmessage = (event) => heard.push(event.data);
@@ -107,10 +107,11 @@ describe("unread counts", () => {
     act(() => transport.sendMessage("hello"));
     act(() => socket.streamReply("m1", "one two three", 3));
     await vi.waitFor(() => expect(heard.at(-1)).toMatchObject({ kind: "message-update", message: { content: "one two three" } }));
-    expect(heard.map((m) => m.kind)).toEqual(["messages-update", "messages-update", "message-update", "message-update", "message-update"]);
-    const [, replyAppears, ...deltas] = heard;
-    expect(replyAppears).toMatchObject({ messages: [{ content: "hello" }, { id: "m1", content: "one t" }] });
-    expect(deltas.map((m) => m.kind === "message-update" && [m.conversationId, m.message.content, m.message.streaming === true])).toEqual([
+    expect(heard.map((m) => m.kind)).toEqual(["messages-update", "message-update", "message-update", "message-update", "message-update"]);
+    const [first, ...parts] = heard;
+    expect(first).toMatchObject({ messages: [{ content: "hello" }] });
+    expect(parts.map((m) => m.kind === "message-update" && [m.conversationId, m.message.content, m.message.streaming === true])).toEqual([
+      [CONVERSATION, "one t", true],
       [CONVERSATION, "one two th", true],
       [CONVERSATION, "one two three", true],
       [CONVERSATION, "one two three", false],

@@ -1,5 +1,7 @@
 // Runs a bench entry in a page of Debian's Chromium, styled with the app's own
-// stylesheet, and returns what the entry's global `runBench` resolves to.
+// stylesheet, and returns what the entry's global `runBench` resolves to. The
+// entry is bundled as the app is, with its on-demand modules in chunks of
+// their own that the page loads when they are asked for.
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
@@ -9,13 +11,29 @@ import { build as viteBuild } from "vite";
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 
+/** The main thread's longest task in a trace: its own time on the processor, and from start to end. */
+function longestMainThreadTask(trace) {
+  const events = trace.traceEvents ?? trace;
+  const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain").map((e) => `${e.pid}:${e.tid}`));
+  let cpu = 0;
+  let wall = 0;
+  for (const e of events) {
+    if (e.name !== "RunTask" || e.ph !== "X" || !main.has(`${e.pid}:${e.tid}`)) continue;
+    cpu = Math.max(cpu, (e.tdur ?? e.dur) / 1000);
+    wall = Math.max(wall, e.dur / 1000);
+  }
+  return { cpu, wall };
+}
+
 /** @param {string} entry absolute path of the bench's .tsx entry */
 export async function runBenchInChromium(entry) {
   const bundled = await build({
-    entryPoints: [entry],
+    entryPoints: { bench: entry },
+    outdir: "/bench",
     write: false,
     bundle: true,
-    format: "iife",
+    splitting: true,
+    format: "esm",
     platform: "browser",
     target: "es2022",
     jsx: "automatic",
@@ -44,11 +62,26 @@ export async function runBenchInChromium(entry) {
   });
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    // Nothing in a bench may leave the machine.
-    await page.route("**/*", (route) => route.abort());
-    await page.setContent("<!doctype html><html><body></body></html>");
+    const scripts = new Map(bundled.outputFiles.map((file) => [file.path.slice("/bench".length), file.text]));
+    const origin = "http://bench.invalid";
+    // Nothing in a bench may leave the machine: the page and its modules are served from memory.
+    await page.route("**/*", (route) => {
+      const url = new URL(route.request().url());
+      if (url.origin !== origin) return route.abort();
+      if (url.pathname === "/") return route.fulfill({ contentType: "text/html", body: "<!doctype html><html><body></body></html>" });
+      const script = scripts.get(url.pathname);
+      return script === undefined ? route.abort() : route.fulfill({ contentType: "text/javascript", body: script });
+    });
+    // The page traces a stretch of its own work: `await benchTracing("start")`,
+    // then `await benchTracing("stop")` answers with its longest main-thread task.
+    await page.exposeFunction("benchTracing", async (action) => {
+      if (action === "start") return void (await browser.startTracing(page, { categories: ["toplevel", "disabled-by-default-devtools.timeline"] }));
+      return longestMainThreadTask(JSON.parse((await browser.stopTracing()).toString()));
+    });
+    await page.goto(`${origin}/`);
     await page.addStyleTag({ content: stylesheet });
-    await page.addScriptTag({ content: bundled.outputFiles[0].text });
+    await page.addScriptTag({ url: "/bench.js", type: "module" });
+    await page.waitForFunction(() => typeof globalThis.runBench === "function");
     return await page.evaluate(() => globalThis.runBench());
   } finally {
     await browser.close();

@@ -1,49 +1,149 @@
 import { memo, useMemo, useRef } from "react";
-import Markdown from "react-markdown";
+import Markdown, { type Options } from "react-markdown";
 import remarkGfm from "remark-gfm";
 
 import { StillStreamingCode } from "../../ui/markdown/CodeBlock";
+import { useFormattingTurn } from "../../ui/markdown/formatBudget";
 import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { createBlockSplitter, SETTLED_CHUNK_SIZE } from "./markdownBlocks";
-import { exceedsMarkdownNesting } from "./markdownNesting";
-import { rehypeScrollingTables, rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
-import { MAX_TABLE_CELLS, tableCells } from "./markdownTables";
+import { formattingPieces, type FormattingPiece } from "./markdownPieces";
+import { rehypeJoinedList, rehypeScrollingTables, rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
+import { tableCells } from "./markdownTables";
 
 const REMARK_PLUGINS = [remarkGfm];
 const REMARK_PLUGINS_HARD_BREAKS = [remarkGfm, remarkHardBreaks];
 const REHYPE_PLUGINS = [rehypeScrollingTables];
 const REHYPE_PLUGINS_CARET = [rehypeScrollingTables, rehypeStreamingCaret];
 
-/** Whether a block would cost the parser or the layout too much, and is better shown as text. */
-const tooCostlyToFormat = (block: string) => exceedsMarkdownNesting(block) || tableCells(block) > MAX_TABLE_CELLS;
-
-interface BlockProps {
+interface BodyProps {
   source: string;
+  components?: MarkdownComponents;
+  hardBreaks: boolean;
+  caret: boolean;
+  continuesList: boolean;
+  listContinues: boolean;
+}
+
+// Re-rendered only when its own text or the overrides change, so a streaming
+// reply parses and highlights just the piece that is still growing.
+const MarkdownBody = memo(function MarkdownBody({ source, components, hardBreaks, caret, continuesList, listContinues }: BodyProps) {
+  const rehypePlugins = useMemo<Options["rehypePlugins"]>(() => {
+    const plugins = caret ? REHYPE_PLUGINS_CARET : REHYPE_PLUGINS;
+    if (!continuesList && !listContinues) return plugins;
+    return [...plugins, [rehypeJoinedList, { before: continuesList, after: listContinues }]];
+  }, [caret, continuesList, listContinues]);
+  return (
+    <Markdown remarkPlugins={hardBreaks ? REMARK_PLUGINS_HARD_BREAKS : REMARK_PLUGINS} rehypePlugins={rehypePlugins} components={components}>
+      {source}
+    </Markdown>
+  );
+});
+
+/** Characters and lines of a long text laid out together; parts off screen skip layout. */
+const PLAIN_PART_CHARS = 20_000;
+const PLAIN_PART_LINES = 200;
+
+/** Where a part that starts at `at` ends: after its last whole line, or else its last word, in its second half. */
+function partEnd(text: string, at: number): number {
+  const limit = Math.min(text.length, at + PLAIN_PART_CHARS);
+  let lines = 0;
+  let lastLineEnd = -1;
+  for (let lineEnd = text.indexOf("\n", at); lineEnd !== -1 && lineEnd < limit; lineEnd = text.indexOf("\n", lineEnd + 1)) {
+    if (++lines === PLAIN_PART_LINES) return lineEnd + 1;
+    lastLineEnd = lineEnd;
+  }
+  if (limit === text.length) return limit;
+  const half = at + PLAIN_PART_CHARS / 2;
+  if (lastLineEnd > half) return lastLineEnd + 1;
+  const lastSpace = text.lastIndexOf(" ", limit - 1);
+  return lastSpace > half ? lastSpace + 1 : limit;
+}
+
+function plainParts(text: string): string[] {
+  const parts: string[] = [];
+  for (let at = 0; at < text.length; ) {
+    const end = partEnd(text, at);
+    parts.push(text.slice(at, end));
+    at = end;
+  }
+  return parts;
+}
+
+// A part's size before it is first laid out is guessed from its lines, so the
+// view hardly moves as parts come into it and take their real size.
+const PlainPart = memo(function PlainPart({ text }: { text: string }) {
+  const lines = useMemo(() => text.split("\n").length, [text]);
+  return (
+    <div className="chat-plain-part" style={{ containIntrinsicSize: `auto ${lines * 1.5}em` }}>
+      {text}
+    </div>
+  );
+});
+
+function PlainText({ text }: { text: string }) {
+  const parts = useMemo(() => plainParts(text), [text]);
+  return parts.map((part, i) => <PlainPart key={i} text={part} />);
+}
+
+/** A block too costly to format: its text, said to be so, and a table's columns kept in line. */
+function BlockAsText({ source, caret }: { source: string; caret: boolean }) {
+  const table = useMemo(() => tableCells(source) > 0, [source]);
+  return (
+    <div className="chat-markdown-as-text">
+      <p className="mb-1 text-xs text-text-muted">Large block shown as plain text.</p>
+      <div className={table ? "font-mono text-[0.85em]" : undefined} data-testid="markdown-as-text">
+        <PlainText text={source} />
+      </div>
+      {caret && <Caret />}
+    </div>
+  );
+}
+
+interface Shown {
+  source: string;
+  caret: boolean;
+}
+
+const sameShown = (a: Shown, b: Shown) => a.source === b.source && a.caret === b.caret;
+
+interface PieceProps {
+  piece: FormattingPiece;
   components?: MarkdownComponents;
   hardBreaks: boolean;
   caret: boolean;
 }
 
-// Re-rendered only when its own text or the overrides change, so a streaming
-// reply parses and highlights just the block that is still growing.
-const MarkdownBlock = memo(function MarkdownBlock({ source, components, hardBreaks, caret }: BlockProps) {
-  if (tooCostlyToFormat(source)) {
+/**
+ * A piece of a message, formatted once a frame has room for it. Until then its
+ * text shows; a piece that grows keeps its last formatting meanwhile.
+ */
+function MarkdownPiece({ piece, components, hardBreaks, caret }: PieceProps) {
+  const shown = useFormattingTurn<Shown>({ source: piece.source, caret }, piece.asText ? 0 : piece.work, sameShown);
+  if (piece.asText) return <BlockAsText source={piece.source} caret={caret} />;
+  if (shown === null) {
     return (
-      <p className="whitespace-pre-wrap [overflow-wrap:anywhere]" data-testid="markdown-as-text">
-        {source}
+      <div data-testid="markdown-waiting">
+        <PlainText text={piece.source} />
         {caret && <Caret />}
-      </p>
+      </div>
     );
   }
   return (
-    <Markdown
-      remarkPlugins={hardBreaks ? REMARK_PLUGINS_HARD_BREAKS : REMARK_PLUGINS}
-      rehypePlugins={caret ? REHYPE_PLUGINS_CARET : REHYPE_PLUGINS}
+    <MarkdownBody
+      source={shown.source}
       components={components}
-    >
-      {source}
-    </Markdown>
+      hardBreaks={hardBreaks}
+      caret={shown.caret}
+      continuesList={piece.continuesList === true}
+      listContinues={piece.listContinues === true}
+    />
   );
+}
+
+/** A block still open: split again on every delta, so its pieces are worked out here; the last one may still grow. */
+const OpenBlock = memo(function OpenBlock({ source, caret, ...props }: Omit<PieceProps, "piece"> & { source: string }) {
+  const pieces = useMemo(() => formattingPieces([source]), [source]);
+  return pieces.map((piece, i) => <MarkdownPiece key={i} piece={piece} caret={caret && i === pieces.length - 1} {...props} />);
 });
 
 interface SettledProps {
@@ -52,21 +152,22 @@ interface SettledProps {
   hardBreaks: boolean;
 }
 
-// A group of blocks that no later text changes, parsed as one text: setting
-// up the parser costs more than a short block's parse, and while a long reply
-// streams React compares one group instead of each of its blocks. A group
-// with a block too costly to format keeps the others apart from it.
+// A group of blocks that no later text changes. Its blocks are formatted in
+// pieces that each fit a frame; while a long reply streams React compares one
+// group instead of each of its blocks.
 const SettledBlocks = memo(function SettledBlocks({ blocks, components, hardBreaks }: SettledProps) {
-  const rendered = blocks.some(tooCostlyToFormat) ? (
-    blocks.map((block, i) => <MarkdownBlock key={i} source={block} components={components} hardBreaks={hardBreaks} caret={false} />)
-  ) : (
-    <MarkdownBlock source={blocks.join("\n\n")} components={components} hardBreaks={hardBreaks} caret={false} />
-  );
+  const pieces = useMemo(() => formattingPieces(blocks), [blocks]);
   // Boxed, and once full marked so the browser may skip the box while it is
   // off screen: a delta then lays out the end of a long reply, not all of it.
   // The newest blocks are never skipped, so they never wait a frame to show.
   const full = blocks.length >= SETTLED_CHUNK_SIZE;
-  return <div className={full ? "chat-markdown-settled chat-markdown-skippable" : "chat-markdown-settled"}>{rendered}</div>;
+  return (
+    <div className={full ? "chat-markdown-settled chat-markdown-skippable" : "chat-markdown-settled"}>
+      {pieces.map((piece, i) => (
+        <MarkdownPiece key={i} piece={piece} components={components} hardBreaks={hardBreaks} caret={false} />
+      ))}
+    </div>
+  );
 });
 
 const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" data-testid="streaming-caret" />;
@@ -76,36 +177,12 @@ const Caret = () => <span className="chat-streaming-caret" aria-hidden="true" da
  * it at once holds the window for seconds however its blocks are bounded.
  */
 export const MAX_FORMATTED_CHARS = 200_000;
-/** Characters of a long text laid out together; parts off screen skip layout. */
-const PLAIN_PART_CHARS = 20_000;
-
-function plainParts(text: string): string[] {
-  const parts: string[] = [];
-  for (let at = 0; at < text.length; ) {
-    let end = Math.min(text.length, at + PLAIN_PART_CHARS);
-    // Parts end after a line break where there is one near, so a line is not split in two boxes.
-    if (end < text.length) {
-      const lineEnd = text.lastIndexOf("\n", end);
-      if (lineEnd > at + PLAIN_PART_CHARS / 2) end = lineEnd + 1;
-    }
-    parts.push(text.slice(at, end));
-    at = end;
-  }
-  return parts;
-}
-
-const PlainPart = memo(function PlainPart({ text }: { text: string }) {
-  return <div className="chat-plain-part">{text}</div>;
-});
 
 function LongMessage({ content, streaming }: { content: string; streaming: boolean }) {
-  const parts = useMemo(() => plainParts(content), [content]);
   return (
     <div className="chat-markdown" data-testid="message-as-long-text">
       <p className="mb-1 text-xs text-text-muted">Long message shown as plain text.</p>
-      {parts.map((part, i) => (
-        <PlainPart key={i} text={part} />
-      ))}
+      <PlainText text={content} />
       {streaming && <Caret />}
     </div>
   );
@@ -138,7 +215,7 @@ function FormattedMarkdown({ content, components, streaming = false, hardBreaks 
       ))}
       <StillStreamingCode value={streaming}>
         {open.map((block, i) => (
-          <MarkdownBlock
+          <OpenBlock
             key={`o${i}`}
             source={block}
             components={components}

@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from "vitest";
 
 import type { ActivityEntry, ChatMessage } from "../types";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
+import { untilFormatted } from "../testing/formatted";
 import { MessageList } from "./MessageList";
 
 const openExternalUrl = vi.fn(async (_url: string) => {});
@@ -48,7 +49,7 @@ describe("Markdown in bubbles", () => {
     expect(within(blocks[0]).getByText("ts")).toBeInTheDocument();
     const keyword = () => Array.from(blocks[0].querySelectorAll<HTMLElement>("span.token")).find((s) => s.textContent === "const");
     await waitFor(() => expect(keyword()?.style.color).toBeTruthy());
-    expect(blocks[1].querySelector("pre")?.textContent).toBe("plain\n  indented");
+    expect(within(blocks[1]).getByTestId("code-body").textContent).toBe("plain\n  indented");
     expect(screen.getByText("inline").tagName).toBe("CODE");
     expect(screen.getByText("inline").closest("[data-testid=code-block]")).toBeNull();
   });
@@ -191,6 +192,17 @@ describe("bubbles that survive what they are given", () => {
     expect(screen.getByText("bold").tagName).toBe("STRONG");
     expect(screen.getByTestId("message-as-text")).toHaveTextContent("an *emphasised* word");
     error.mockRestore();
+  });
+
+  it("formats a reopened session's replies a frame's work at a time, all of them in the end", async () => {
+    const reply = Array.from({ length: 30 }, (_, p) => `Step ${p}: **bold**, a [link](https://example.com/${p}) and \`code\`.`).join("\n\n");
+    const messages = Array.from({ length: 12 }, (_, i) => message(`m${i}`, "assistant", reply, { timestamp: NOW - 3_600_000 + i * 300_000 }));
+    const { container } = render(<MessageList messages={messages} isStreaming={false} />);
+    const formatted = () => container.querySelectorAll("strong").length;
+    expect(formatted()).toBeGreaterThan(0);
+    expect(formatted()).toBeLessThan(12 * 30);
+    await untilFormatted();
+    expect(formatted()).toBe(12 * 30);
   });
 
   it("shows a block nested past the limit as text", () => {

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { chatTransportRegistry } from "../registry";
 import { installFakeWebSocket } from "../testing/fakeWebSocket";
-import { SessionList } from "./SessionList";
+import { SessionList, SessionRows } from "./SessionList";
 
 const connection = { chatServiceUrl: "http://chat.test", getToken: async () => "t", clientType: "desktop" };
 const descriptor = { kind: "agent" as const, conversationId: "agent:a1", agentId: "a1", agentName: "Atlas" };
@@ -55,5 +55,16 @@ describe("SessionList", () => {
     render(<SessionList descriptor={{ kind: "support", conversationId: "support:1" }} agentConnection={connection} />);
     expect(screen.getByText("No past support conversations yet.")).toBeInTheDocument();
     expect(fake.sockets).toHaveLength(0);
+  });
+});
+
+describe("SessionRows", () => {
+  it("puts only the rows near the view in the document, however many sessions there are", () => {
+    const rows = Array.from({ length: 10_000 }, (_, i) => ({ id: `ses_${i}`, title: `Session ${i}` }));
+    render(<SessionRows rows={rows} loading={false} error={null} emptyText="none" activeId="ses_0" onSelect={() => {}} />);
+    const items = screen.getAllByRole("listitem");
+    expect(items.length).toBeLessThan(100);
+    expect(items[0]).toHaveAttribute("aria-setsize", "10000");
+    expect(screen.getByRole("button", { name: /Session 0/ })).toBeDisabled();
   });
 });

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { Users } from "lucide-react";
 
-import { cn, errorText, Skeleton } from "../../ui";
+import { cn, errorText, Skeleton, useWindowedList } from "../../ui";
 import type { AgentConnection } from "../popoutSync";
 import { chatTransportRegistry } from "../registry";
 import type { ConversationDescriptor } from "../store";
@@ -38,6 +38,8 @@ interface SessionRowsProps {
 }
 
 export function SessionRows({ rows, loading, error, emptyText, activeId, pendingId, onSelect }: SessionRowsProps) {
+  // Only the rows near the view are in the document: a list of thousands of sessions costs what a screen of them does.
+  const shown = useWindowedList<HTMLUListElement>(rows.length, { initial: 40 });
   if (loading && rows.length === 0) {
     return (
       <div role="status" aria-live="polite" aria-label="Loading sessions" className="flex flex-col gap-3 p-3">
@@ -57,12 +59,18 @@ export function SessionRows({ rows, loading, error, emptyText, activeId, pending
   if (error && rows.length === 0) return <p className="p-3 text-xs text-text-muted">Couldn&apos;t load past sessions.</p>;
   if (rows.length === 0) return <p className="p-3 text-xs text-text-muted">{emptyText}</p>;
   return (
-    <ul className="flex flex-col gap-1 p-2" aria-label="Past sessions">
-      {rows.map((row) => {
+    <ul
+      ref={shown.ref}
+      className="flex flex-col gap-1 p-2"
+      aria-label="Past sessions"
+      style={{ paddingTop: `calc(0.5rem + ${shown.before}px)`, paddingBottom: `calc(0.5rem + ${shown.after}px)`, overflowAnchor: "none" }}
+    >
+      {rows.slice(shown.start, shown.end).map((row, offset) => {
         const active = row.id === activeId;
         const pending = row.id === pendingId;
+        const index = shown.start + offset;
         return (
-          <li key={row.id}>
+          <li key={row.id} data-list-index={index} aria-posinset={index + 1} aria-setsize={rows.length}>
             <button
               type="button"
               disabled={active || pending}

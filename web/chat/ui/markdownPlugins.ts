@@ -84,3 +84,32 @@ function splitLines(parent: MdastParent): void {
 export function remarkHardBreaks() {
   return (tree: MdastRoot) => splitLines(tree);
 }
+
+const isList = (node: ElementContent | undefined): node is Element => node?.type === "element" && (node.tagName === "ul" || node.tagName === "ol");
+
+function addClass(element: Element, name: string): void {
+  const classes = element.properties.className;
+  element.properties.className = [...(Array.isArray(classes) ? classes : []), name];
+}
+
+export interface JoinedListOptions {
+  /** The first list goes on from the part before. */
+  before: boolean;
+  /** The last list goes on in the part after. */
+  after: boolean;
+}
+
+/**
+ * Marks the lists at the edges of a part of a list that was cut in parts, so
+ * the parts' lists sit together as one list would, without the gap between
+ * two lists.
+ */
+export function rehypeJoinedList({ before, after }: JoinedListOptions) {
+  return (tree: HastRoot) => {
+    const elements = (tree.children as ElementContent[]).filter((child) => child.type === "element");
+    const first = elements[0];
+    const last = elements[elements.length - 1];
+    if (before && isList(first)) addClass(first, "chat-list-continued");
+    if (after && isList(last)) addClass(last, "chat-list-continues");
+  };
+}

@@ -2,29 +2,23 @@ import { createContext, lazy, memo, Suspense, useContext, useMemo, type ReactNod
 import { Check, Copy } from "lucide-react";
 
 import { cn } from "../cn";
-import { collapsedJsonSummary, flattenText } from "./codeText";
+import { collapsedJsonSummary, flattenText, highlightWork } from "./codeText";
+import { FRAME_WORK } from "./formatBudget";
+import { PlainCode } from "./PlainCode";
 import { copyText, useTimedValue } from "./useTimedValue";
 
 type CopyState = "idle" | "copied" | "error";
-
-function PlainCode({ code }: { code: string }) {
-  return (
-    <pre className="m-0 overflow-x-auto font-mono" style={{ padding: "0.6em 0.8em", fontSize: "0.8em" }}>
-      <code>{code}</code>
-    </pre>
-  );
-}
 
 // Until the highlighter has loaded, the code shows plain; if it cannot load,
 // the code stays plain rather than taking the reply down with it.
 const HighlightedCode = lazy(() => import("./HighlightedCode").catch(() => ({ default: PlainCode })));
 
 // Highlighting costs far more than the text it colours: a block that is still
-// growing is shown plain until its reply moves past it, and a very long one
-// stays plain, since tokenising it would hold the window for seconds.
+// growing is shown plain until its reply moves past it, and one that would
+// take more than a frame stays plain.
 const StreamingCode = createContext(false);
 export const StillStreamingCode = StreamingCode.Provider;
-export const MAX_HIGHLIGHTED_CHARS = 20_000;
+const highlightable = (code: string) => highlightWork(code) <= FRAME_WORK;
 
 export interface CodeBlockProps {
   children?: ReactNode;
@@ -58,7 +52,7 @@ function CodeBlockImpl({ children, className }: CodeBlockProps) {
   );
 
   const streaming = useContext(StreamingCode);
-  const highlighted = language !== undefined && !streaming && code.length <= MAX_HIGHLIGHTED_CHARS;
+  const highlighted = language !== undefined && !streaming && highlightable(code);
   const plain = <PlainCode code={code} />;
   const body = highlighted ? (
     <Suspense fallback={plain}>

@@ -11,6 +11,12 @@ export function flattenText(node: ReactNode): string {
   return "";
 }
 
+/**
+ * Work of highlighting code, in the units of the formatting budget:
+ * tokenising it, and rendering and laying out its tokens.
+ */
+export const highlightWork = (code: string) => code.length * 4;
+
 export const COLLAPSE_MIN_LENGTH = 500;
 
 /** The summary of a large JSON value shown closed, or null when the code stays open. */
