@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
-import { currentWindowLabel, onNativeEvent } from "../native";
+import { currentWindowLabel, onNativeEventOf } from "../native";
 
 /** The tray menu items named for a page, by the item id the host sends with "tray-click". */
 const TRAY_PAGES = new Map([["settings", "/settings"]]);
@@ -13,8 +13,8 @@ export function TrayMenuPages(): null {
   const navigate = useNavigate();
   useEffect(
     () =>
-      onNativeEvent((event) => {
-        if (event.type !== "tray-click" || currentWindowLabel() !== "main") return;
+      onNativeEventOf("tray-click", (event) => {
+        if (currentWindowLabel() !== "main") return;
         const page = typeof event.target === "string" ? TRAY_PAGES.get(event.target) : undefined;
         if (page && window.location.pathname !== page) navigate(page);
       }),

@@ -98,6 +98,31 @@ describe("signed-in app shell in a browser", () => {
     });
   });
 
+  it("the tray's Settings… that a rebuilt main window hears before its app is up still opens Settings", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await signIn(page);
+      // The app mounts once the auth client has loaded; hold that until the click is in.
+      await page.addInitScript(() => {
+        const host = window.__ZELM_FAKE_HOST__!;
+        host.handle("plugin:clerk|initialize", (args) =>
+          new Promise((release) => Object.assign(window, { releaseAuth: release })).then(() => ({
+            publishableKey: args.publishableKey,
+            authorizationHeader: localStorage.getItem("zelm-fake-host:auth-header"),
+          })),
+        );
+      });
+      await page.goto(web.origin + "/");
+      // As the host does: the click it holds for the new window goes out once the page listens.
+      await page.waitForFunction(
+        () => window.__ZELM_FAKE_HOST__!.listenedEvents().includes("tray-click") && "releaseAuth" in window,
+      );
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "settings"));
+      await page.evaluate(() => (window as unknown as { releaseAuth: () => void }).releaseAuth());
+      await page.getByRole("heading", { level: 1, name: "Settings" }).waitFor();
+      expect(await path(page)).toBe("/settings");
+    });
+  });
+
   it("a popout window that hears the tray's Settings… stays on its chat", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await openSignedIn(page, web.origin, "/chat/agt_atlas7k2m?fakeWindow=popout-chat");

@@ -1,6 +1,6 @@
 // The web UI's door to the native host.
 export { isDesktopHost, currentWindowLabel, IpcError } from "./ipc";
-export { emitNativeEvent, onNativeEvent, type NativeEvent, type NativeListener } from "./events";
+export { emitNativeEvent, onNativeEvent, onNativeEventOf, type NativeEvent, type NativeEventType, type NativeListener } from "./events";
 export {
   initNativeBridge,
   isAutostartEnabled,
