@@ -34,6 +34,8 @@ export async function initClerk(): Promise<Clerk> {
     }
   });
 
-  await clerk.load({ standardBrowser: false });
+  // Offline, the SDK would otherwise give up on its service quietly and load
+  // an empty client; failing lets the page say the service cannot be reached.
+  await clerk.load({ standardBrowser: false, experimental: { rethrowOfflineNetworkErrors: true } });
   return clerk;
 }

@@ -15,6 +15,7 @@ import { dark } from "@clerk/themes";
 import { useCallback, useMemo } from "react";
 import { authAppearance } from "./appearance";
 import { readMemberships, readOrganization } from "./records";
+import { asAuthLoadFailure } from "./unreachable";
 import type {
   AuthActions,
   AuthMembership,
@@ -47,8 +48,12 @@ export function AuthSdkProvider({ client, publishableKey, theme, children }: Aut
 /** Inside the host: the SDK's browser client, loaded over the auth-session plugin. */
 export async function loadHostAuthClient(): Promise<HostAuthClient> {
   const { initClerk } = await import("./clerkHost");
-  const client = await initClerk();
-  return { client, publishableKey: client.publishableKey };
+  try {
+    const client = await initClerk();
+    return { client, publishableKey: client.publishableKey };
+  } catch (error) {
+    throw asAuthLoadFailure(error);
+  }
 }
 
 export function useAuth(): AuthState {

@@ -1,15 +1,16 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState, useSyncExternalStore, type ReactNode } from "react";
 import { isDesktopHost } from "../../native/ipc";
 import { useTheme } from "../../ui/theme";
 import { LoadingState } from "../../ui/LoadingState";
 import { AUTH_PUBLISHABLE_KEY } from "../../config";
 import { ErrorFallback } from "../ErrorFallback";
 import { AuthSdkProvider, loadHostAuthClient } from "../../auth/sdk";
-import type { HostAuthClient } from "../../auth/types";
+import { AuthServiceUnreachableScreen } from "./AuthServiceUnreachableScreen";
+import { createHostAuthLoad, type HostAuthLoad } from "./hostAuthLoad";
 
 // One auth client per page, also when a development render mounts twice.
-let hostClientLoad: Promise<HostAuthClient> | null = null;
-const loadHostClientOnce = () => (hostClientLoad ??= loadHostAuthClient());
+let pageHostAuthLoad: HostAuthLoad | null = null;
+const hostAuthLoadOfPage = () => (pageHostAuthLoad ??= createHostAuthLoad(loadHostAuthClient));
 
 /**
  * Inside the host the auth client is created by the lazily loaded auth module
@@ -18,36 +19,26 @@ const loadHostClientOnce = () => (hostClientLoad ??= loadHostAuthClient());
  */
 export function AuthProvider({ children }: { children: ReactNode }) {
   const { resolvedTheme } = useTheme();
-  const [inHost] = useState(isDesktopHost);
-  const [hostClient, setHostClient] = useState<HostAuthClient | null>(null);
-  const [loadFailed, setLoadFailed] = useState(false);
+  const [load] = useState(() => (isDesktopHost() ? hostAuthLoadOfPage() : null));
+  const loadState = useSyncExternalStore(
+    (listener) => load?.subscribe(listener) ?? (() => undefined),
+    () => load?.getSnapshot() ?? null,
+  );
 
-  useEffect(() => {
-    if (!inHost) return;
-    let live = true;
-    loadHostClientOnce().then(
-      (client) => {
-        if (live) setHostClient(client);
-      },
-      (error: unknown) => {
-        console.error("[AuthProvider] auth client failed to load:", error);
-        // Without the auth client nothing can start; a reload is the way out.
-        if (live) setLoadFailed(true);
-      },
-    );
-    return () => {
-      live = false;
-    };
-  }, [inHost]);
+  useEffect(() => load?.retry(), [load]);
 
-  if (inHost && loadFailed) return <ErrorFallback />;
-  if (inHost && !hostClient) {
+  if (loadState?.status === "failed") return <ErrorFallback />;
+  if (loadState?.status === "unreachable") {
+    return <AuthServiceUnreachableScreen retrying={loadState.retrying} onRetry={() => load?.retry()} />;
+  }
+  if (loadState?.status === "loading") {
     return (
       <div className="flex h-screen w-full items-center justify-center">
         <LoadingState label="" />
       </div>
     );
   }
+  const hostClient = loadState?.status === "ready" ? loadState.client : null;
   return (
     <AuthSdkProvider
       client={hostClient?.client}

@@ -3,7 +3,8 @@
 import { invoke } from "../../native/ipc";
 import { AUTH_PUBLISHABLE_KEY } from "../../config";
 import type { HostAuthClient } from "../types";
-import type { AuthStandIn } from "./store";
+import { AuthServiceUnreachable } from "../unreachable";
+import { STANDIN_UNREACHABLE_KEY, type AuthStandIn } from "./store";
 
 const PREFIX = "StandIn ";
 
@@ -12,6 +13,8 @@ export async function initStandInClient(store: AuthStandIn): Promise<HostAuthCli
     publishableKey: string;
     authorizationHeader: string | null;
   }>("plugin:clerk|initialize", { publishableKey: AUTH_PUBLISHABLE_KEY });
+  // The host's store answers offline too; the service is what is out of reach.
+  if (localStorage.getItem(STANDIN_UNREACHABLE_KEY) !== null) throw new AuthServiceUnreachable();
 
   const kept = authorizationHeader?.startsWith(PREFIX) ? authorizationHeader.slice(PREFIX.length) : null;
   if (kept && store.getSnapshot().sessions.some((s) => s.id === kept && s.status === "active")) {

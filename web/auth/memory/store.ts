@@ -42,6 +42,8 @@ export interface StandInState {
 }
 
 export const STANDIN_STORAGE_KEY = "zelm-auth-standin";
+/** While this local storage entry exists, the stand-in cannot be reached, as the hosted service offline. */
+export const STANDIN_UNREACHABLE_KEY = "zelm-auth-standin:unreachable";
 
 export const DEFAULT_SEED: AuthSeed = {
   users: [
