@@ -91,7 +91,7 @@ describe("AuthProvider inside the host when the auth client cannot load", () => 
       },
     });
     await mountInFreshPage();
-    expect(await screen.findByRole("heading", { name: "Can't reach Zelm" })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Can't reach the sign-in service" })).toBeInTheDocument();
     expect(screen.queryByText("Something went wrong")).toBeNull();
 
     // Still out of reach: Retry asks again and the page stays as it is.
@@ -103,6 +103,6 @@ describe("AuthProvider inside the host when the auth client cannot load", () => 
     setAuthServiceReachable(true);
     act(() => void window.dispatchEvent(new Event("online")));
     expect(await screen.findByText("app")).toBeInTheDocument();
-    expect(screen.queryByRole("heading", { name: "Can't reach Zelm" })).toBeNull();
+    expect(screen.queryByRole("heading", { name: "Can't reach the sign-in service" })).toBeNull();
   });
 });

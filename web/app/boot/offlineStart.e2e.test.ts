@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
+import { axeFindings, openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
 usePlatformStandIn();
@@ -13,8 +13,9 @@ describe("a start inside the host without the auth service", () => {
       const errors: string[] = [];
       page.on("pageerror", (e) => errors.push(e.message));
       await openSignedIn(page, web.origin, "/", undefined, { [UNREACHABLE]: "1" });
-      await page.getByRole("heading", { name: "Can't reach Zelm" }).waitFor();
+      await page.getByRole("heading", { name: "Can't reach the sign-in service" }).waitFor();
       expect(await page.getByText("Something went wrong").count()).toBe(0);
+      expect(await axeFindings(page)).toEqual([]);
 
       const retry = page.getByRole("button", { name: "Retry" });
       await retry.click();
@@ -27,7 +28,7 @@ describe("a start inside the host without the auth service", () => {
       await page.evaluate((key) => localStorage.removeItem(key), UNREACHABLE);
       await page.context().setOffline(false);
       await page.getByRole("navigation", { name: "Main" }).waitFor();
-      expect(await page.getByRole("heading", { name: "Can't reach Zelm" }).count()).toBe(0);
+      expect(await page.getByRole("heading", { name: "Can't reach the sign-in service" }).count()).toBe(0);
       expect(errors).toEqual([]);
     });
   });
