@@ -3,13 +3,6 @@
 namespace zelm::host {
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
 // Everything but the unreserved characters, so "/", "?", "#", "%" and the
 // rest stay inside the one segment.
 std::string encode_segment(const std::string& text) {
@@ -31,7 +24,8 @@ std::string encode_segment(const std::string& text) {
 }  // namespace
 
 std::string popout_path(const std::optional<std::string>& agent_id) {
-    const auto id = trimmed(agent_id.value_or(""));
+    const std::string id = agent_id.value_or("");
+    // "." and ".." cannot be one segment: a URL parser drops them, encoded or not.
     if (id.empty() || id == "." || id == "..") return "/chat/";
     return "/chat/" + encode_segment(id);
 }

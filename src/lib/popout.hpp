@@ -10,9 +10,10 @@ namespace zelm::host {
 
 inline constexpr const char* kPopoutLabel = "popout-chat";
 
-// "/chat/" followed by the agent id as one percent-encoded path segment. An
-// id that is blank, "." or ".." gives "/chat/": the page names the agent, and
-// no id may leave the chat route or reshape it.
+// "/chat/" followed by the agent id as it is, percent-encoded once as one path
+// segment (the page decodes it once). An id that is empty, "." or ".." gives
+// "/chat/": the page names the agent, and no id may leave the chat route or
+// reshape it.
 std::string popout_path(const std::optional<std::string>& agent_id);
 
 // The popout chat window, showing popout_path(agent_id).

@@ -154,6 +154,11 @@ TEST(FetchCommands, EveryRedirectHopPassesTheScope) {
     EXPECT_EQ(outside.requests_seen(), 0);
 }
 
+// The server's base URL with `userinfo` ("user:password@") after the scheme.
+std::string with_user(const LoopbackServer& server, const std::string& userinfo) {
+    return "http://" + userinfo + server.base_url().substr(std::string("http://").size());
+}
+
 // Whatever goes through a proxy reaches it whole, the key included, so the
 // proxy a page names must pass the scope like the request itself.
 TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
@@ -184,6 +189,21 @@ TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
          outside.base_url()},
         {"outside it, written without a scheme", {{"all", "127.0.0.1:" + std::to_string(outside.port())}},
          outside.base_url()},
+        // The refusal names the proxy without the user and password in its URL.
+        {"in the scope, its URL with credentials", {{"all", with_user(inside, "user:PASS@")}}, std::nullopt},
+        {"outside it, its URL with credentials", {{"all", with_user(outside, "user:PASS@")}}, outside.base_url()},
+        {"outside it, its URL with a user only", {{"all", with_user(outside, "PASS@")}}, outside.base_url()},
+        {"outside it, its URL with credentials and basicAuth",
+         {{"http",
+           {{"url", with_user(outside, "user:PASS@")}, {"basicAuth", {{"username", "u"}, {"password", "PASS"}}}}}},
+         outside.base_url()},
+        {"outside it, with credentials and without a scheme",
+         {{"all", "user:PASS@127.0.0.1:" + std::to_string(outside.port())}}, outside.base_url()},
+        {"outside it, an encoded @ in the password", {{"all", with_user(outside, "user:PA%40SS@")}},
+         outside.base_url()},
+        {"outside it, a socks proxy with credentials",
+         {{"all", "socks5://user:PASS@127.0.0.1:" + std::to_string(outside.port())}},
+         "socks5://127.0.0.1:" + std::to_string(outside.port())},
     };
     FetchService service(test_settings());
     for (const auto& c : cases) {
@@ -195,6 +215,7 @@ TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
         if (c.refused) {
             ASSERT_FALSE(rid.ok()) << c.name;
             EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + *c.refused) << c.name;
+            EXPECT_EQ(rid.error().message.find("PA"), std::string::npos) << c.name;  // of every password
             continue;
         }
         ASSERT_TRUE(rid.ok()) << c.name << ": " << rid.error().message;

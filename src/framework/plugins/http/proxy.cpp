@@ -133,6 +133,17 @@ std::optional<std::string> normalize_proxy_url(std::string_view value) {
     return text;
 }
 
+std::string without_userinfo(std::string_view url) {
+    const auto scheme_end = url.find("://");
+    if (scheme_end == std::string_view::npos) return std::string(url);
+    const auto authority = scheme_end + 3;
+    const auto authority_end = std::min(url.find_first_of("/?#", authority), url.size());
+    // A password may hold an unencoded "@"; the host never does.
+    const auto at = url.substr(0, authority_end).rfind('@');
+    if (at == std::string_view::npos || at < authority) return std::string(url);
+    return std::string(url.substr(0, authority)) + std::string(url.substr(at + 1));
+}
+
 EnvProxies env_proxies(const EnvLookup& env) {
     EnvProxies out;
     auto all = first_proxy(env, {"ALL_PROXY", "all_proxy"});

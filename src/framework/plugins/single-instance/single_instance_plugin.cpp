@@ -19,6 +19,11 @@ namespace zelm::single_instance {
 namespace {
 
 constexpr std::size_t kMaxMessage = 1 << 20;
+// The launch's message ends with a newline (the JSON holds none), the
+// instance answers with a receipt, and the launch confirms it.
+constexpr char kEndOfLaunch = '\n';
+constexpr char kReceipt = '1';
+constexpr char kConfirmation = '1';
 
 Error system_error(const std::string& what) { return Error(what + ": " + std::strerror(errno)); }
 
@@ -68,19 +73,32 @@ Result<std::optional<UniqueFd>> connect_to(const sockaddr_un& address, std::chro
     return std::optional<UniqueFd>(std::move(fd));
 }
 
-// Sends this launch's arguments and waits for the instance's receipt.
+// One byte, retrying after signals: 1 read, 0 end of stream, -1 failure.
+ssize_t recv_byte(int fd, char& byte) {
+    ssize_t n = 0;
+    while ((n = ::recv(fd, &byte, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n;
+}
+
+// Sends this launch's arguments, waits for the instance's receipt and
+// confirms it. The instance acts only on the confirmation, so a launch that
+// gives up before it (and ends with 1) leaves nothing behind; once the
+// confirmation is sent, the instance has it whenever it gets to it.
 Result<void> hand_over(int peer, const std::string& message, std::chrono::milliseconds wait) {
     if (!peer_is_us(peer)) return Error("the instance socket belongs to another user");
     const Error refused("the running instance of the program refused this launch's arguments");
-    if (!send_all(peer, message)) return errno == EAGAIN || errno == EWOULDBLOCK ? no_answer(wait) : refused;
-    ::shutdown(peer, SHUT_WR);
-    char receipt = 0;
-    ssize_t n = 0;
-    while ((n = ::recv(peer, &receipt, 1, 0)) < 0 && errno == EINTR) {
+    if (!send_all(peer, message + kEndOfLaunch)) {
+        return errno == EAGAIN || errno == EWOULDBLOCK ? no_answer(wait) : refused;
     }
-    if (n == 1 && receipt == '1') return {};
+    char receipt = 0;
+    const auto n = recv_byte(peer, receipt);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return no_answer(wait);
-    return refused;
+    if (n != 1 || receipt != kReceipt) return refused;
+    // Fails only when the instance has given up on this launch: it shuts the
+    // connection before it looks for a confirmation for the last time.
+    if (!send_all(peer, std::string_view(&kConfirmation, 1))) return refused;
+    return {};
 }
 
 // Held while a launch looks for the running instance and, finding none,
@@ -225,19 +243,35 @@ void SingleInstancePlugin::serve() {
 void SingleInstancePlugin::receive(int connection) {
     UniqueFd peer(connection);
     if (!peer_is_us(peer.get())) return;
-    timeval timeout{5, 0};
+    const auto timeout = timeval_of(launch_.wait);
     ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     std::string text;
     char buffer[4096];
-    while (text.size() <= kMaxMessage) {
+    auto end = std::string::npos;
+    while (end == std::string::npos && text.size() <= kMaxMessage) {
         const auto n = ::recv(peer.get(), buffer, sizeof(buffer), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return;
+        const auto from = text.size();
         text.append(buffer, static_cast<std::size_t>(n));
+        end = text.find(kEndOfLaunch, from);
     }
+    // Nothing may come before the receipt: a confirmation sent early was
+    // given for nothing.
+    if (end == std::string::npos || end + 1 != text.size()) return;
+    text.pop_back();
     auto launch = decode_launch(text);
     if (!launch || !app_) return;
-    (void)send_all(peer.get(), "1");
+    if (!send_all(peer.get(), std::string_view(&kReceipt, 1))) return;
+    char confirmation = 0;
+    auto n = recv_byte(peer.get(), confirmation);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        // Given up on: after the shutdown the launch can no longer send, so
+        // what it sent before is all it will ever have confirmed.
+        ::shutdown(peer.get(), SHUT_RDWR);
+        n = recv_byte(peer.get(), confirmation);
+    }
+    if (n != 1 || confirmation != kConfirmation) return;
     app_->run_on_main([this, launch = std::move(*launch)] {
         if (handler_) handler_(*app_, launch.first, launch.second);
     });

@@ -26,9 +26,10 @@ struct Launch {
     // How long a launch waits on another process at each step: for the
     // instance lock, which another launch holds only for a moment while it
     // starts or ends, and for the running instance to take the connection and
-    // confirm the hand-over. A process that takes longer has hung (or was
+    // give its receipt. A process that takes longer has hung (or was
     // stopped), and this launch ends with an error instead of waiting with no
-    // window.
+    // window. The instance waits as long for a launch's message and for its
+    // confirmation of the receipt.
     std::chrono::milliseconds wait{5000};
 };
 
@@ -36,8 +37,10 @@ struct Launch {
 // owner-only directory under the user's runtime directory; a later launch
 // finds it there, hands over its arguments and ends with 0. A launch that
 // cannot hand over says why on standard error and ends with 1: being turned
-// away is no crash. Only peers of the same user are heard, and a socket left
-// by a dead instance is replaced.
+// away is no crash. The instance acts on a hand-over only once the launch has
+// confirmed the instance's receipt, so a launch that ends with 1 is never
+// acted on, however late the instance reads it. Only peers of the same user
+// are heard, and a socket left by a dead instance is replaced.
 class SingleInstancePlugin final : public Plugin {
 public:
     SingleInstancePlugin(SecondInstanceHandler handler, Launch launch);
@@ -73,6 +76,7 @@ Result<std::filesystem::path> instance_directory(const std::string& identifier,
                                                  const std::filesystem::path& without_runtime_dir);
 
 // The hand-over message: {"cwd": ..., "args": [...]}, so arguments stay whole.
+// On the socket it ends with a newline.
 std::string encode_launch(const std::vector<std::string>& args, const std::string& cwd);
 Result<std::pair<std::vector<std::string>, std::string>> decode_launch(const std::string& text);
 

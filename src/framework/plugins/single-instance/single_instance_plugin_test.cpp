@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +23,12 @@
 #include "framework/core/unix_io.hpp"
 #include "framework/headless/testing/headless_app.hpp"
 
+extern char** environ;
+
 namespace zelm::single_instance {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Received {
     std::vector<std::string> args;
@@ -286,6 +294,111 @@ TEST(SingleInstance, OfClaimantsStartedTogetherOneBecomesTheInstance) {
         std::sort(received.begin(), received.end());
         EXPECT_EQ(received, handed_over) << "round " << round;
     }
+}
+
+// The instance in a process of its own, which a test can stop and continue.
+class InstanceProcess {
+public:
+    InstanceProcess() {
+        int out[2];
+        EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::string child = ZELM_SINGLE_INSTANCE_CHILD;
+        char* argv[] = {child.data(), nullptr};
+        EXPECT_EQ(::posix_spawn(&pid_, child.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        out_.reset(out[0]);
+        EXPECT_EQ(next_line(), "ready");
+    }
+    ~InstanceProcess() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    void stop() {
+        ASSERT_EQ(::kill(pid_, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid_, &status, WUNTRACED), pid_);
+        ASSERT_TRUE(WIFSTOPPED(status));
+    }
+    void resume() { ASSERT_EQ(::kill(pid_, SIGCONT), 0); }
+
+    // The next line it prints: "ready", then the link of each launch it acts on.
+    std::string next_line() {
+        std::string line;
+        char c = 0;
+        pollfd ready{out_.get(), POLLIN, 0};
+        // Bounds a hang only; a line normally comes at once.
+        while (::poll(&ready, 1, 60'000) == 1 && ::read(out_.get(), &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
+private:
+    pid_t pid_ = -1;
+    UniqueFd out_;
+};
+
+// A launch that gives up on a stopped instance ends with 1, and the instance,
+// once it goes on, acts on none of those launches: the first it acts on is
+// the launch that ended with 0 after it went on.
+TEST(SingleInstance, AStoppedInstanceActsOnNoLaunchThatGaveUpOnIt) {
+    testing::TempHome runtime;  // the runtime directory too
+    InstanceProcess instance;
+    instance.stop();
+    // More than the instance's backlog holds: most of them get in and wait for
+    // a receipt, the last find the backlog full.
+    for (int i = 0; i < 10; ++i) {
+        Instance launch({"zelm-desktop", "zelm://refused/" + std::to_string(i)}, "/home/user", 200ms);
+        EXPECT_FALSE(launch.app.ok());
+        EXPECT_EQ(launch.exited, 1) << i;
+    }
+    instance.resume();
+    Instance launch({"zelm-desktop", "zelm://taken"});
+    EXPECT_EQ(launch.exited, 0);
+    // The instance takes its connections in order, so the refused ones would
+    // come first.
+    EXPECT_EQ(instance.next_line(), "zelm://taken");
+}
+
+// The instance acts on a hand-over only once its launch has confirmed the
+// receipt; a launch that cannot confirm in time learns it when it tries.
+TEST(SingleInstance, TheInstanceActsOnlyOnAConfirmedReceipt) {
+    testing::TempHome runtime;  // the runtime directory too
+    Instance first({"zelm-desktop"}, "/home/user", 200ms);
+    ASSERT_TRUE(first.app.ok()) << first.app.error().message;
+    const auto receipt_of = [](int fd) {
+        char c = 0;
+        return ::recv(fd, &c, 1, 0) == 1 ? std::string(1, c) : std::string();
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(int fd)> after_receipt;
+    } cases[] = {
+        {"goes away", [](int) {}},
+        {"confirms after the instance stopped waiting",
+         [&](int fd) {
+             EXPECT_EQ(receipt_of(fd), "");  // the instance has shut the connection
+             EXPECT_FALSE(send_all(fd, "1"));
+         }},
+    };
+    for (const auto& c : cases) {
+        UniqueFd peer(connect_to(instance_socket()));
+        ASSERT_GE(peer.get(), 0) << c.name;
+        const auto timeout = timeval{30, 0};  // bounds a hang only
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        ASSERT_TRUE(send_all(peer.get(), encode_launch({"zelm-desktop", c.name}, "/") + "\n"));
+        EXPECT_EQ(receipt_of(peer.get()), "1") << c.name;
+        c.after_receipt(peer.get());
+    }
+    Instance launch({"zelm-desktop", "zelm://taken"});
+    EXPECT_EQ(launch.exited, 0);
+    first.wait_for(1);
+    std::vector<std::string> acted_on;
+    for (const auto& received : first.received) acted_on.push_back(received.args.at(1));
+    EXPECT_EQ(acted_on, std::vector<std::string>{"zelm://taken"});
 }
 
 TEST(SingleInstance, MalformedHandOversAreRefused) {
