@@ -58,6 +58,23 @@ describe("single records", () => {
   });
 });
 
+describe("the record an address names", () => {
+  const other = "The platform sent another agent than the one asked for.";
+  it.each<[string, unknown, unknown]>([
+    ["its own record reads", agent, { ok: true, data: agent }],
+    ["no record (a 404) reads as none", null, { ok: true, data: null }],
+    ["another agent's record fails", { ...agent, agentId: "agt_2", name: "Juniper" }, { ok: false, error: other }],
+    ["a record without an id does not read", { name: "Atlas", status: "running" }, unreadable(answers.agentRecord)],
+  ])("%s", (_label, data, expected) => {
+    expect(read(answers.agentRecordFor("agt_1"), data)).toEqual(expected);
+  });
+
+  it("keeps a change's answer only when it is the same agent", () => {
+    expect(readCached(answers.agentRecordFor("agt_1"), agent)).toEqual({ value: agent });
+    expect(readCached(answers.agentRecordFor("agt_1"), { ...agent, agentId: "agt_2" })).toBeNull();
+  });
+});
+
 describe("lists", () => {
   it.each<[string, Answer<unknown[]>, unknown, unknown[]]>([
     ["agents: a null entry and an unnamed agent are dropped", answers.agentList, { agents: [agent, null, { ...agent, agentId: "agt_2", name: 3 }] }, [agent]],
