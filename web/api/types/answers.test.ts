@@ -29,7 +29,6 @@ describe("single records", () => {
     ["a profile whose links are null", answers.knowledgeProfile, { about: "We build", links: null }, { about: "We build" }],
     ["permissions not sent at all", answers.myPermissions, {}, null],
     ["auto-recharge settings", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "25" }, { enabled: true, thresholdUsd: 10, amountUsd: 25 }],
-    ["auto-recharge settings without amounts", answers.autoRecharge, { enabled: false }, { enabled: false }],
   ])("%s", (_label, answer, data, expected) => {
     expect(read(answer, data)).toEqual({ ok: true, data: expected });
   });
@@ -44,6 +43,9 @@ describe("single records", () => {
     ["auto-recharge switched on in words", answers.autoRecharge, { enabled: "yes", thresholdUsd: 10, amountUsd: 25 }],
     ["auto-recharge without its switch", answers.autoRecharge, { thresholdUsd: 10, amountUsd: 25 }],
     ["auto-recharge with an amount in words", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "lots" }],
+    ["auto-recharge without amounts", answers.autoRecharge, { enabled: false }],
+    ["auto-recharge whose amount is null", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: null }],
+    ["auto-recharge whose threshold is null", answers.autoRecharge, { enabled: true, thresholdUsd: null, amountUsd: 25 }],
     [
       "an entitlement with a price in words",
       answers.managedAgentEntitlement,

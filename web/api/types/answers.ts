@@ -132,10 +132,14 @@ export const usageAllocation = defineRecordAnswer(
   "a usage allowance",
 );
 
-/** Settings whose switch does not read fail their query, so they never reach the form nor the persisted copy. */
+/**
+ * Settings with a member that does not read fail their query, so they never
+ * reach the form nor the persisted copy: a form filled from its defaults in
+ * place of a missing amount would save those over the stored one.
+ */
 export const autoRecharge = defineRecordAnswer(
   "billing.autoRecharge",
-  record({ enabled: flag, thresholdUsd: maybe(numeric), amountUsd: maybe(numeric) }).nullable(),
+  record({ enabled: flag, thresholdUsd: numeric, amountUsd: numeric }).nullable(),
   "auto-recharge settings",
   (data) => data ?? null,
 );
