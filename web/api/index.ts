@@ -62,6 +62,7 @@ export {
   defineAnswer,
   defineListAnswer,
   defineRecordAnswer,
+  answerForId,
   readableList,
   readAnswer,
   readCached,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { openSignedIn, standInAnswer, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -10,15 +10,9 @@ async function signIn(page: Page, path: string) {
   await page.getByRole("navigation", { name: "Main" }).waitFor();
 }
 
-/** The stand-in's own answer on `path`, envelope and all. */
-async function goodAnswer(path: string): Promise<{ data: Record<string, unknown> }> {
-  const res = await fetch(standIn.platform.url + path, { headers: { Authorization: "Bearer e2e" } });
-  return (await res.json()) as { data: Record<string, unknown> };
-}
-
 /** Every GET of `path` answers with the stand-in's own answer as `spoil` left it. */
 async function spoil(path: string, change: (data: Record<string, unknown>) => void) {
-  const answer = structuredClone(await goodAnswer(path));
+  const answer = await standInAnswer(standIn.platform, path);
   change(answer.data);
   standIn.platform.faults.add({ fault: "body", method: "GET", path, body: answer, times: 1_000 });
 }
@@ -59,6 +53,26 @@ async function zelmInstall(page: Page) {
 /** A catalogue card of the Integrations dialog. */
 const available = (page: Page, name: string) =>
   page.getByRole("region", { name: "Available integrations" }).getByRole("listitem").filter({ has: page.getByText(name, { exact: true }) });
+
+/** Auto-recharge settings with one member the form cannot read: never shown as the defaults, nothing to save. */
+function autoRechargeCases(rows: [string, Case["change"]][]): Case[] {
+  return rows.map(([name, change]) => ({
+    name: `billing, auto-recharge ${name}`,
+    page: "/billing",
+    path: "/billing/balance/auto-recharge",
+    change,
+    wrong: async (page) => {
+      await page.getByText("The platform sent auto-recharge settings this app cannot read.").first().waitFor();
+      expect(await page.getByRole("button", { name: "Save", exact: true }).isDisabled()).toBe(true);
+      expect(await page.getByLabel("Top up by $").count()).toBe(0);
+    },
+    // The stand-in's settings, never the form's defaults.
+    good: async (page) => {
+      await expect.poll(() => page.getByRole("switch", { name: "Auto-Recharge" }).isChecked()).toBe(true);
+      expect(await page.getByLabel("Top up by $").inputValue()).toBe("25");
+    },
+  }));
+}
 
 const cases: Case[] = [
   {
@@ -113,21 +127,11 @@ const cases: Case[] = [
       await available(page, "GitHub").waitFor();
     },
   },
-  {
-    name: "billing, auto-recharge switched on in words",
-    page: "/billing",
-    path: "/billing/balance/auto-recharge",
-    change: (settings) => (settings.enabled = "yes"),
-    wrong: async (page) => {
-      await page.getByText("The platform sent auto-recharge settings this app cannot read.").first().waitFor();
-      expect(await page.getByRole("button", { name: "Save", exact: true }).isDisabled()).toBe(true);
-    },
-    // The stand-in's settings, never the form's defaults.
-    good: async (page) => {
-      await expect.poll(() => page.getByRole("switch", { name: "Auto-Recharge" }).isChecked()).toBe(true);
-      expect(await page.getByLabel("Top up by $").inputValue()).toBe("25");
-    },
-  },
+  ...autoRechargeCases([
+    ["switched on in words", (settings) => (settings.enabled = "yes")],
+    ["whose amount is null", (settings) => (settings.amountUsd = null)],
+    ["without its threshold", (settings) => delete settings.thresholdUsd],
+  ]),
   {
     name: "billing, a balance that is not a number",
     page: "/billing",

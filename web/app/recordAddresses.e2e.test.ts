@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { openSignedIn, standInAnswer, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -120,6 +120,74 @@ describe("a record's page names the record its card opened", () => {
       await dots.first().click();
       expect(await pathname(page)).toBe(kind.list);
       expect(remaining()).toContain(DOTS.id);
+    });
+  });
+});
+
+/** A record's page whose own read answers with the record of another id. */
+interface Mixup {
+  noun: string;
+  page: string;
+  /** The read the page makes, and the read whose answer it gets instead. */
+  read: string;
+  other: string;
+  otherName: string;
+}
+
+const mixups: Mixup[] = [
+  { noun: "agent", page: "/agents/agt_atlas7k2m", read: "/agents/agt_atlas7k2m", other: "/agents/agt_juniper3q", otherName: "Juniper" },
+  { noun: "team", page: "/teams/team_platform", read: "/org/teams/team_platform", other: "/org/teams/team_eng", otherName: "Engineering" },
+  {
+    noun: "project",
+    page: "/projects/proj_desktop_voice",
+    read: "/org/projects/proj_desktop_voice",
+    other: "/org/projects/proj_desktop",
+    otherName: "Desktop app",
+  },
+];
+
+/** Every answer to `read` is the stand-in's answer to `other`. */
+async function answerWithOther(read: string, other: string, method = "GET") {
+  const body = await standInAnswer(standIn.platform, other);
+  standIn.platform.faults.add({ fault: "body", method, path: read, exact: true, body, times: 1_000 });
+}
+
+const WRITES = new Set(["POST", "PUT", "PATCH", "DELETE"]);
+const writes = () => standIn.platform.log.entries.filter((e) => WRITES.has(e.method)).map((e) => `${e.method} ${e.path}`);
+
+describe("a page answered with another record than its address names", () => {
+  it.each(mixups)("$noun: says so, and neither shows nor offers to change the other record", async ({ noun, page: address, read, other, otherName }) => {
+    await answerWithOther(read, other);
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, address);
+      await page.getByText(`The platform sent another ${noun} than the one asked for.`).waitFor();
+      expect(await page.getByRole("heading", { level: 1, name: otherName }).count()).toBe(0);
+      // Nothing on the page acts on a record: no tabs, no agent panel, no Delete.
+      expect(await page.getByRole("tablist").count()).toBe(0);
+      expect(await page.getByRole("button", { name: /agent info$|^Delete/ }).count()).toBe(0);
+      expect(writes()).toEqual([]);
+    });
+  });
+
+  it("agent: a rename answered with another agent keeps the page on its own agent, whose Delete removes it", async () => {
+    await answerWithOther("/agents/agt_atlas7k2m", "/agents/agt_juniper3q", "PATCH");
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, "/agents/agt_atlas7k2m");
+      await page.getByRole("heading", { level: 1, name: "Atlas" }).waitFor();
+      const toggle = page.getByRole("button", { name: /agent info$/ });
+      if ((await toggle.getAttribute("aria-pressed")) !== "true") await toggle.click();
+      const panel = page.getByRole("complementary", { name: "Agent info" });
+      await panel.getByRole("button", { name: "Rename agent" }).click();
+      await panel.getByRole("textbox").fill("Atlas Prime");
+      await panel.getByRole("button", { name: "Save name" }).click();
+      await expect.poll(() => writes()).toEqual(["PATCH /agents/agt_atlas7k2m"]);
+      // The platform's own record is read again; the answer's agent never becomes the page's.
+      await expect.poll(() => standIn.platform.log.entries.filter((e) => e.method === "GET" && e.path === "/agents/agt_atlas7k2m").length).toBeGreaterThan(1);
+      expect(await page.getByRole("heading", { level: 1, name: "Juniper" }).count()).toBe(0);
+
+      await panel.getByRole("button", { name: "Delete", exact: true }).click();
+      await confirm(page, "Delete agent?", "Delete agent");
+      await expect.poll(() => writes()).toEqual(["PATCH /agents/agt_atlas7k2m", "DELETE /agents/agt_atlas7k2m"]);
     });
   });
 });

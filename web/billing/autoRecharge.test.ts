@@ -19,7 +19,9 @@ describe("autoRechargeDraft", () => {
 describe("readAutoRecharge", () => {
   it.each([
     [{ enabled: true, thresholdUsd: 5, amountUsd: 20 }, { enabled: true, thresholdUsd: 5, amountUsd: 20 }],
-    [{ enabled: false }, { enabled: false, thresholdUsd: 10, amountUsd: 50 }],
+    [{ enabled: false }, null],
+    [{ enabled: true, thresholdUsd: 5, amountUsd: null }, null],
+    [{ enabled: true, thresholdUsd: undefined, amountUsd: 20 }, null],
     [{ thresholdUsd: 5 }, null],
     [null, null],
     ["on", null],

@@ -8,16 +8,12 @@ export interface AutoRechargeSettings {
 
 export const AUTO_RECHARGE_DEFAULTS: AutoRechargeSettings = { enabled: false, thresholdUsd: 10, amountUsd: 50 };
 
-/** The stored settings when the answer has their shape; anything else is not trusted as settings. */
+/** The stored settings when the answer holds every one of them; anything else is not trusted as settings. */
 export function readAutoRecharge(data: unknown): AutoRechargeSettings | null {
   if (typeof data !== "object" || data === null) return null;
   const { enabled, thresholdUsd, amountUsd } = data as Record<string, unknown>;
-  if (typeof enabled !== "boolean") return null;
-  return {
-    enabled,
-    thresholdUsd: typeof thresholdUsd === "number" ? thresholdUsd : AUTO_RECHARGE_DEFAULTS.thresholdUsd,
-    amountUsd: typeof amountUsd === "number" ? amountUsd : AUTO_RECHARGE_DEFAULTS.amountUsd,
-  };
+  if (typeof enabled !== "boolean" || typeof thresholdUsd !== "number" || typeof amountUsd !== "number") return null;
+  return { enabled, thresholdUsd, amountUsd };
 }
 
 export type AutoRechargeDraft = { ok: true; settings: AutoRechargeSettings } | { ok: false; error: string };

@@ -6,6 +6,12 @@ import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/
  * build points at: started once, and back to its seed before every test
  * (records, request log, waiting faults, stored objects, chat sockets).
  */
+/** The stand-in's own answer to a GET of `path`, envelope and all, as a signed-in app would get it. */
+export async function standInAnswer(platform: FakePlatform, path: string): Promise<{ data: Record<string, unknown> }> {
+  const res = await fetch(platform.url + path, { headers: { Authorization: "Bearer e2e" } });
+  return (await res.json()) as { data: Record<string, unknown> };
+}
+
 export function usePlatformStandIn(): { readonly platform: FakePlatform } {
   let platform: FakePlatform | undefined;
   beforeAll(async () => {

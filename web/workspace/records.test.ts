@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { readAnswer } from "../api";
+import { readAnswer, type Answer } from "../api";
 import { answers } from "./records";
 
 const team = (teamId: unknown, name: unknown = "Engineering") => ({ teamId, name, memberCount: 2 });
@@ -25,6 +25,13 @@ describe("reading team answers", () => {
 
   it("passes a failure through with its status", () => {
     expect(readAnswer(answers.teams, { ok: false, error: "Boom", status: 500 })).toEqual({ ok: false, error: "Boom", status: 500 });
+  });
+
+  it.each<[string, Answer<unknown>, unknown]>([
+    ["team", answers.teamFor("t1"), team("t2")],
+    ["project", answers.projectFor("p1"), { projectId: "p2", name: "Desktop", status: "active" }],
+  ])("fails a %s record that names another id than its page's", (noun, answer, data) => {
+    expect(readAnswer(answer, { ok: true, data })).toEqual({ ok: false, error: `The platform sent another ${noun} than the one asked for.` });
   });
 
   it("fails a single record that cannot be read, without a status", () => {

@@ -2,7 +2,7 @@
 // is checked on arrival: a list drops the records it cannot read instead of
 // failing the whole screen, a single record that cannot be read fails its query.
 import { z } from "zod";
-import { defineListAnswer, defineRecordAnswer } from "../api";
+import { answerForId, defineListAnswer, defineRecordAnswer } from "../api";
 
 const text = z.string();
 const optionalText = z.string().nullish();
@@ -51,15 +51,22 @@ export type GoalRecord = z.infer<typeof GoalRecord>;
 export const SharedFile = z.object({ fileName: text, filePath: text.min(1), size: z.number().nonnegative().nullish() });
 export type SharedFile = z.infer<typeof SharedFile>;
 
+const team = defineRecordAnswer("workspace.team", TeamRecord, "a team");
+const project = defineRecordAnswer("workspace.project", ProjectRecord, "a project");
+
 // One answer per query; the team and project hooks read through these.
 export const answers = {
   teams: defineListAnswer("workspace.teams", TeamRecord, "teams", "teams"),
-  team: defineRecordAnswer("workspace.team", TeamRecord, "a team"),
+  team,
+  /** The team `teamId` names: another team's record fails its page's query. */
+  teamFor: (teamId: string) => answerForId(team, teamId, (record) => record.teamId, "team"),
   teamMembers: defineListAnswer("workspace.teamMembers", MemberRecord, "members", "members"),
   teamAncestors: defineListAnswer("workspace.teamAncestors", TeamAncestor, "ancestors", "teams"),
   teamProjects: defineListAnswer("workspace.teamProjects", ProjectAssignment, "projects", "projects"),
   projects: defineListAnswer("workspace.projects", ProjectRecord, "projects", "projects"),
-  project: defineRecordAnswer("workspace.project", ProjectRecord, "a project"),
+  project,
+  /** The project `projectId` names: another project's record fails its page's query. */
+  projectFor: (projectId: string) => answerForId(project, projectId, (record) => record.projectId, "project"),
   projectMembers: defineListAnswer("workspace.projectMembers", MemberRecord, "members", "members"),
   projectTeams: defineListAnswer("workspace.projectTeams", TeamAssignment, "teams", "teams"),
   projectGoals: defineListAnswer("workspace.projectGoals", GoalRecord, "goals", "goals"),

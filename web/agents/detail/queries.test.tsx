@@ -21,6 +21,12 @@ describe("the agent a change answered with", () => {
       cached: before,
       readAgain: true,
     },
+    {
+      name: "another agent's record is not kept, and the record is read again",
+      sent: { agentId: "agt_2", name: "Juniper", status: "running" },
+      cached: before,
+      readAgain: true,
+    },
   ])("$name", ({ sent, cached, readAgain }) => {
     const client = new QueryClient();
     const key = agentRecordKeys.record("agt_1");

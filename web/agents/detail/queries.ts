@@ -7,7 +7,7 @@ import { canManageAgent } from "./rules";
 
 const PERMISSIONS_STALE_MS = 60_000;
 
-/** The record; a 404 reads as "not found", any other failure stays an error to show. */
+/** The record; a 404 reads as "not found", any other failure (another agent's record too) stays an error to show. */
 export function useAgentRecord(agentId: string) {
   const api = useFeaturesApi();
   return useApiQuery({
@@ -16,7 +16,7 @@ export function useAgentRecord(agentId: string) {
       const result = await api.agents.getAgent(agentId);
       return !result.ok && result.status === 404 ? { ok: true, data: null } : result;
     },
-    answer: answers.agentRecord,
+    answer: answers.agentRecordFor(agentId),
     enabled: agentId !== "",
     // The status moves on the platform's side; a page opened from the
     // persisted cache reads it again at once.
@@ -28,14 +28,15 @@ export function useAgentRecord(agentId: string) {
 /**
  * Puts the agent a change answered with in place of the record, read through
  * the record's own answer as if the query had fetched it; one that does not
- * read is not kept, and the record is read again instead.
+ * read, or names another agent, is not kept, and the record is read again
+ * instead.
  */
 export function useSetAgentRecord(agentId: string) {
   const client = useQueryClient();
   return useCallback(
     (agent: Agent) => {
       const key = agentRecordKeys.record(agentId);
-      const read = readCached(answers.agentRecord, agent);
+      const read = readCached(answers.agentRecordFor(agentId), agent);
       if (read) client.setQueryData(key, read.value);
       else void client.invalidateQueries({ queryKey: key });
     },

@@ -33,11 +33,33 @@ export function answerNamed(name: unknown): Answer<unknown> | undefined {
   return typeof name === "string" ? answers.get(name) : undefined;
 }
 
+/**
+ * Why a value did not read: the text of a check that names its own failure
+ * (only `answerForId` adds such checks), else the answer's general text.
+ */
+function failure(answer: Answer<unknown>, error: z.ZodError): string {
+  const named = error.issues.find((issue) => issue.code === "custom");
+  return named?.message ?? answer.unreadable;
+}
+
 /** A successful answer read into what the cache holds; one that does not read becomes a failure. */
 export function readAnswer<T>(answer: Answer<T>, result: ApiResult<unknown>): ApiResult<T> {
   if (!result.ok) return result;
   const parsed = answer.schema.safeParse(answer.pick(result.data));
-  return parsed.success ? { ok: true, data: parsed.data } : { ok: false, error: answer.unreadable };
+  return parsed.success ? { ok: true, data: parsed.data } : { ok: false, error: failure(answer as Answer<unknown>, parsed.error) };
+}
+
+/**
+ * `answer` as the page of the record `id` reads it: a record that names
+ * another id fails like one that does not read, so the page never shows it
+ * nor acts on it as its own. A missing record (null) still reads as none.
+ * It keeps the answer's name, so the persisted copy, written only once this
+ * check passed, is read back through the answer itself.
+ */
+export function answerForId<T>(answer: Answer<T>, id: string, idOf: (record: NonNullable<T>) => unknown, noun: string): Answer<T> {
+  const message = `The platform sent another ${noun} than the one asked for.`;
+  const schema = answer.schema.refine((record) => record === null || record === undefined || idOf(record) === id, { message });
+  return { ...answer, schema };
 }
 
 /** A cached value read again (the persisted copy); null when it does not read. */

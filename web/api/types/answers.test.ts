@@ -29,7 +29,6 @@ describe("single records", () => {
     ["a profile whose links are null", answers.knowledgeProfile, { about: "We build", links: null }, { about: "We build" }],
     ["permissions not sent at all", answers.myPermissions, {}, null],
     ["auto-recharge settings", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "25" }, { enabled: true, thresholdUsd: 10, amountUsd: 25 }],
-    ["auto-recharge settings without amounts", answers.autoRecharge, { enabled: false }, { enabled: false }],
   ])("%s", (_label, answer, data, expected) => {
     expect(read(answer, data)).toEqual({ ok: true, data: expected });
   });
@@ -44,6 +43,9 @@ describe("single records", () => {
     ["auto-recharge switched on in words", answers.autoRecharge, { enabled: "yes", thresholdUsd: 10, amountUsd: 25 }],
     ["auto-recharge without its switch", answers.autoRecharge, { thresholdUsd: 10, amountUsd: 25 }],
     ["auto-recharge with an amount in words", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: "lots" }],
+    ["auto-recharge without amounts", answers.autoRecharge, { enabled: false }],
+    ["auto-recharge whose amount is null", answers.autoRecharge, { enabled: true, thresholdUsd: 10, amountUsd: null }],
+    ["auto-recharge whose threshold is null", answers.autoRecharge, { enabled: true, thresholdUsd: null, amountUsd: 25 }],
     [
       "an entitlement with a price in words",
       answers.managedAgentEntitlement,
@@ -55,6 +57,23 @@ describe("single records", () => {
 
   it("names what could not be read", () => {
     expect(read(answers.agentRecord, { name: 1 })).toEqual({ ok: false, error: "The platform sent an agent this app cannot read." });
+  });
+});
+
+describe("the record an address names", () => {
+  const other = "The platform sent another agent than the one asked for.";
+  it.each<[string, unknown, unknown]>([
+    ["its own record reads", agent, { ok: true, data: agent }],
+    ["no record (a 404) reads as none", null, { ok: true, data: null }],
+    ["another agent's record fails", { ...agent, agentId: "agt_2", name: "Juniper" }, { ok: false, error: other }],
+    ["a record without an id does not read", { name: "Atlas", status: "running" }, unreadable(answers.agentRecord)],
+  ])("%s", (_label, data, expected) => {
+    expect(read(answers.agentRecordFor("agt_1"), data)).toEqual(expected);
+  });
+
+  it("keeps a change's answer only when it is the same agent", () => {
+    expect(readCached(answers.agentRecordFor("agt_1"), agent)).toEqual({ value: agent });
+    expect(readCached(answers.agentRecordFor("agt_1"), { ...agent, agentId: "agt_2" })).toBeNull();
   });
 });
 

@@ -4,7 +4,7 @@
 // that does not read fails its query. Members the screens do not read pass
 // through untouched, so the records keep the shape the platform gave them.
 import { z } from "zod";
-import { defineAnswer, defineListAnswer, defineRecordAnswer, member, readableList } from "../query/answers";
+import { answerForId, defineAnswer, defineListAnswer, defineRecordAnswer, member, readableList } from "../query/answers";
 import type { ModelPolicy } from "../groups/agents";
 import type { CreditTransaction, UsageLimit } from "../groups/balance";
 import type { PaymentMethod } from "../groups/billing";
@@ -76,6 +76,8 @@ export const AgentSchema = as<Agent>(
 export const agentList = defineListAnswer("agents.list", AgentSchema, "agents", "agents");
 /** The agent page's record; null when the platform has no such agent. */
 export const agentRecord = defineRecordAnswer("agents.record", AgentSchema.nullable(), "an agent");
+/** The record of the agent `agentId` names: another agent's record fails, so no page takes it for its own. */
+export const agentRecordFor = (agentId: string) => answerForId(agentRecord, agentId, (agent) => agent.agentId, "agent");
 export const onlineAgents = defineListAnswer("agents.online", id, "agents", "online agents");
 export const myPermissions = defineAnswer(
   "auth.permissions",
@@ -130,10 +132,14 @@ export const usageAllocation = defineRecordAnswer(
   "a usage allowance",
 );
 
-/** Settings whose switch does not read fail their query, so they never reach the form nor the persisted copy. */
+/**
+ * Settings with a member that does not read fail their query, so they never
+ * reach the form nor the persisted copy: a form filled from its defaults in
+ * place of a missing amount would save those over the stored one.
+ */
 export const autoRecharge = defineRecordAnswer(
   "billing.autoRecharge",
-  record({ enabled: flag, thresholdUsd: maybe(numeric), amountUsd: maybe(numeric) }).nullable(),
+  record({ enabled: flag, thresholdUsd: numeric, amountUsd: numeric }).nullable(),
   "auto-recharge settings",
   (data) => data ?? null,
 );

@@ -39,6 +39,22 @@ describe("subscription gate in a browser", () => {
     });
   });
 
+  it("switching to an organisation whose check fails says the check failed there, not that its plan is the last one's", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+      standIn.platform.faults.add({ method: "GET", path: "/auth/subscription", status: 503, message: "Platform unavailable", times: 1000 });
+      await page.getByRole("button", { name: /Switch organisation/ }).click();
+      await page.getByRole("menuitemradio", { name: /Initech/ }).click();
+      await required(page);
+      expect(await page.getByRole("alert").textContent()).toContain("We couldn't check your subscription: Platform unavailable");
+
+      standIn.platform.faults.clear();
+      await page.getByRole("button", { name: "Retry" }).click();
+      await page.getByText("Initech doesn't have an active plan yet.").waitFor();
+    });
+  });
+
   it.each<{ name: string; fault: FaultRequest; shown: string }>([
     { name: "a failed request", fault: { status: 503, message: "Platform unavailable" }, shown: "Platform unavailable" },
     { name: "an empty answer", fault: { fault: "body", body: { data: {} } }, shown: "The platform sent a subscription this app cannot read." },

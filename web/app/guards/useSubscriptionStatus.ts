@@ -17,7 +17,9 @@ type Outcome = { ok: true; status: Exclude<SubscriptionState, "unknown"> } | { o
 /**
  * The subscription of the active scope, checked on mount, on a change of
  * organisation, on every window focus and on request. Once resolved it never
- * goes back to loading, and a failed recheck keeps the last answer.
+ * goes back to loading. A failed recheck keeps the last answer only when that
+ * answer was for the same scope: another organisation's plan says nothing
+ * about this one's.
  */
 export function useSubscriptionStatus(): SubscriptionStatus {
   const { isLoaded, isSignedIn, orgId } = useAuth();
@@ -25,7 +27,8 @@ export function useSubscriptionStatus(): SubscriptionStatus {
   const [status, setStatus] = useState<SubscriptionState>("unknown");
   const [hasResolved, setHasResolved] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const answered = useRef(false);
+  /** The scope the shown status was answered for; undefined before any answer. */
+  const answeredFor = useRef<string | null | undefined>(undefined);
   const latest = useRef(0);
 
   const attempt = useCallback(async (): Promise<Outcome> => {
@@ -45,25 +48,27 @@ export function useSubscriptionStatus(): SubscriptionStatus {
       return;
     }
     const run = ++latest.current;
+    const scope = orgId ?? null;
     // A second attempt rides out a single dropped request before the app is blocked.
     let outcome = await attempt();
     if (!outcome.ok && run === latest.current) outcome = await attempt();
     // Only the newest check speaks, so a slow answer for the previous organisation cannot override.
     if (run !== latest.current) return;
     if (outcome.ok) {
-      answered.current = true;
+      answeredFor.current = scope;
       setStatus(outcome.status);
       setError(null);
-    } else if (!answered.current) {
+    } else if (answeredFor.current !== scope) {
+      answeredFor.current = undefined;
       setStatus("unknown");
       setError(outcome.error);
     }
     setHasResolved(true);
-  }, [attempt, isLoaded, isSignedIn]);
+  }, [attempt, isLoaded, isSignedIn, orgId]);
 
   useEffect(() => {
     void check();
-  }, [check, orgId]);
+  }, [check]);
 
   useEffect(() => {
     const onFocus = () => void check();

@@ -1,9 +1,9 @@
-import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 
-import { ApiContext, type ApiGroups } from "../../api";
+import { agentsKeys, ApiContext, type ApiGroups } from "../../api";
 import { chatTransportRegistry } from "../registry";
 import { installFakeWebSocket } from "../testing/fakeWebSocket";
 import { PopoutChatPage } from "./PopoutChatPage";
@@ -18,8 +18,9 @@ afterEach(() => {
 function renderFor(agentId: string | undefined, getAgent: (id: string) => Promise<unknown>) {
   installFakeWebSocket();
   const api = { agents: { getAgent }, chat: { presignAttachments: vi.fn() } } as unknown as ApiGroups;
+  const client = new QueryClient();
   render(
-    <QueryClientProvider client={new QueryClient()}>
+    <QueryClientProvider client={client}>
       <ApiContext.Provider value={api}>
         <MemoryRouter initialEntries={["/chat/"]}>
           <Routes>
@@ -30,6 +31,7 @@ function renderFor(agentId: string | undefined, getAgent: (id: string) => Promis
       </ApiContext.Provider>
     </QueryClientProvider>,
   );
+  return client;
 }
 
 describe("PopoutChatPage", () => {
@@ -43,11 +45,17 @@ describe("PopoutChatPage", () => {
     expect(screen.queryByRole("complementary", { name: "Conversations" })).toBeNull();
   });
 
-  it("a failed load keeps the chat under the placeholder name", async () => {
-    const getAgent = vi.fn(async () => ({ ok: false, error: "Server unavailable", status: 503 }));
-    renderFor("a1", getAgent);
-    await waitFor(() => expect(getAgent).toHaveBeenCalled());
+  it.each([
+    { name: "a failed load", answer: { ok: false, error: "Server unavailable", status: 503 } },
+    { name: "another agent's record", answer: { ok: true, data: { agentId: "a2", name: "Juniper", status: "running" } } },
+  ])("$name keeps the chat under the placeholder name", async ({ answer }) => {
+    const getAgent = vi.fn(async () => answer);
+    const client = renderFor("a1", getAgent);
+    await waitFor(() => expect(client.getQueryState(agentsKeys.detail("a1"))?.status).toBe("error"));
+    // The page hears of the settled query on the query library's next task.
+    await act(() => new Promise((settle) => setTimeout(settle, 0)));
     expect(screen.getByRole("heading", { name: "Agent" })).toBeInTheDocument();
+    expect(screen.queryByText(/Juniper/)).toBeNull();
     expect(screen.queryByText("Agent not found")).toBeNull();
   });
 

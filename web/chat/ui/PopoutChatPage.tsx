@@ -11,13 +11,13 @@ export function PopoutChatPage({ agentId, popout = true }: { agentId: string | u
   const { data: agent, error } = useApiQuery({
     queryKey: agentsKeys.detail(agentId ?? ""),
     queryFn: () => agents.getAgent(agentId ?? ""),
-    answer: answers.agentRecord,
+    answer: answers.agentRecordFor(agentId ?? ""),
     enabled: !!agentId,
     retry: false,
   });
 
   if (!agentId) return <Navigate to="/agents" replace />;
-  // Any other failure leaves the chat usable under a placeholder name.
+  // Any other failure, another agent's record too, leaves the chat usable under a placeholder name.
   const notFound = error?.status === 404;
   return (
     <div className="flex h-screen flex-col overflow-hidden bg-bg-primary text-text-primary">

@@ -14,7 +14,7 @@ export function useProjects(parentProjectId?: string, status?: string) {
 export function useProject(projectId: string | undefined) {
   const projects = useProjectsApi();
   const id = projectId ?? "";
-  return useRecord(projectQueryKeys.detail(id), () => projects.getProject(id), answers.project, id !== "");
+  return useRecord(projectQueryKeys.detail(id), () => projects.getProject(id), answers.projectFor(id), id !== "");
 }
 
 export function useProjectMembers(projectId: string | undefined) {

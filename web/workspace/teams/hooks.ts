@@ -13,7 +13,7 @@ export function useTeams(parentTeamId?: string) {
 export function useTeam(teamId: string | undefined) {
   const teams = useTeamsApi();
   const id = teamId ?? "";
-  return useRecord(teamQueryKeys.detail(id), () => teams.getTeam(id), answers.team, id !== "");
+  return useRecord(teamQueryKeys.detail(id), () => teams.getTeam(id), answers.teamFor(id), id !== "");
 }
 
 export function useTeamMembers(teamId: string | undefined) {
