@@ -39,6 +39,7 @@ export {
 } from "./features/FeaturesContext";
 export * from "./features/keys";
 export { invalidateKeys } from "./features/invalidate";
+export { mayStillLand, watchUnsettledWrite } from "./features/unsettledWrites";
 export { putPresigned } from "./features/objectStore";
 export * from "./types";
 export * from "./features/invalidatingMutation";

@@ -1,0 +1,46 @@
+import { vi } from "vitest";
+
+/**
+ * An XMLHttpRequest that sends through the page's fetch, so a test's fetch
+ * double records and answers uploads as it does every other request. It
+ * reports no progress: the upload's bytes are handed over at once.
+ */
+class FetchBackedXhr {
+  readonly upload = { onprogress: null as (() => void) | null };
+  onprogress: (() => void) | null = null;
+  onreadystatechange: (() => void) | null = null;
+  onload: (() => void) | null = null;
+  onerror: (() => void) | null = null;
+  status = 0;
+  private method = "GET";
+  private url = "";
+  private readonly headers = new Headers();
+  private readonly aborted = new AbortController();
+
+  open(method: string, url: string) {
+    this.method = method;
+    this.url = url;
+  }
+
+  setRequestHeader(name: string, value: string) {
+    this.headers.set(name, value);
+  }
+
+  send(body?: BodyInit | null) {
+    fetch(this.url, { method: this.method, body, headers: this.headers, signal: this.aborted.signal }).then(
+      (response) => {
+        this.status = response.status;
+        this.onload?.();
+      },
+      () => this.onerror?.(),
+    );
+  }
+
+  abort() {
+    this.aborted.abort();
+  }
+}
+
+export function installFetchBackedXhr() {
+  vi.stubGlobal("XMLHttpRequest", FetchBackedXhr);
+}
