@@ -1,6 +1,6 @@
 import { act } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFetchBackedXhr } from "../testing/fetchBackedXhr";
+import { installFetchBackedXhr } from "../testing/xhrDoubles";
 import { installRecordingFetch } from "../testing/recordingFetch";
 import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
 import { isAllowedAvatarType, useUploadAgentAvatar } from "./agentAvatar";

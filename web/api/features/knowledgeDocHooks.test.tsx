@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, waitFor } from "@testing-library/react";
 import type { QueryKey } from "@tanstack/react-query";
 import type { ApiResult } from "../result";
-import { installFetchBackedXhr } from "../testing/fetchBackedXhr";
+import { installFetchBackedXhr } from "../testing/xhrDoubles";
 import { installRecordingFetch, textResponse } from "../testing/recordingFetch";
 import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
 import { knowledgeKeys, teamsKeys } from "./keys";

@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { XhrDouble } from "../testing/xhrDoubles";
 import { getPresignedText, putPresigned, TRANSFER_STALLED } from "./objectStore";
 
 const LIMIT = 1_000;
@@ -68,23 +69,13 @@ describe("a download from the object store", () => {
 });
 
 /** An upload the test drives: progress, the answer, or silence. */
-class DrivenXhr {
+class DrivenXhr extends XhrDouble {
   static last: DrivenXhr;
-  readonly upload = { onprogress: null as (() => void) | null };
-  onprogress: (() => void) | null = null;
-  onreadystatechange: (() => void) | null = null;
-  onload: (() => void) | null = null;
-  onerror: (() => void) | null = null;
-  status = 0;
   aborted = false;
   sent: unknown;
-  headers: Record<string, string> = {};
   constructor() {
+    super();
     DrivenXhr.last = this;
-  }
-  open() {}
-  setRequestHeader(name: string, value: string) {
-    this.headers[name] = value;
   }
   send(body: unknown) {
     this.sent = body;
@@ -111,7 +102,7 @@ describe("an upload to the object store", () => {
     xhr.answer(403);
     await vi.advanceTimersByTimeAsync(0);
     expect(outcome).toEqual({ error: "Save failed (403)" });
-    expect([xhr.sent, xhr.headers["content-type"], xhr.aborted]).toEqual(["# Plan", "text/markdown", false]);
+    expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual(["# Plan", "text/markdown", false]);
   });
 
   it("that stops moving is given up once the limit passes", async () => {

@@ -111,23 +111,28 @@ function expectOk(answer: Answer, failure: string): Answer {
 }
 
 /**
- * PUT to a presigned URL. `headers` are applied in order, so a later one of
- * the same name (case-insensitive) wins over an earlier one.
+ * The store's status for a PUT to a presigned URL; throws only when the
+ * transfer itself fails or stalls. `headers` are applied in order, so a later
+ * one of the same name (case-insensitive) wins over an earlier one.
  */
-export async function putPresigned(
+export async function sendPresigned(
   url: string,
   body: Body,
   headers: Record<string, string>[],
-  failure: string,
   { stallLimitMs = TRANSFER_STALL_LIMIT_MS }: TransferOptions = {},
-): Promise<void> {
+): Promise<number> {
   const merged = new Headers();
   for (const set of headers) for (const [name, value] of Object.entries(set)) merged.set(name, value);
   const answer =
     typeof XMLHttpRequest === "undefined"
       ? await fetchAnswer(url, { method: "PUT", body: body as BodyInit, headers: merged }, stallLimitMs, false)
       : await xhrPut(url, body, merged, stallLimitMs);
-  expectOk(answer, failure);
+  return answer.status;
+}
+
+/** PUT to a presigned URL (see `sendPresigned`); fails with `<failure> (<status>)` unless the store answered 2xx. */
+export async function putPresigned(url: string, body: Body, headers: Record<string, string>[], failure: string, options?: TransferOptions): Promise<void> {
+  expectOk({ status: await sendPresigned(url, body, headers, options), text: "" }, failure);
 }
 
 /** GET a presigned URL's body as text. */
