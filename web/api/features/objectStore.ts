@@ -10,7 +10,7 @@
 type Body = Blob | ArrayBuffer | Uint8Array | string;
 
 export const TRANSFER_STALL_LIMIT_MS = 30_000;
-export const TRANSFER_STALLED = "The transfer stopped: the object store sent nothing for too long";
+export const TRANSFER_STALLED = "The transfer stopped making progress";
 
 export interface TransferOptions {
   /** How long the transfer may go without progress; the default in the app. */
