@@ -29,19 +29,26 @@ interface Answer {
  */
 function stallWatch(limitMs: number, onStall: () => void) {
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let over = false;
   let fail: (error: Error) => void = () => {};
   const stalled = new Promise<never>((_, reject) => {
     fail = reject;
   });
   const moved = () => {
     clearTimeout(timer);
+    // A last event of a transfer that already ended arms nothing.
+    if (over) return;
     timer = setTimeout(() => {
       onStall();
       fail(new Error(TRANSFER_STALLED));
     }, limitMs);
   };
   moved();
-  return { stalled, moved, stop: () => clearTimeout(timer) };
+  const stop = () => {
+    over = true;
+    clearTimeout(timer);
+  };
+  return { stalled, moved, stop };
 }
 
 /** Races `work` against the watch, which `work` feeds with each sign of progress. */
