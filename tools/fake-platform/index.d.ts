@@ -88,6 +88,7 @@ export type FaultRequest = { method?: string; path?: string; exact?: boolean; ti
   | { fault?: "status"; status?: number; message?: string }
   | { fault: "non-json"; status?: number }
   | { fault: "hang" }
+  | { fault: "hold" }
   | { fault: "delay"; ms: number }
   | { fault: "body"; body: unknown; status?: number }
 );
@@ -99,6 +100,8 @@ export interface FakePlatform {
   objects: ObjectStore;
   log: { entries: LogEntry[]; clear(): void };
   faults: { add(spec: FaultRequest): unknown; clear(): void };
+  /** Lets every request held by a "hold" fault go on; gives how many. */
+  release(): number;
   close(): Promise<void>;
 }
 

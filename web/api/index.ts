@@ -39,7 +39,8 @@ export {
 } from "./features/FeaturesContext";
 export * from "./features/keys";
 export { invalidateKeys } from "./features/invalidate";
-export { putPresigned } from "./features/objectStore";
+export { mayStillLand, watchUnsettledWrite } from "./features/unsettledWrites";
+export { putPresigned, sendPresigned } from "./features/objectStore";
 export * from "./types";
 export * from "./features/invalidatingMutation";
 export * from "./features/agentHooks";

@@ -27,6 +27,10 @@ const rosters: Record<string, { agentId: string; name: string; status: string; a
   ],
   org_2: [{ agentId: "ag_9", name: "Nina", status: "running" }],
   org_3: "fail",
+  org_4: [
+    { agentId: "team/ava", name: "Ava", status: "running" },
+    { agentId: "team%2Fbo", name: "Bo", status: "running" },
+  ],
 };
 
 const api = {
@@ -122,5 +126,22 @@ describe("DesktopChatBridge", () => {
 
     socket.streamReply("m2", "One more thing.");
     expect(screen.getByRole("status")).toHaveTextContent("One more thing.");
+  });
+
+  it.each([
+    ["a slash", "team/ava", "/agents/team%2Fava"],
+    ["an encoded slash", "team%2Fbo", "/agents/team%252Fbo"],
+  ])("a toast of an agent whose id holds %s opens that agent's page", async (_, agentId, page) => {
+    auth.orgId = "org_4";
+    mountBridge();
+    await waitFor(() => expect(conversationIds()).toHaveLength(2));
+    const transport = chatTransportRegistry.getOrCreate({ chatServiceUrl: getChatServiceUrl(), agentId, getToken: auth.getToken });
+    await act(async () => transport.open());
+    const socket = fake.latest();
+    socket.accept();
+
+    socket.streamReply("m1", "Done.");
+    fireEvent.click(screen.getByText("Done."));
+    expect(screen.getByTestId("path").textContent).toBe(page);
   });
 });

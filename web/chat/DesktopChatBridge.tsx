@@ -6,6 +6,7 @@ import { useNavigate } from "react-router";
 
 import { agentsKeys, answers, useApi, useApiQuery, type Agent } from "../api";
 import { getChatServiceUrl } from "../config";
+import { agentRoute } from "./agentRoute";
 import { DESKTOP_CLIENT_TYPE } from "./DesktopChatWarmup";
 import { DesktopNotifier } from "./notifications/DesktopNotifier";
 import { Toaster } from "./notifications/Toaster";
@@ -17,10 +18,6 @@ import { agentConversationId, agentIdFromConversationId, chatUiStore, type Conve
 import { useStableGetToken } from "../auth";
 
 const NO_AGENTS: Agent[] = [];
-
-export function agentRoute(agentId: string): string {
-  return `/agents/${agentId}`;
-}
 
 const conversationHref = (conversation: ConversationDescriptor) =>
   agentRoute(conversation.agentId ?? agentIdFromConversationId(conversation.conversationId));

@@ -15,3 +15,4 @@ export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
 export { animationsDone, framesDrawn, scrollSettled } from "./settle";
 export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";
 export { openSignedIn, signIn } from "./session";
+export { advanceClockUntil } from "./clockSteps";

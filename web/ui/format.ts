@@ -47,9 +47,11 @@ export function readDate(value: unknown, unit: "ms" | "s" = "ms"): Date | null {
   return year >= 1 && year <= LAST_YEAR ? date : null;
 }
 
-/** The day of `value` in the viewer's locale, or `UNKNOWN_DATE`. */
-export function formatDate(value: unknown, unit: "ms" | "s" = "ms"): string {
-  return readDate(value, unit)?.toLocaleDateString() ?? UNKNOWN_DATE;
+/** The day of `value` in the viewer's locale (or as `format` writes it), or `UNKNOWN_DATE`. */
+export function formatDate(value: unknown, unit: "ms" | "s" = "ms", format?: Intl.DateTimeFormat): string {
+  const date = readDate(value, unit);
+  if (!date) return UNKNOWN_DATE;
+  return format ? format.format(date) : date.toLocaleDateString();
 }
 
 /** The day and time of `value` in the viewer's locale, or `UNKNOWN_DATE`. */

@@ -8,8 +8,9 @@ describe("formatWorkspaceDate", () => {
     ["2026-03-05T12:00:00Z", "5 Mar 2026"],
     ["2025-12-31T12:00:00.000Z", "31 Dec 2025"],
     ["2024-02-29T12:00:00+00:00", "29 Feb 2024"],
-    ["not a date", "not a date"],
-    ["99999-01-01", "99999-01-01"],
+    ["not a date", "Unknown date"],
+    ["+099999-01-01T00:00:00.000Z", "Unknown date"],
+    ["", "Unknown date"],
   ])("%s reads %s", (value, text) => expect(formatWorkspaceDate(value)).toBe(text));
 });
 

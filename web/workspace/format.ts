@@ -1,12 +1,11 @@
 // Wording shared by the team and project pages.
-import { readDate } from "../ui/format";
+import { formatDate } from "../ui/format";
 
 const DATE_FORMAT = new Intl.DateTimeFormat("en-AU", { day: "numeric", month: "short", year: "numeric" });
 
-/** "5 Mar 2026" in the viewer's time zone; a value that is no date is shown as it came. */
+/** "5 Mar 2026" in the viewer's time zone, or "Unknown date". */
 export function formatWorkspaceDate(value: string): string {
-  const date = readDate(value);
-  return date ? DATE_FORMAT.format(date) : value;
+  return formatDate(value, "ms", DATE_FORMAT);
 }
 
 /** "1 member", "0 members", "3 sub-teams": the plural unless the number is exactly 1. */

@@ -12,7 +12,7 @@ const MAX_DELAY_MS = 60_000;
 /**
  * One injected fault, taken by the next request that matches it; `taken`
  * counts the requests it has answered.
- * @typedef {{ fault: "status" | "non-json" | "hang" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number, taken: number }} Injection
+ * @typedef {{ fault: "status" | "non-json" | "hang" | "hold" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number, taken: number }} Injection
  *
  * Method "WS" addresses WebSocket upgrades instead of requests; they only hang.
  */
@@ -25,7 +25,7 @@ export class Faults {
 
   add(spec) {
     const fault = spec.fault ?? "status";
-    if (!["status", "non-json", "hang", "delay", "body"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
+    if (!["status", "non-json", "hang", "hold", "delay", "body"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
     const status = Number(spec.status ?? (fault === "non-json" || fault === "body" ? 200 : 500));
     if (!Number.isInteger(status) || status < 200 || status > 599) throw new Error("status must be 200-599");
     const times = Number(spec.times ?? 1);
@@ -113,8 +113,8 @@ export class RequestLog {
   }
 }
 
-/** @param {{ state: import("./state.js").State, log: RequestLog, faults: Faults, objects: import("./objects.js").ObjectStore, onReset: () => void }} platform */
-export function controlRouter({ state, log, faults, objects, onReset }) {
+/** @param {{ state: import("./state.js").State, log: RequestLog, faults: Faults, objects: import("./objects.js").ObjectStore, onReset: () => void, onRelease: () => number }} platform */
+export function controlRouter({ state, log, faults, objects, onReset, onRelease }) {
   const router = new Router();
   const c = (path) => CONTROL_PREFIX + path;
 
@@ -145,6 +145,7 @@ export function controlRouter({ state, log, faults, objects, onReset }) {
     }
   });
   router.get(c("inject"), () => ok(faults.queue));
+  router.post(c("release"), () => ok({ released: onRelease() }));
   router.delete(c("inject"), () => {
     faults.clear();
     return raw(204);

@@ -25,7 +25,7 @@ const WS_DIR = new URL("../ws/", import.meta.url);
  * Start the stand-in on loopback.
  * @param {{ port?: number, host?: string, routes?: PlatformModule[], sockets?: PlatformModule[], quiet?: boolean }} [options]
  *   `routes` and `sockets` add modules beside the ones found in routes/ and ws/.
- * @returns {Promise<{ url: string, port: number, state: State, log: RequestLog, faults: Faults, objects: ObjectStore, close: () => Promise<void> }>}
+ * @returns {Promise<{ url: string, port: number, state: State, log: RequestLog, faults: Faults, objects: ObjectStore, release: () => number, close: () => Promise<void> }>}
  */
 export async function startFakePlatform(options = {}) {
   const { port = 0, host = "127.0.0.1", quiet = true } = options;
@@ -45,9 +45,19 @@ export async function startFakePlatform(options = {}) {
   const hanging = new Set();
   /** Timers of "delay" faults; their requests are dropped on reset and close like hanging ones. */
   const delayed = new Map();
+  /** Requests of "hold" faults, each waiting to be told whether to go on. */
+  const held = new Set();
+  const releaseHeld = () => {
+    const released = held.size;
+    for (const goOn of held) goOn(true);
+    held.clear();
+    return released;
+  };
   const releaseHanging = () => {
     for (const res of hanging) res.destroy();
     hanging.clear();
+    for (const goOn of held) goOn(false);
+    held.clear();
     for (const [timer, { res, resolve }] of delayed) {
       clearTimeout(timer);
       res.destroy();
@@ -55,7 +65,7 @@ export async function startFakePlatform(options = {}) {
     }
     delayed.clear();
   };
-  const control = controlRouter({ state, log, faults, objects, onReset: releaseHanging });
+  const control = controlRouter({ state, log, faults, objects, onReset: releaseHanging, onRelease: releaseHeld });
 
   const server = createServer((req, res) => {
     handle(req, res).catch((error) => {
@@ -83,12 +93,23 @@ export async function startFakePlatform(options = {}) {
 
     const ended = log.add({ method, path, query: url.search, headers: req.headers, body: bodyForLog(req, rawBody) });
     res.on("close", ended);
+    let callerGone = false;
+    res.on("close", () => (callerGone = !res.writableFinished));
 
     const injection = faults.take(method, path);
     if (injection?.fault === "hang") {
       hanging.add(res);
       res.on("close", () => hanging.delete(res));
       return;
+    }
+    if (injection?.fault === "hold") {
+      // Like a platform that finishes work its caller gave up on: once
+      // released the route runs whether or not the caller still waits.
+      const goOn = await new Promise((resolve) => held.add(resolve));
+      if (!goOn) {
+        res.destroy();
+        return;
+      }
     }
     if (injection?.fault === "delay") {
       // The route answers as usual once the time is up, unless the caller gave up first.
@@ -117,10 +138,10 @@ export async function startFakePlatform(options = {}) {
     }
     if (injection && injection.fault === "status") return send(req, res, fail(injection.status, injection.message ?? defaultMessage(injection.status)));
 
-    if (path.startsWith(OBJECTS_PREFIX)) {
-      return send(req, res, objects.serve(method, path, url.searchParams, req.headers, rawBody));
-    }
-    return send(req, res, await dispatch(router, { ...ctxBase, body: parseBody(req, rawBody) }, false, state));
+    const answer = path.startsWith(OBJECTS_PREFIX)
+      ? objects.serve(method, path, url.searchParams, req.headers, rawBody)
+      : await dispatch(router, { ...ctxBase, body: parseBody(req, rawBody) }, false, state);
+    if (!callerGone) send(req, res, answer);
   }
 
   server.on("upgrade", (req, socket, head) => {
@@ -161,6 +182,7 @@ export async function startFakePlatform(options = {}) {
     log,
     faults,
     objects,
+    release: releaseHeld,
     close: async () => {
       releaseHanging();
       for (const client of wss.clients) client.terminate();

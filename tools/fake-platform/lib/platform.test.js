@@ -189,6 +189,32 @@ describe("fake platform", () => {
     assert.equal(await pending, "dropped");
   });
 
+  test("a held call runs once released, even when its caller gave up meanwhile; reset drops one unrun", async () => {
+    const post = (item, signal) =>
+      call("/probe/items", { method: "POST", headers: { ...authed, "Content-Type": "application/json" }, body: JSON.stringify({ item }), signal });
+    await control("inject", { method: "POST", body: { fault: "hold", method: "POST", path: "/probe/items", times: 2 } });
+    const waiting = post("kept");
+    const givenUp = new AbortController();
+    const abandoned = post("abandoned", givenUp.signal).catch(() => "aborted");
+    while ((await control("log")).filter((e) => e.method === "POST").length < 2) await new Promise((r) => setTimeout(r, 5));
+    givenUp.abort();
+    assert.equal(await abandoned, "aborted");
+    while ((await control("log")).find((e) => e.body?.item === "abandoned")?.endTick == null) await new Promise((r) => setTimeout(r, 5));
+    assert.deepEqual(await control("state/probe"), { items: ["seed"] });
+
+    assert.deepEqual(await control("release", { method: "POST" }), { released: 2 });
+    const answer = await waiting;
+    assert.equal(answer.status, 201);
+    assert.deepEqual((await control("state/probe")).items.sort(), ["abandoned", "kept", "seed"]);
+
+    await control("inject", { method: "POST", body: { fault: "hold", method: "POST", path: "/probe/items" } });
+    const dropped = post("never").then(() => "answered", () => "dropped");
+    while (!(await control("log")).some((e) => e.body?.item === "never")) await new Promise((r) => setTimeout(r, 5));
+    await control("reset", { method: "POST" });
+    assert.equal(await dropped, "dropped");
+    assert.deepEqual(await control("state/probe"), { items: ["seed"] });
+  });
+
   test("a delayed call answers as usual once its time is up, and only that call waits", async () => {
     await control("inject", { method: "POST", body: { fault: "delay", ms: 400, method: "POST", path: "/probe/items" } });
     const delayed = call("/probe/items", {

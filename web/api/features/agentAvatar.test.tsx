@@ -1,5 +1,6 @@
 import { act } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFetchBackedXhr } from "../testing/xhrDoubles";
 import { installRecordingFetch } from "../testing/recordingFetch";
 import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
 import { isAllowedAvatarType, useUploadAgentAvatar } from "./agentAvatar";
@@ -22,6 +23,7 @@ function setup(presign: unknown = ok(slot)) {
 const png = () => new File([new Uint8Array([137, 80, 78, 71])], "me.png", { type: "image/png" });
 
 describe("avatar upload", () => {
+  beforeEach(() => installFetchBackedXhr());
   afterEach(() => vi.unstubAllGlobals());
 
   it.each([

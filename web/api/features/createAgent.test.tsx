@@ -1,5 +1,6 @@
 import { act, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
+import { TIMED_OUT } from "../client";
 import type { ApiResult } from "../result";
 import { deferred } from "../testing/deferred";
 import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
@@ -142,6 +143,13 @@ describe("useCreateAgent", () => {
     });
     // Once the agent exists, every list that counts agents is out of date.
     expect(t.invalidated()).toEqual(result ? agentRosterKeys("org_1") : []);
+  });
+
+  it("a creation the platform did not answer in time may still be made, so the lists of agents are read again", async () => {
+    const t = setup({ create: async () => failed(TIMED_OUT) });
+    expect(await t.create(managed)).toBeUndefined();
+    expect(t.result.current.error).toBe(TIMED_OUT);
+    expect(t.invalidated()).toEqual(agentRosterKeys("org_1"));
   });
 
   it("starts no second creation while one runs, and hands back the running one", async () => {

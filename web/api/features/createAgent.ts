@@ -5,6 +5,7 @@ import type { HostingType } from "../types";
 import { agentRosterKeys } from "./agentHooks";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
+import { mayStillLand, watchUnsettledWrite } from "./unsettledWrites";
 
 export interface CreateAgentInput {
   name: string;
@@ -127,6 +128,8 @@ export function useCreateAgent() {
         invalidateKeys(queryClient, agentRosterKeys(org));
         return { agentId: progress.agentId, generatedKey: progress.generatedKey, unfinished: left };
       } catch (caught) {
+        // A creation the app gave up on may still be made by the platform.
+        if (caught instanceof CreationFailed && mayStillLand(caught.message)) watchUnsettledWrite(queryClient, agentRosterKeys(org));
         setError(caught instanceof CreationFailed ? caught.message : CREATE_CRASHED);
         return undefined;
       } finally {

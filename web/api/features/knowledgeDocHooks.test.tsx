@@ -1,7 +1,8 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, waitFor } from "@testing-library/react";
 import type { QueryKey } from "@tanstack/react-query";
 import type { ApiResult } from "../result";
+import { installFetchBackedXhr } from "../testing/xhrDoubles";
 import { installRecordingFetch, textResponse } from "../testing/recordingFetch";
 import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
 import { knowledgeKeys, teamsKeys } from "./keys";
@@ -29,6 +30,7 @@ function expectStoreOnly(headers: Headers) {
   expect(headers.has("x-correlation-id")).toBe(false);
 }
 
+beforeEach(() => installFetchBackedXhr());
 afterEach(() => vi.unstubAllGlobals());
 
 describe("document list, revisions and changes", () => {

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { UseQueryResult } from "@tanstack/react-query";
-import { waitFor } from "@testing-library/react";
+import { act, waitFor } from "@testing-library/react";
+import { TIMED_OUT } from "../client";
 import { expectMutation, fakeApi, featureHarness, okResult, type MutationCase } from "../testing/featureHooks";
 import { secretsKeys } from "./keys";
 import {
@@ -55,6 +56,22 @@ describe("secret mutations", () => {
       keys: [list, aggregate, history],
     },
   ] as MutationCase[])("$name sends its request, starts invalidating its keys without waiting, then calls the handler", expectMutation);
+});
+
+describe("a secret create the app gave up on", () => {
+  it.each([
+    ["timed out: the platform may still make it, so the list is read again", TIMED_OUT, [list]],
+    ["was refused: nothing changed", "A secret of that name exists", []],
+  ])("%s", async (_, error, reread) => {
+    const createSecret = vi.fn(async () => ({ ok: false as const, error }));
+    const { client, render } = featureHarness(fakeApi({ secrets: { createSecret } }));
+    const invalidate = vi.spyOn(client, "invalidateQueries").mockResolvedValue();
+    const { result } = render(() => useCreateSecret(scope, id));
+    await act(async () => {
+      await expect(result.current.mutateAsync({ secretName: "db", category: "database", fields: [] })).rejects.toThrow(error);
+    });
+    expect(invalidate.mock.calls.map(([filters]) => filters?.queryKey)).toEqual(reread);
+  });
 });
 
 describe("secret queries", () => {

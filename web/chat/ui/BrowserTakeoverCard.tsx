@@ -1,5 +1,6 @@
 import { Globe, Hand } from "lucide-react";
 
+import { agentRoute } from "../agentRoute";
 import type { BrowserTakeover } from "../types";
 import { AppLink } from "./AppLink";
 
@@ -13,7 +14,7 @@ function hostOf(url: string | undefined): string | null {
 }
 
 export function takeoverPath(entry: BrowserTakeover): string {
-  return `/agents/${encodeURIComponent(entry.agentId)}?tab=browser&session=${encodeURIComponent(entry.sessionId)}`;
+  return agentRoute(entry.agentId, `?tab=browser&session=${encodeURIComponent(entry.sessionId)}`);
 }
 
 export function BrowserTakeoverCard({ entry }: { entry: BrowserTakeover }) {

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installFetchBackedXhr } from "../../api/testing/xhrDoubles";
 
 import { ChatComposer } from "./ChatComposer";
 import { browseHistory, rememberSent, type ComposerHistory } from "./composerHistory";
@@ -109,6 +110,7 @@ describe("ChatComposer keys", () => {
 });
 
 describe("ChatComposer attachments", () => {
+  beforeEach(() => installFetchBackedXhr());
   const slots = (count: number) => ({
     attachments: Array.from({ length: count }, (_, i) => ({ id: `att_${i}`, uploadUrl: `https://up.test/${i}`, downloadUrl: `https://down.test/${i}` })),
   });
@@ -119,7 +121,7 @@ describe("ChatComposer attachments", () => {
 
   it("uploads every file at once, then sends the attachments with the text", async () => {
     const gates: (() => void)[] = [];
-    const put = vi.fn(() => new Promise<Response>((resolve) => gates.push(() => resolve(new Response(null, { status: 200 })))));
+    const put = vi.fn((_url: string, _init: RequestInit) => new Promise<Response>((resolve) => gates.push(() => resolve(new Response(null, { status: 200 })))));
     vi.stubGlobal("fetch", put);
     const getPresignedUrls = vi.fn(async () => slots(2));
     const { onSend, input, user } = setup({ getPresignedUrls });
@@ -131,7 +133,8 @@ describe("ChatComposer attachments", () => {
       { filename: "a.txt", mimeType: "text/plain", size: 4 },
       { filename: "b.png", mimeType: "image/png", size: 4 },
     ]);
-    expect(put).toHaveBeenCalledWith("https://up.test/1", expect.objectContaining({ method: "PUT", headers: { "Content-Type": "image/png" } }));
+    const [, second] = put.mock.calls.find(([url]) => url === "https://up.test/1")!;
+    expect([second.method, new Headers(second.headers).get("content-type")]).toEqual(["PUT", "image/png"]);
     expect(screen.getByRole("button", { name: "Uploading..." })).toBeDisabled();
     act(() => gates.forEach((open) => open()));
 

@@ -1,6 +1,7 @@
 // Files chosen in the composer become chat attachments: presigned, then
 // uploaded straight to the object store, all at once.
 
+import { sendPresigned } from "../../api";
 import type { ChatAttachment, ChatAttachmentType } from "../types";
 
 export interface PresignRequestFile {
@@ -45,7 +46,6 @@ function mimeTypeOf(file: File): string {
 export async function uploadAttachments(
   files: readonly File[],
   getPresignedUrls: GetPresignedUrls,
-  put: typeof fetch = (input, init) => fetch(input, init),
 ): Promise<ChatAttachment[]> {
   const requests = files.map((file) => ({ filename: file.name, mimeType: mimeTypeOf(file), size: file.size }));
   const answer = await getPresignedUrls(requests);
@@ -54,12 +54,8 @@ export async function uploadAttachments(
 
   await Promise.all(
     files.map(async (file, i) => {
-      const response = await put(slots[i].uploadUrl, {
-        method: "PUT",
-        body: file,
-        headers: { "Content-Type": requests[i].mimeType },
-      });
-      if (!response.ok) throw new Error(`Upload failed for ${file.name}: ${response.status}`);
+      const status = await sendPresigned(slots[i].uploadUrl, file, [{ "Content-Type": requests[i].mimeType }]);
+      if (status < 200 || status > 299) throw new Error(`Upload failed for ${file.name}: ${status}`);
     }),
   );
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockUntil, usePlatformStandIn, useWebUi } from "../../e2e";
+import { TRANSFER_STALLED } from "../../api/features/objectStore";
 import { openSignedIn } from "../testing/browser";
 
 const web = useWebUi();
@@ -55,6 +56,24 @@ describe("shared files in a browser", () => {
       await page.locator("input[type=file]").setInputFiles({ name: "video.mp4", mimeType: "video/mp4", buffer: Buffer.from("x") });
       await page.getByRole("alert").getByText("Files over 25 MB are not accepted").waitFor();
       expect(await page.getByText("video.mp4").count()).toBe(0);
+    });
+  });
+
+  it("an upload the store never answers ends with its error and frees Upload", async () => {
+    standIn.platform.faults.add({ fault: "hang", method: "PUT", path: "/__objects/" });
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await openSignedIn(page, web.origin, "/teams/team_finance?tab=files");
+      await page.getByText("No files yet").waitFor();
+      await page.locator("input[type=file]").setInputFiles({ name: "brief.txt", mimeType: "text/plain", buffer: Buffer.from("Spring brief") });
+      const upload = page.getByRole("button", { name: "Upload" });
+      await expect.poll(() => upload.getAttribute("aria-busy")).toBe("true");
+      await expect.poll(() => standIn.platform.log.entries.filter((e) => e.method === "PUT" && e.path.startsWith("/__objects/")).length).toBe(1);
+
+      const failure = page.getByRole("alert").getByText(TRANSFER_STALLED);
+      await advanceClockUntil(page, async () => (await failure.count()) > 0);
+      await expect.poll(() => upload.getAttribute("aria-busy")).toBeNull();
+      expect(await upload.isEnabled()).toBe(true);
     });
   });
 });

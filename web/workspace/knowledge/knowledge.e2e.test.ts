@@ -5,7 +5,8 @@ import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { artifactPath, platformControl, runAxe, useWebUi } from "../../e2e";
+import { advanceClockUntil, artifactPath, platformControl, runAxe, useWebUi } from "../../e2e";
+import { TRANSFER_STALLED } from "../../api/features/objectStore";
 import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -156,6 +157,38 @@ describe("knowledge documents", () => {
       const lists = (await requestLog()).filter((e) => e.method === "GET" && e.path === "/org/files");
       expect(lists).toHaveLength(50);
       expect(await treeItem(page, "page-51.md").count()).toBe(0);
+    });
+  });
+
+  it("a document whose text or save the store never answers ends with its error; Save is free again and the edit kept", async () => {
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await openKnowledge(page);
+      const doc = docView(page);
+      const stalled = doc.getByText(TRANSFER_STALLED);
+      const storeCalls = async (method: string) => (await requestLog()).filter((e) => e.method === method && e.path.startsWith("/__objects/")).length;
+
+      // Both the first read and the query's one retry hang.
+      await injectFault({ fault: "hang", method: "GET", path: "/__objects/", times: 2 });
+      await treeItem(page, "expenses.md").click();
+      await doc.getByRole("status", { name: "Loading document" }).waitFor();
+      await expect.poll(() => storeCalls("GET")).toBe(1);
+      await advanceClockUntil(page, async () => (await stalled.count()) > 0);
+      expect(await doc.getByRole("status", { name: "Loading document" }).count()).toBe(0);
+
+      await treeItem(page, "onboarding.md").click();
+      await doc.getByRole("heading", { name: "Onboarding", exact: true }).waitFor();
+      await doc.getByRole("button", { name: "Edit" }).click();
+      const editor = doc.getByLabel("Contents of onboarding.md");
+      await editor.fill("# Onboarding\n\nBring a laptop.\n");
+      await injectFault({ fault: "hang", method: "PUT", path: "/__objects/" });
+      const save = doc.getByRole("button", { name: "Save" });
+      await save.click();
+      await expect.poll(() => storeCalls("PUT")).toBe(1);
+      await advanceClockUntil(page, async () => (await stalled.count()) > 0);
+      await expect.poll(() => save.getAttribute("aria-busy")).not.toBe("true");
+      expect(await save.isEnabled()).toBe(true);
+      expect(await editor.inputValue()).toBe("# Onboarding\n\nBring a laptop.\n");
     });
   });
 

@@ -77,6 +77,7 @@ export function ProjectsPage() {
         descriptionPlaceholder: "What's this project about?",
       }}
       create={(body, options) => projectsApi.createProject(parent ? { ...body, parentProjectId: parent } : body, options)}
+      changes={projectQueryKeys.all}
       onCreated={(project) => {
         // The whole domain: the parent's own card counts its sub-projects.
         invalidate(projectQueryKeys.all);

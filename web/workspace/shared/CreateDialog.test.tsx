@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
+import { TIMED_OUT } from "../../api/client";
 import type { ApiResult } from "../../api";
 import { CreateDialog } from "./CreateDialog";
 
@@ -16,14 +17,14 @@ function heldCreate() {
   return { calls, create };
 }
 
-function Page({ create, onCreated, onAbandoned }: { create: ReturnType<typeof heldCreate>["create"]; onCreated: () => void; onAbandoned: () => void }) {
+function Page({ create, onCreated, onUnsettled }: { create: ReturnType<typeof heldCreate>["create"]; onCreated: () => void; onUnsettled: () => void }) {
   const [open, setOpen] = useState(false);
   return (
     <>
       <button type="button" onClick={() => setOpen(true)}>
         Open
       </button>
-      <CreateDialog open={open} onClose={() => setOpen(false)} texts={TEXTS} create={create} onCreated={onCreated} onAbandoned={onAbandoned} />
+      <CreateDialog open={open} onClose={() => setOpen(false)} texts={TEXTS} create={create} onCreated={onCreated} onUnsettled={onUnsettled} />
     </>
   );
 }
@@ -41,8 +42,8 @@ describe("a create given up on", () => {
   it.each(["Cancel", "Close"])("%s aborts the silent create, refreshes the list, and the next opening creates anew", async (leave) => {
     const { calls, create } = heldCreate();
     const onCreated = vi.fn();
-    const onAbandoned = vi.fn();
-    render(<Page create={create} onCreated={onCreated} onAbandoned={onAbandoned} />);
+    const onUnsettled = vi.fn();
+    render(<Page create={create} onCreated={onCreated} onUnsettled={onUnsettled} />);
 
     await openAndName("Design");
     fireEvent.click(createButton());
@@ -53,7 +54,7 @@ describe("a create given up on", () => {
 
     fireEvent.click(screen.getByRole("button", { name: leave }));
     expect(calls[0].signal?.aborted).toBe(true);
-    expect(onAbandoned).toHaveBeenCalledTimes(1);
+    expect(onUnsettled).toHaveBeenCalledTimes(1);
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
 
     await openAndName("Research");
@@ -71,11 +72,27 @@ describe("a create given up on", () => {
 
   it("closing an idle dialog gives up on nothing", async () => {
     const { create } = heldCreate();
-    const onAbandoned = vi.fn();
-    render(<Page create={create} onCreated={vi.fn()} onAbandoned={onAbandoned} />);
+    const onUnsettled = vi.fn();
+    render(<Page create={create} onCreated={vi.fn()} onUnsettled={onUnsettled} />);
     await openAndName("Design");
     fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
-    expect(onAbandoned).not.toHaveBeenCalled();
+    expect(onUnsettled).not.toHaveBeenCalled();
     expect(create).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["timed out, so the platform may still make it", TIMED_OUT, 1],
+    ["was refused by the platform", "A team of that name exists", 0],
+  ])("a create that %s is watched for accordingly, and its error shows", async (_, error, watched) => {
+    const { calls, create } = heldCreate();
+    const onUnsettled = vi.fn();
+    render(<Page create={create} onCreated={vi.fn()} onUnsettled={onUnsettled} />);
+    await openAndName("Design");
+    fireEvent.click(createButton());
+    await waitFor(() => expect(calls).toHaveLength(1));
+    await act(async () => calls[0].answer({ ok: false, error }));
+    await screen.findByText(error);
+    expect(onUnsettled).toHaveBeenCalledTimes(watched);
+    expect(createButton()).toBeEnabled();
   });
 });

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Input } from "../../ui";
-import type { ApiResult, CallOptions } from "../../api";
+import { mayStillLand, type ApiResult, type CallOptions } from "../../api";
 import { DialogForm } from "./DialogForm";
 import { nameAndDescription } from "./payload";
 import { useAction } from "./useAction";
@@ -15,7 +15,8 @@ export interface CreateDialogTexts {
 /**
  * Name and optional description of a new team or project; cancelling or
  * closing forgets both, and gives up on a create still in flight (see
- * `useAction`), after which `onAbandoned` refreshes the list.
+ * `useAction`). A create given up on, by the user or by the time limit, may
+ * still be made: `onUnsettled` has the list watched for it.
  */
 export function CreateDialog<T>({
   open,
@@ -23,21 +24,21 @@ export function CreateDialog<T>({
   texts,
   create,
   onCreated,
-  onAbandoned,
+  onUnsettled,
 }: {
   open: boolean;
   onClose: () => void;
   texts: CreateDialogTexts;
   create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<T>>;
   onCreated: (created: T) => void;
-  onAbandoned: () => void;
+  onUnsettled: () => void;
 }) {
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
   const { running, error, setError, run, abandon } = useAction();
 
   const close = () => {
-    if (abandon()) onAbandoned();
+    if (abandon()) onUnsettled();
     setName("");
     setDescription("");
     setError(null);
@@ -46,7 +47,10 @@ export function CreateDialog<T>({
 
   const submit = async () => {
     const done = await run((signal) => create(nameAndDescription(name, description), { signal }));
-    if (!done.ok) return;
+    if (!done.ok) {
+      if (mayStillLand(done.error)) onUnsettled();
+      return;
+    }
     close();
     onCreated(done.data);
   };

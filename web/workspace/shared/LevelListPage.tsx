@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
-import type { UseQueryResult } from "@tanstack/react-query";
-import type { ApiError, ApiResult, CallOptions } from "../../api";
+import { useQueryClient, type QueryKey, type UseQueryResult } from "@tanstack/react-query";
+import { watchUnsettledWrite, type ApiError, type ApiResult, type CallOptions } from "../../api";
 import { Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
 import { CreateDialog, type CreateDialogTexts } from "./CreateDialog";
 import { CARD_GRID } from "./OpenCard";
@@ -27,6 +27,7 @@ export function LevelListPage<Item, Created>({
   renderItem,
   createTexts,
   create,
+  changes,
   onCreated,
 }: {
   title: string;
@@ -39,8 +40,11 @@ export function LevelListPage<Item, Created>({
   /** The dialog's title is also the header button's label. */
   createTexts: CreateDialogTexts;
   create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<Created>>;
+  /** What a create changes: read again after one, and watched after one given up on. */
+  changes: QueryKey;
   onCreated: (created: Created) => void;
 }) {
+  const queryClient = useQueryClient();
   const [creating, setCreating] = useState(false);
   const openCreate = () => setCreating(true);
   return (
@@ -69,8 +73,7 @@ export function LevelListPage<Item, Created>({
         texts={createTexts}
         create={create}
         onCreated={onCreated}
-        // A create given up on may still have been made: the list says whether it was.
-        onAbandoned={() => void query.refetch()}
+        onUnsettled={() => watchUnsettledWrite(queryClient, [changes])}
       />
     </div>
   );

@@ -60,6 +60,7 @@ export function TeamsPage() {
         descriptionPlaceholder: "What does this team work on?",
       }}
       create={(body, options) => teamsApi.createTeam(parent ? { ...body, parentTeamId: parent } : body, options)}
+      changes={teamQueryKeys.all}
       onCreated={(team) => {
         // The whole domain: the parent's own card counts its sub-teams.
         invalidate(teamQueryKeys.all);
