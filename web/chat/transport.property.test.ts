@@ -1,7 +1,8 @@
-// Random interleavings of typing, streamed replies, dropped connections and
-// reconnects against an in-memory chat service: whatever happens, no message
-// is shown twice, and none the user typed or the service finished goes
-// missing, not even when a drop loses what the client had just sent.
+// Random interleavings of typing, streamed replies, dropped connections,
+// failing history reads and reconnects against an in-memory chat service:
+// whatever happens, no message is shown twice, none the user typed or the
+// service finished goes missing, not even when a drop loses what the client
+// had just sent, and none the service stored is shown as not sent.
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -21,6 +22,8 @@ class FakeChatService {
   replies: string[] = [];
   finished = new Set<string>();
   participants = new Set<string>();
+  /** History reads still to be answered with an error. */
+  failingReads = 0;
   private read = new Map<FakeWebSocket, number>();
 
   constructor(
@@ -43,7 +46,10 @@ class FakeChatService {
 
   private receive(frame: Record<string, unknown>): void {
     if (frame.type === "req" && frame.method === "sessions.get") {
-      this.queue.push({ type: "res", id: frame.id, ok: true, data: { sessionId: "s1", messages: [...this.history] } });
+      if (this.failingReads > 0) {
+        this.failingReads -= 1;
+        this.queue.push({ type: "res", id: frame.id, ok: false, error: "Unavailable" });
+      } else this.queue.push({ type: "res", id: frame.id, ok: true, data: { sessionId: "s1", messages: [...this.history] } });
     }
     if (frame.type !== "message") return;
     this.received.push(String(frame.text));
@@ -91,9 +97,9 @@ class FakeChatService {
   }
 }
 
-type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant";
+type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead";
 
-const action = fc.constantFrom<Action>("type", "accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "participant");
+const action = fc.constantFrom<Action>("type", "accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "participant", "failRead");
 
 describe("ChatTransport under drops and reconnects", () => {
   beforeEach(() => {
@@ -124,15 +130,22 @@ describe("ChatTransport under drops and reconnects", () => {
           else if (step === "drop") service.drop();
           else if (step === "retry") vi.advanceTimersByTime(30_000);
           else if (step === "focus") window.dispatchEvent(new Event("focus"));
+          else if (step === "failRead") service.failingReads += 1;
           else service.participantMessage(`p${i}`);
         }
 
-        // Let the connection come back and the service finish everything it still owes.
-        window.dispatchEvent(new Event("focus"));
-        service.accept();
-        service.pump();
-        while (service.queue.length > 0) {
-          service.deliver();
+        // Let the connection come back, the history be read again after any
+        // failed read, and the service finish everything it still owes.
+        for (let round = 0; round < 10; round++) {
+          window.dispatchEvent(new Event("focus"));
+          service.accept();
+          service.pump();
+          while (service.queue.length > 0) {
+            service.deliver();
+            service.pump();
+          }
+          if (!transport.getSnapshot().messages.some((m) => m.delivery === "pending")) break;
+          vi.advanceTimersByTime(30_000);
           service.pump();
         }
 
@@ -143,10 +156,10 @@ describe("ChatTransport under drops and reconnects", () => {
         const own = messages.filter((m) => m.role === "user" && !m.senderId).map((m) => m.content);
         expect(own).toEqual(typed);
         expect(messages.filter((m) => m.delivery === "pending")).toEqual([]);
-        // One the service could not account for is left to the user, and went at most once.
+        // Not sent means the service never stored it: one that is must not be offered to send again.
         const notSent = new Set(messages.filter((m) => m.delivery === "failed").map((m) => m.content));
+        expect(service.received.filter((t) => notSent.has(t))).toEqual([]);
         expect(service.received.filter((t) => !notSent.has(t))).toEqual(typed.filter((t) => !notSent.has(t)));
-        for (const text of notSent) expect(service.received.filter((t) => t === text).length).toBeLessThanOrEqual(1);
         const others = messages.filter((m) => m.senderId).map((m) => m.id);
         expect(others.sort()).toEqual([...service.participants].sort());
 
