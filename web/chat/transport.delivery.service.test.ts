@@ -68,6 +68,14 @@ async function sendAndDrop(chat: Connected, text: string, fate: "keep" | "lose")
   await reconnect(chat);
 }
 
+/** Sends one message on which the service drops the connection, and holds back the history read that follows. */
+async function sendAndDropWhileHistoryIsSlow(chat: Connected, text: string, fate: "keep" | "lose"): Promise<void> {
+  await standIn.update({ stallMethods: ["sessions.get"] });
+  await sendAndDrop(chat, text, fate);
+  await waitUntil(async () => (await historyReads()) === 1, "the history read");
+  await standIn.update({ stallMethods: [] });
+}
+
 /** Presses Send again on every message shown as not sent. */
 function sendAgainWhatFailed(transport: ChatTransport): void {
   for (const m of transport.getSnapshot().messages) if (m.delivery === "failed") transport.resendMessage(m.id);
@@ -79,10 +87,7 @@ describe("a message belongs to the conversation it was typed in", { timeout: 30_
     {
       name: "the history read after a drop is slow and three more are typed; the user opens a past session and comes back",
       owe: async (chat: Connected) => {
-        await standIn.update({ stallMethods: ["sessions.get"] });
-        await sendAndDrop(chat, "one", "keep");
-        await waitUntil(async () => (await historyReads()) === 1, "the history read");
-        await standIn.update({ stallMethods: [] });
+        await sendAndDropWhileHistoryIsSlow(chat, "one", "keep");
         for (const text of ["two", "three", "four"]) chat.transport.sendMessage(text);
       },
       open: (t: ChatTransport) => t.loadSession("ses_other"),
@@ -91,10 +96,7 @@ describe("a message belongs to the conversation it was typed in", { timeout: 30_
     {
       name: "the first message was lost with the connection and one more is typed while the history is read; the user starts a new session and comes back",
       owe: async (chat: Connected) => {
-        await standIn.update({ stallMethods: ["sessions.get"] });
-        await sendAndDrop(chat, "one", "lose");
-        await waitUntil(async () => (await historyReads()) === 1, "the history read");
-        await standIn.update({ stallMethods: [] });
+        await sendAndDropWhileHistoryIsSlow(chat, "one", "lose");
         chat.transport.sendMessage("two");
       },
       open: async (t: ChatTransport) => {
@@ -164,10 +166,7 @@ describe("a message is called not sent only when the history shows it missing", 
     {
       name: "the history read gets no answer in time and reads fine the next time",
       run: async (chat: Connected) => {
-        await standIn.update({ stallMethods: ["sessions.get"] });
-        await sendAndDrop(chat, "one", "lose");
-        await waitUntil(async () => (await historyReads()) === 1, "the slow read");
-        await standIn.update({ stallMethods: [] });
+        await sendAndDropWhileHistoryIsSlow(chat, "one", "lose");
         vi.advanceTimersByTime(30_000);
         vi.advanceTimersByTime(2_000);
       },

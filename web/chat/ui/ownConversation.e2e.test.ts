@@ -1,24 +1,15 @@
 // The agent page in Chromium against the platform stand-in's chat socket:
 // messages typed into one conversation stay there while the user looks at
 // another, and are stored there, once each.
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { platformControl, useWebUi } from "../../e2e";
-import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+import { openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
-let platform: FakePlatform;
-
-beforeAll(async () => {
-  platform = await startFakePlatform({ port: inject("platformPort"), quiet: true });
-});
-afterAll(async () => {
-  await platform?.close();
-});
-
-const control = platformControl(() => platform.url);
+const standIn = usePlatformStandIn();
+const control = platformControl(() => standIn.platform.url);
 
 type StoredMessage = { id: string; role: string; content: string; timestamp: number };
 type ChatConfig = { sessions: { sessionId: string; agentId: string; title?: string; messages: StoredMessage[] }[] } & Record<string, unknown>;
@@ -29,14 +20,7 @@ const updateChat = async (changes: Record<string, unknown>) => control("PUT", "/
 const storedUserTexts = async (sessionId: string) =>
   ((await chatConfig()).sessions.find((s) => s.sessionId === sessionId)?.messages ?? []).filter((m) => m.role === "user").map((m) => m.content);
 
-const SIGNED_IN = JSON.stringify({
-  // Ada's personal workspace, where the seed's Atlas lives.
-  sessions: [{ id: "sess_1", userId: "user_ada", status: "active", activeOrgId: null }],
-  activeSessionId: "sess_1",
-});
-
 beforeEach(async () => {
-  await control("POST", "/__control/reset");
   const now = Date.now();
   // Listed newest first, so the page resumes the first talk.
   await updateChat({
@@ -72,10 +56,7 @@ describe("a message belongs to the conversation it was typed in", () => {
   it("messages on their way when the user opens another conversation and comes back are stored in their own, once each", async () => {
     const typed = ["one", "two", "three", "four"];
     await web.withPage({}, async (page) => {
-      await page.addInitScript((state) => {
-        if (!localStorage.getItem("zelm-auth-standin")) localStorage.setItem("zelm-auth-standin", state);
-      }, SIGNED_IN);
-      await page.goto(`${web.origin}/agents/${AGENT}`);
+      await openSignedIn(page, web.origin, `/agents/${AGENT}`);
       await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
 
       // The connection drops as the first message arrives, and the history read after it is slow.
