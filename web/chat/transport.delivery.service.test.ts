@@ -148,6 +148,26 @@ describe("a message belongs to the conversation it was typed in", { timeout: 30_
   });
 });
 
+describe("a conversation left before any of its messages was stored", { timeout: 30_000 }, () => {
+  it("is listed with its waiting messages until it is opened again and they are stored there", async () => {
+    const chat = await connected();
+    const { transport, firstSession } = chat;
+    await sendAndDropWhileHistoryIsSlow(chat, "one", "lose");
+    await transport.loadSession("ses_other");
+
+    const listed = await transport.listSessions("ag_1", "zelm");
+    expect(listed.map((s) => [s.sessionId, s.preview])).toEqual([
+      [firstSession, "one"],
+      ["ses_other", undefined],
+    ]);
+
+    await transport.loadSession(firstSession);
+    await waitUntil(async () => (await storedIn(firstSession)).length === 1, "the message in its own session");
+    expect((await transport.listSessions("ag_1", "zelm")).map((s) => s.sessionId)).toEqual([firstSession, "ses_other"]);
+    expect(marks(transport.getSnapshot())).toEqual([]);
+  });
+});
+
 describe("a message is called not sent only when the history shows it missing", { timeout: 30_000 }, () => {
   it.each([
     {

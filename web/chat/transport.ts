@@ -254,7 +254,18 @@ export class ChatTransport {
     const params: Record<string, unknown> = { agentId };
     if (channel) params.channel = channel;
     const data = await this.sendRpc<{ sessions?: ChatSessionSummary[] } | null>("sessions.list", params);
-    return validSessionSummaries(data?.sessions);
+    const sessions = validSessionSummaries(data?.sessions);
+    if (agentId !== this.opts.agentId) return sessions;
+    // The service lists a session once it stores a message, so a conversation
+    // left before any of its messages was stored would have no way back to it.
+    const listed = new Set(sessions.map((s) => s.sessionId));
+    const waiting: ChatSessionSummary[] = [];
+    for (const [sessionId, { messages }] of this.parked) {
+      const last = messages.at(-1);
+      if (listed.has(sessionId) || !last) continue;
+      waiting.unshift({ sessionId, messageCount: messages.length, preview: last.content, lastMessageAt: last.timestamp });
+    }
+    return [...waiting, ...sessions];
   }
 
   getSession(sessionId: string): Promise<ChatSession | null | undefined> {
