@@ -94,7 +94,6 @@ describe("messages sent while the socket is down", () => {
   it.each([
     ["the connection ends for good (4001)", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(4001)],
     ["the service closes normally", async (_t: ChatTransport, s: FakeWebSocket) => s.closeFromService(1000)],
-    ["a new session replaces the conversation", async (t: ChatTransport) => t.newSession()],
   ])("turn into not sent when %s, and can be sent again", async (_name, end) => {
     const { transport, socket } = await connectedTransport();
     // Queued behind a socket that has not noticed yet that it is gone.
@@ -116,7 +115,7 @@ describe("messages sent while the socket is down", () => {
     expect(next.sent.filter((f) => f.type === "message").map((f) => f.text)).toEqual(["lost words"]);
   });
 
-  it("keeps a message queued while a past session is loaded, marked as not sent after the loaded ones", async () => {
+  it("keeps a message queued while a past session is loaded with its own session, and sends it there once that one is loaded again", async () => {
     const { transport, socket } = await connectedTransport();
     const load = transport.loadSession("ses_old");
     socket.answerLastRequest({
@@ -126,9 +125,16 @@ describe("messages sent while the socket is down", () => {
     socket.readyState = 3;
     transport.sendMessage("typed meanwhile");
     await load;
-    expect(delivery(transport)).toEqual([
-      ["Earlier reply", undefined],
-      ["typed meanwhile", "failed"],
+    expect(delivery(transport)).toEqual([["Earlier reply", undefined]]);
+
+    socket.readyState = 1;
+    const back = transport.loadSession("ses_1");
+    socket.answerLastRequest({ sessionId: "ses_1", messages: [] });
+    await back;
+    expect(delivery(transport)).toEqual([["typed meanwhile", undefined]]);
+    expect(socket.sent.filter((f) => f.type !== "req")).toEqual([
+      { type: "control", action: "resume-session", sessionId: "ses_1" },
+      { type: "message", text: "typed meanwhile" },
     ]);
   });
 });
@@ -161,7 +167,6 @@ describe("messages sent on a connection that is then lost", () => {
       resent: ["hello"],
       delivery: undefined,
     },
-    { name: "the history cannot be read: it shows as not sent", history: null, resent: [], delivery: "failed" },
     {
       name: "the service opens another session: it shows as not sent rather than go into that one",
       announced: "ses_2",
@@ -186,8 +191,7 @@ describe("messages sent on a connection that is then lost", () => {
     expect(sentTexts(next)).toEqual([]);
     expect(historyRequests(next).map((f) => f.params)).toEqual([{ sessionId: "ses_1" }]);
 
-    if (history) next.answerLastRequest({ sessionId: "ses_1", messages: history });
-    else next.receive({ type: "res", id: historyRequests(next)[0].id, ok: false, error: "Unavailable" });
+    next.answerLastRequest({ sessionId: "ses_1", messages: history });
     expect(sentTexts(next)).toEqual([...resent, "typed meanwhile"]);
     expect(delivery(transport).slice(-2)).toEqual([
       ["hello", expected],

@@ -2,7 +2,15 @@
 // service's frames into snapshots, sends the user's actions, answers requests
 // over the same socket and keeps itself connected.
 
-import { countArrived, countUserMessages, freshLedger, unansweredIds, type DeliveryLedger, type SentMessage } from "./delivery";
+import {
+  countArrived,
+  freshLedger,
+  storedUserIds,
+  unansweredIds,
+  type DeliveryLedger,
+  type ParkedConversation,
+  type SentMessage,
+} from "./delivery";
 import type { ChatClientFrame, ChatMessageFrame, ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
 import {
@@ -88,6 +96,11 @@ export class ChatTransport {
    */
   private ledger: DeliveryLedger;
   private settling: object | null = null;
+  /** Set while a history that could not be read waits to be read again on this connection. */
+  private rereadTimer: ReturnType<typeof setTimeout> | null = null;
+  private rereadAttempt = 0;
+  /** Conversations the user left that still owe their session messages, by session id. */
+  private readonly parked = new Map<string, ParkedConversation>();
   /**
    * Frames carry no session id, so a reply still streaming when the user
    * opened another session would go on in that one. Its frames are dropped by
@@ -131,6 +144,7 @@ export class ChatTransport {
     this.detachWindowListeners();
     this.cancelReconnect();
     this.flushPending("Transport closed");
+    this.stopSettling();
     this.dropSocket(CLOSE_NORMAL);
     this.setState(withConnectionStatus(this.state, "disconnected"));
   }
@@ -140,6 +154,7 @@ export class ChatTransport {
     this.disposed = true;
     this.listeners.clear();
     this.outbox = [];
+    this.parked.clear();
     this.close();
   }
 
@@ -162,8 +177,7 @@ export class ChatTransport {
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
     const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
-    const canGo = this.outbox.length === 0 && !this.settling && !this.ledger.inDoubt;
-    const sent = canGo && this.sendUserMessage({ messageId, frame });
+    const sent = this.outbox.length === 0 && this.canSend() && this.sendUserMessage({ messageId, frame });
     if (!sent) this.outbox.push({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
@@ -185,11 +199,11 @@ export class ChatTransport {
   newSession(): void {
     this.leaveReplies();
     this.cursor.activeMessageId = null;
-    const unsent = this.takeUnsent();
+    const carried = this.leaveConversation();
     this.ledger = freshLedger(null);
     this.setState({
       ...this.state,
-      messages: unsent,
+      messages: carried,
       agentState: "idle",
       suggestions: [],
       activity: [],
@@ -240,7 +254,18 @@ export class ChatTransport {
     const params: Record<string, unknown> = { agentId };
     if (channel) params.channel = channel;
     const data = await this.sendRpc<{ sessions?: ChatSessionSummary[] } | null>("sessions.list", params);
-    return validSessionSummaries(data?.sessions);
+    const sessions = validSessionSummaries(data?.sessions);
+    if (agentId !== this.opts.agentId) return sessions;
+    // The service lists a session once it stores a message, so a conversation
+    // left before any of its messages was stored would have no way back to it.
+    const listed = new Set(sessions.map((s) => s.sessionId));
+    const waiting: ChatSessionSummary[] = [];
+    for (const [sessionId, { messages }] of this.parked) {
+      const last = messages.at(-1);
+      if (listed.has(sessionId) || !last) continue;
+      waiting.unshift({ sessionId, messageCount: messages.length, preview: last.content, lastMessageAt: last.timestamp });
+    }
+    return [...waiting, ...sessions];
   }
 
   getSession(sessionId: string): Promise<ChatSession | null | undefined> {
@@ -253,12 +278,15 @@ export class ChatTransport {
     const messages = validMessages(session.messages);
     this.leaveReplies();
     this.cursor.activeMessageId = null;
-    const unsent = this.takeUnsent();
-    this.ledger = freshLedger(sessionId, countUserMessages(session.messages));
+    const carried = this.leaveConversation();
+    const parked = this.parked.get(sessionId);
+    this.parked.delete(sessionId);
+    this.ledger = parked ? { ...parked.ledger, sessionId } : freshLedger(sessionId, storedUserIds(session.messages));
+    this.outbox = parked ? parked.queued : [];
     this.setState({
       ...this.state,
       sessionId,
-      messages: [...messages, ...unsent],
+      messages: [...messages, ...(parked?.messages ?? []), ...carried],
       agentState: "idle",
       suggestions: [],
       toolActivity: null,
@@ -267,6 +295,7 @@ export class ChatTransport {
       historyEpoch: this.state.historyEpoch + 1,
     });
     this.send({ type: "control", action: "resume-session", sessionId });
+    if (parked) this.resumeDelivery(session.messages);
   }
 
   private async doConnect(flight: object): Promise<void> {
@@ -438,7 +467,7 @@ export class ChatTransport {
   private sessionConfirmed(sessionId: string): void {
     this.clearAttemptTimer();
     if (this.settling) return;
-    if (this.ledger.inDoubt) {
+    if (this.ledger.inDoubt || this.ledger.held === null) {
       this.settleDoubt(sessionId);
       return;
     }
@@ -447,9 +476,21 @@ export class ChatTransport {
     this.flushOutbox();
   }
 
+  /**
+   * A user message goes out only into a session that is known and whose
+   * history can account for it later; until then it waits in the outbox.
+   */
+  private canSend(): boolean {
+    const { ledger } = this;
+    return (
+      this.state.status === "authenticated" && !this.settling && !ledger.inDoubt && ledger.sessionId !== null && ledger.held !== null
+    );
+  }
+
   /** The connection some messages went out on is gone: those not answered yet show as on their way again. */
   private doubtSent(): void {
-    this.settling = null;
+    this.stopSettling();
+    for (const { ledger } of this.parked.values()) if (ledger.sent.length > 0) ledger.inDoubt = true;
     const { sent } = this.ledger;
     if (sent.length === 0) return;
     this.ledger.inDoubt = true;
@@ -460,49 +501,90 @@ export class ChatTransport {
   /**
    * Asks the service for the history of the session the doubtful messages
    * went into and sends again those it lacks, unless the service has moved to
-   * another session, where they would land out of place; then what was typed
-   * meanwhile goes. When the history cannot tell, the messages still shown as
-   * on their way show as not sent, and the user decides.
+   * another session, where they would land out of place: those show as not
+   * sent. Nothing new goes out meanwhile. A history that cannot be had is
+   * asked for again; until it answers, the messages stay on their way.
    */
   private settleDoubt(announced: string): void {
     const token = {};
     this.settling = token;
     const ledger = this.ledger;
-    // A lost connection or another conversation ends this settling; the next session settles anew.
-    const settle = (history: unknown) => {
-      if (this.settling !== token || this.disposed) return;
-      this.settling = null;
-      this.settle(ledger, announced, history);
+    const current = () => this.settling === token && !this.disposed;
+    const answered = (data: unknown) => {
+      if (!current()) return;
+      // A session the service no longer has holds none of them; the one it resumed must answer with its history.
+      const gone = (data === null || data === undefined) && announced !== ledger.sessionId;
+      const history = gone ? [] : (data as ChatSession | null)?.messages;
+      if (this.settle(ledger, announced, history, false)) this.settled();
+      else this.readAgainLater(announced);
     };
-    if (ledger.sessionId === null) {
-      settle(undefined);
-      return;
-    }
-    const answered = (data: unknown) => settle((data as ChatSession | null)?.messages);
-    this.request("sessions.get", { sessionId: ledger.sessionId }, answered, () => settle(undefined));
+    const failed = () => {
+      if (current()) this.readAgainLater(announced);
+    };
+    if (ledger.sessionId === null) failed();
+    else this.request("sessions.get", { sessionId: ledger.sessionId }, answered, failed);
   }
 
-  private settle(ledger: DeliveryLedger, announced: string, history: unknown): void {
-    const arrived = countArrived(history, ledger.held, ledger.sent, new Set(this.state.messages.map((m) => m.id)));
-    const resumed = announced === ledger.sessionId;
-    let again: SentMessage[] = [];
-    let failed: SentMessage[] = [];
-    if (arrived === null) {
-      const waiting = new Set(this.state.messages.filter((m) => m.delivery === "pending").map((m) => m.id));
-      failed = ledger.sent.filter((m) => waiting.has(m.messageId));
-    } else if (resumed) again = ledger.sent.slice(arrived);
-    else failed = ledger.sent.slice(arrived);
+  /** The history could not tell: it is read again after a pause, on this connection or on the next one. */
+  private readAgainLater(announced: string): void {
+    const token = {};
+    this.settling = token;
+    this.rereadAttempt += 1;
+    this.rereadTimer = setTimeout(() => {
+      this.rereadTimer = null;
+      if (this.settling === token) this.settleDoubt(announced);
+    }, reconnectDelay(this.rereadAttempt));
+  }
 
-    const held = Array.isArray(history) ? countUserMessages(history) : null;
-    this.ledger = resumed ? freshLedger(announced, held) : freshLedger(announced);
-    // Those going again lose their mark as they go, in the flush below.
-    const stillOut = new Set([...again, ...failed]);
-    const arrivedIds = new Set(ledger.sent.filter((m) => !stillOut.has(m)).map((m) => m.messageId));
-    const failedIds = new Set(failed.map((m) => m.messageId));
-    const messages = markDelivery(markDelivery(this.state.messages, arrivedIds, undefined), failedIds, "failed");
-    this.setState(patchSnapshot(this.state, { messages }));
-    this.outbox = [...again, ...this.outbox];
+  private settled(): void {
+    this.settling = null;
+    this.rereadAttempt = 0;
     this.flushOutbox();
+  }
+
+  private stopSettling(): void {
+    this.settling = null;
+    this.rereadAttempt = 0;
+    if (this.rereadTimer === null) return;
+    clearTimeout(this.rereadTimer);
+    this.rereadTimer = null;
+  }
+
+  /**
+   * Tells the ledger's messages apart by the session's history: those it
+   * holds have arrived; of a doubtful ledger, those it lacks go again in
+   * their own session or show as not sent in another. With the history on
+   * screen (a conversation opened again), the copies of those that arrived
+   * give way to the history's. False when the history cannot tell.
+   */
+  private settle(ledger: DeliveryLedger, announced: string, history: unknown, historyOnScreen: boolean): boolean {
+    const shownIds = new Set(historyOnScreen ? [] : this.state.messages.map((m) => m.id));
+    const arrived = countArrived(history, ledger.held, ledger.sent, shownIds);
+    if (arrived === null) return false;
+    const resumed = announced === ledger.sessionId;
+    const missing = ledger.sent.slice(arrived);
+    const again = ledger.inDoubt && resumed ? missing : [];
+    const failedIds = new Set(ledger.inDoubt && !resumed ? missing.map((m) => m.messageId) : []);
+    const arrivedIds = new Set(ledger.sent.slice(0, arrived).map((m) => m.messageId));
+
+    this.ledger = resumed ? freshLedger(announced, storedUserIds(history)) : freshLedger(announced);
+    // Not doubted, they are still on their way on a live connection.
+    if (!ledger.inDoubt) this.ledger.sent = missing;
+    const shown = historyOnScreen
+      ? this.state.messages.filter((m) => !arrivedIds.has(m.id))
+      : markDelivery(this.state.messages, arrivedIds, undefined);
+    // Those going again lose their mark as they go, in the flush that follows.
+    this.setState(patchSnapshot(this.state, { messages: markDelivery(shown, failedIds, "failed") }));
+    this.outbox = [...again, ...this.outbox];
+    return true;
+  }
+
+  /** A conversation opened again takes up what it still owed its session, by the history just loaded. */
+  private resumeDelivery(history: unknown): void {
+    const ledger = this.ledger;
+    if (this.settle(ledger, ledger.sessionId ?? "", history, true)) this.settled();
+    else if (ledger.inDoubt) this.readAgainLater(ledger.sessionId ?? "");
+    else this.flushOutbox();
   }
 
   /** Remembers the replies of the conversation being left, whose frames may still arrive. */
@@ -544,6 +626,7 @@ export class ChatTransport {
   }
 
   private flushOutbox(): void {
+    if (!this.canSend()) return;
     const sent = new Set<string>();
     while (this.outbox.length > 0 && this.sendUserMessage(this.outbox[0])) sent.add(this.outbox.shift()!.messageId);
     this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, sent, undefined) }));
@@ -563,17 +646,26 @@ export class ChatTransport {
   }
 
   /**
-   * The messages still on their way, queued or after a lost connection,
-   * marked as not sent for a conversation that replaces the current one:
-   * they belonged to a session that is gone.
+   * Sets aside what the conversation being left still owes its session: the
+   * messages queued, in doubt or not sent stay with it, to be taken up when
+   * it is opened again, rather than go into the conversation opened now. A
+   * conversation the service never named has nowhere to be opened again:
+   * its messages come along, as not sent, for the user to decide.
    */
-  private takeUnsent(): ChatMessage[] {
-    const ids = new Set(this.outbox.map((q) => q.messageId));
+  private leaveConversation(): ChatMessage[] {
+    this.stopSettling();
+    const queued = this.outbox;
     this.outbox = [];
-    this.settling = null;
-    return this.state.messages
-      .filter((m) => ids.has(m.id) || m.delivery === "pending")
-      .map((m) => ({ ...m, delivery: "failed" as const }));
+    const ledger = this.ledger;
+    const queuedIds = new Set(queued.map((q) => q.messageId));
+    const owedIds = new Set([...queuedIds, ...ledger.sent.map((m) => m.messageId)]);
+    const owed = this.state.messages.filter((m) => m.delivery !== undefined || owedIds.has(m.id));
+    const sessionId = ledger.sessionId ?? this.state.sessionId;
+    if (sessionId === null) {
+      return owed.filter((m) => m.delivery !== undefined || queuedIds.has(m.id)).map((m) => ({ ...m, delivery: "failed" as const }));
+    }
+    if (owed.length > 0) this.parked.set(sessionId, { ledger: { ...ledger, sessionId }, queued, messages: owed });
+    return [];
   }
 
   /** Sends while the socket is open; anything else is dropped. */

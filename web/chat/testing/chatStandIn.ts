@@ -27,13 +27,17 @@ export interface ChatStandInConfig {
   dropOnMessage?: ("lose" | "keep")[];
   rejectedTokens?: string[];
   deniedAgents?: Record<string, string>;
-  sessions?: { sessionId: string; agentId: string; title?: string; messages: object[] }[];
+  sessions?: { sessionId: string; agentId: string; title?: string; messages: Record<string, unknown>[] }[];
 }
 
 export interface ChatStandIn {
   url: string;
   reset(): Promise<void>;
   configure(config: ChatStandInConfig): Promise<void>;
+  /** The chat slice as it is now, its sessions included. */
+  config(): Promise<Required<ChatStandInConfig>>;
+  /** Changes some settings of the chat slice and keeps the rest, the sessions made so far included. */
+  update(changes: ChatStandInConfig): Promise<void>;
   /** A fault for the next matching request, or with method "WS" for the next upgrade. */
   inject(fault: { fault: string; method?: string; path?: string; times?: number }): Promise<void>;
   /** The requests and upgrades the stand-in has seen since its last reset. */
@@ -64,6 +68,7 @@ export async function startChatStandIn(): Promise<ChatStandIn> {
   };
 
   const connections = () => call<StandInConnection[]>("GET", "/__chat/connections");
+  const readConfig = () => call<Required<ChatStandInConfig>>("GET", "/__control/state/chat");
   return {
     url,
     reset: async () => {
@@ -71,6 +76,8 @@ export async function startChatStandIn(): Promise<ChatStandIn> {
       await call("POST", "/__control/reset");
     },
     configure: (config) => call("PUT", "/__control/state/chat", { ...config }),
+    config: readConfig,
+    update: async (changes) => call("PUT", "/__control/state/chat", { ...(await readConfig()), ...changes }),
     inject: (fault) => call("POST", "/__control/inject", fault),
     log: () => call("GET", "/__control/log"),
     connections,
