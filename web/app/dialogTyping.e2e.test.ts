@@ -47,6 +47,18 @@ const DIALOGS: DialogCase[] = [
     field: "Name",
     under: 1,
   },
+  { dialog: "New document", path: "/knowledge", open: (page) => press(page, "New"), field: "File name" },
+  {
+    dialog: "Install GitHub",
+    path: "/agents/agt_atlas7k2m",
+    storage: { "zelm-desktop:agent-info-panel": "true" },
+    open: async (page) => {
+      await press(page, "Manage Integrations");
+      await page.getByRole("dialog", { name: "Integrations" }).getByRole("button", { name: "Install GitHub" }).click();
+    },
+    field: "Default repository",
+    under: 1,
+  },
 ];
 
 describe("a dialog's first field", () => {
