@@ -41,16 +41,15 @@ function openModal() {
 }
 
 describe("Modal", () => {
-  it("mounts over two frames, labels itself and starts in its first text field", () => {
+  it("mounts and starts in its first text field in the commit that opens it, labels itself and hides the page's scrolling", () => {
     render(<Harness />);
     document.body.style.overflow = "auto";
     const opener = screen.getByText("Open");
     opener.focus();
     fireEvent.click(opener);
-    frames(1);
-    // In the commit that shows it, before it has entered.
+    // No frame drawn yet: a busy page may draw its next one long after.
     expect(screen.getByLabelText("Name")).toHaveFocus();
-    frames(1);
+    frames(2);
     const dialog = screen.getByRole("dialog");
     expect(dialog).toHaveAttribute("aria-modal", "true");
     expect(dialog).toHaveAccessibleName("Rename agent");

@@ -144,18 +144,22 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   // Dialogs open inside dialogs: each names itself by its own heading.
   const titleId = useId();
 
-  useEffect(() => {
+  // The dialog mounts in the commit that opens it, not on a later frame: a
+  // busy page may draw its next frame half a second on, and until the dialog
+  // is there what the user types goes to the page. Only the enter transition
+  // waits for a frame drawn with the dialog in its start state.
+  useLayoutEffect(() => {
     const frames: number[] = [];
     const frame = (fn: () => void) => frames.push(requestAnimationFrame(fn));
     if (open) {
       everOpened.current = true;
       if (closeTimer.current) clearTimeout(closeTimer.current);
       closeTimer.current = null;
-      openerRef.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-      frame(() => {
-        setMounted(true);
-        frame(() => setEntered(true));
-      });
+      const focused = document.activeElement;
+      // Opened again while it was leaving: its opener is still the one before.
+      if (!dialogRef.current?.contains(focused)) openerRef.current = focused instanceof HTMLElement ? focused : null;
+      setMounted(true);
+      frame(() => frame(() => setEntered(true)));
     } else if (everOpened.current) {
       frame(() => setEntered(false));
       closeTimer.current = setTimeout(() => {
