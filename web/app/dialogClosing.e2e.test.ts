@@ -3,19 +3,19 @@
 import { describe, expect, it } from "vitest";
 import type { Locator, Page } from "playwright-core";
 import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { AGENT_INFO_PANEL, inDialog, onPage, type Opener } from "./testing/dialogOpeners";
 
 const web = useWebUi();
 usePlatformStandIn();
 
-const AGENT_PANEL = { "zelm-desktop:agent-info-panel": "true" };
 const weatherCard = (page: Page) => page.getByRole("article", { name: "Weather (prod)" });
 
 interface ClosingCase {
   dialog: string;
   path: string;
   storage?: Record<string, string>;
-  /** The control that opens the dialog, once the page shows it. */
-  opener: (page: Page) => Promise<Locator>;
+  /** The button that opens the dialog, after any steps that lead to it. */
+  opener: Opener;
   /** The dialog left open under it, which Escape closes next. */
   under?: string;
 }
@@ -24,11 +24,8 @@ const DIALOGS: ClosingCase[] = [
   {
     dialog: "New secret",
     path: "/agents/agt_atlas7k2m",
-    storage: AGENT_PANEL,
-    opener: async (page) => {
-      await page.getByRole("button", { name: "Manage Secrets", exact: true }).click();
-      return page.getByRole("dialog", { name: "Secrets" }).getByRole("button", { name: "+ New secret" });
-    },
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Secrets", "Secrets", "+ New secret"),
     under: "Secrets",
   },
   { dialog: "Move connection", path: "/connections", opener: async (page) => weatherCard(page).getByRole("button", { name: "Move" }) },
@@ -36,14 +33,11 @@ const DIALOGS: ClosingCase[] = [
   {
     dialog: "Install GitHub",
     path: "/agents/agt_atlas7k2m",
-    storage: AGENT_PANEL,
-    opener: async (page) => {
-      await page.getByRole("button", { name: "Manage Integrations", exact: true }).click();
-      return page.getByRole("dialog", { name: "Integrations" }).getByRole("button", { name: "Install GitHub" });
-    },
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Integrations", "Integrations", "Install GitHub"),
     under: "Integrations",
   },
-  { dialog: "New document", path: "/knowledge", opener: async (page) => page.getByRole("button", { name: "New", exact: true }) },
+  { dialog: "New document", path: "/knowledge", opener: onPage("New") },
 ];
 
 const CLOSERS = {

@@ -2,63 +2,50 @@
 // first field, even when the page draws its next frame long after, and so does
 // what he types once the dialog has settled.
 import { describe, expect, it } from "vitest";
-import type { Locator, Page } from "playwright-core";
 import { allowHeldFrames, animationsDone, holdFrames, openSignedIn, releaseFrames, usePlatformStandIn, useWebUi } from "../e2e";
+import { AGENT_INFO_PANEL, inDialog, onPage, type Opener } from "./testing/dialogOpeners";
 
 const web = useWebUi();
 usePlatformStandIn();
-
-const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
 
 interface DialogCase {
   dialog: string;
   path: string;
   /** The button that opens the dialog, after any steps that lead to it. */
-  opener: (page: Page) => Promise<Locator>;
+  opener: Opener;
   field: string;
   /** Dialogs that stay open under it. */
   under?: number;
   storage?: Record<string, string>;
 }
 
-const AGENT_PANEL = { "zelm-desktop:agent-info-panel": "true" };
-
 const DIALOGS: DialogCase[] = [
-  { dialog: "New team", path: "/teams", opener: async (page) => button(page, "New team"), field: "Team name" },
-  { dialog: "New project", path: "/projects", opener: async (page) => button(page, "New project"), field: "Project name" },
-  { dialog: "Add goal", path: "/projects/proj_launch?tab=goals", opener: async (page) => button(page, "Add goal"), field: "Goal" },
-  { dialog: "Assign team", path: "/projects/proj_launch?tab=teams", opener: async (page) => button(page, "Assign team"), field: "Team ID" },
-  { dialog: "Add member", path: "/teams/team_growth", opener: async (page) => button(page, "Add member"), field: "Member ID" },
-  { dialog: "Add a connection", path: "/connections", opener: async (page) => button(page, "Add connection"), field: "Search providers" },
+  { dialog: "New team", path: "/teams", opener: onPage("New team"), field: "Team name" },
+  { dialog: "New project", path: "/projects", opener: onPage("New project"), field: "Project name" },
+  { dialog: "Add goal", path: "/projects/proj_launch?tab=goals", opener: onPage("Add goal"), field: "Goal" },
+  { dialog: "Assign team", path: "/projects/proj_launch?tab=teams", opener: onPage("Assign team"), field: "Team ID" },
+  { dialog: "Add member", path: "/teams/team_growth", opener: onPage("Add member"), field: "Member ID" },
+  { dialog: "Add a connection", path: "/connections", opener: onPage("Add connection"), field: "Search providers" },
   {
     dialog: "Add a Custom Connection",
     path: "/connections",
-    opener: async (page) => {
-      await button(page, "Add connection").click();
-      return page.getByRole("dialog", { name: "Add a connection" }).getByRole("button", { name: /^Custom/ });
-    },
+    opener: inDialog("Add connection", "Add a connection", /^Custom/),
     field: "Repository URL",
   },
   {
     dialog: "New secret",
     path: "/agents/agt_atlas7k2m",
-    storage: AGENT_PANEL,
-    opener: async (page) => {
-      await button(page, "Manage Secrets").click();
-      return page.getByRole("dialog", { name: "Secrets" }).getByRole("button", { name: "+ New secret" });
-    },
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Secrets", "Secrets", "+ New secret"),
     field: "Name",
     under: 1,
   },
-  { dialog: "New document", path: "/knowledge", opener: async (page) => button(page, "New"), field: "File name" },
+  { dialog: "New document", path: "/knowledge", opener: onPage("New"), field: "File name" },
   {
     dialog: "Install GitHub",
     path: "/agents/agt_atlas7k2m",
-    storage: AGENT_PANEL,
-    opener: async (page) => {
-      await button(page, "Manage Integrations").click();
-      return page.getByRole("dialog", { name: "Integrations" }).getByRole("button", { name: "Install GitHub" });
-    },
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Integrations", "Integrations", "Install GitHub"),
     field: "Default repository",
     under: 1,
   },

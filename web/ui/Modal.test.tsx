@@ -8,6 +8,15 @@ afterEach(() => vi.useRealTimers());
 
 const frames = (n = 2) => act(() => void vi.advanceTimersByTime(17 * n));
 
+/** Focuses and presses the control with this text, then lets the dialog it opens enter. */
+function pressToOpen(text: string) {
+  const control = screen.getByText(text);
+  control.focus();
+  fireEvent.click(control);
+  frames(3);
+  return control;
+}
+
 function Harness({ onClose = () => undefined, footer = true }: { onClose?: () => void; footer?: boolean }) {
   const [open, setOpen] = useState(false);
   return (
@@ -169,14 +178,8 @@ describe("Modal", () => {
       );
     }
     render(<Steps />);
-    const add = screen.getByText("Add");
-    add.focus();
-    fireEvent.click(add);
-    frames(3);
-    const custom = screen.getByText("Custom");
-    custom.focus();
-    fireEvent.click(custom);
-    frames(3);
+    pressToOpen("Add");
+    pressToOpen("Custom");
     act(() => void vi.advanceTimersByTime(250));
     expect(screen.getByLabelText("Repository URL")).toHaveFocus();
   });
@@ -203,14 +206,8 @@ describe("Modal", () => {
 
     function openEditor(openerGoes = false) {
       render(<Nested openerGoes={openerGoes} />);
-      const secrets = screen.getByText("Secrets");
-      secrets.focus();
-      fireEvent.click(secrets);
-      frames(3);
-      const newButton = screen.getByText("New");
-      newButton.focus();
-      fireEvent.click(newButton);
-      frames(3);
+      pressToOpen("Secrets");
+      const newButton = pressToOpen("New");
       expect(screen.getByLabelText("Name")).toHaveFocus();
       return newButton;
     }
