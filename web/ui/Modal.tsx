@@ -39,13 +39,12 @@ const TEXT_FIELD =
 
 const holdsNoFocus = (focused: Element | null) => focused === null || focused === document.body;
 
-/** Gives the focus to the first text field that takes it; false when none does. */
-function focusFirstField(dialog: HTMLElement): boolean {
+/** Gives the focus to the first text field that takes it (one hidden by its section does not). */
+function focusFirstField(dialog: HTMLElement) {
   for (const field of dialog.querySelectorAll<HTMLElement>(TEXT_FIELD)) {
     field.focus();
-    if (document.activeElement === field) return true;
+    if (document.activeElement === field) return;
   }
-  return false;
 }
 
 /**
@@ -197,7 +196,9 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   }, [entered]);
 
   const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
+  useLayoutEffect(() => {
+    onCloseRef.current = onClose;
+  });
   useFocusKeptInside(dialogRef, mounted && open, onCloseRef);
 
   useEffect(() => {
