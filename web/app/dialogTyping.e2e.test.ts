@@ -1,19 +1,18 @@
-// What a user types the moment a dialog opens lands in its first field, and so
-// does what he types once the dialog has settled.
+// What a user types the moment he has pressed what opens a dialog lands in its
+// first field, even when the page draws its next frame long after, and so does
+// what he types once the dialog has settled.
 import { describe, expect, it } from "vitest";
-import type { Page } from "playwright-core";
-import { animationsDone, openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { allowHeldFrames, animationsDone, holdFrames, openSignedIn, releaseFrames, usePlatformStandIn, useWebUi } from "../e2e";
+import { AGENT_INFO_PANEL, inDialog, onPage, type Opener } from "./testing/dialogOpeners";
 
 const web = useWebUi();
 usePlatformStandIn();
 
-const press = (page: Page, name: string) => page.getByRole("button", { name, exact: true }).click();
-
 interface DialogCase {
   dialog: string;
   path: string;
-  /** Presses what opens the dialog. */
-  open: (page: Page) => Promise<void>;
+  /** The button that opens the dialog, after any steps that lead to it. */
+  opener: Opener;
   field: string;
   /** Dialogs that stay open under it. */
   under?: number;
@@ -21,42 +20,50 @@ interface DialogCase {
 }
 
 const DIALOGS: DialogCase[] = [
-  { dialog: "New team", path: "/teams", open: (page) => press(page, "New team"), field: "Team name" },
-  { dialog: "New project", path: "/projects", open: (page) => press(page, "New project"), field: "Project name" },
-  { dialog: "Add goal", path: "/projects/proj_launch?tab=goals", open: (page) => press(page, "Add goal"), field: "Goal" },
-  { dialog: "Assign team", path: "/projects/proj_launch?tab=teams", open: (page) => press(page, "Assign team"), field: "Team ID" },
-  { dialog: "Add member", path: "/teams/team_growth", open: (page) => press(page, "Add member"), field: "Member ID" },
-  { dialog: "Add a connection", path: "/connections", open: (page) => press(page, "Add connection"), field: "Search providers" },
+  { dialog: "New team", path: "/teams", opener: onPage("New team"), field: "Team name" },
+  { dialog: "New project", path: "/projects", opener: onPage("New project"), field: "Project name" },
+  { dialog: "Add goal", path: "/projects/proj_launch?tab=goals", opener: onPage("Add goal"), field: "Goal" },
+  { dialog: "Assign team", path: "/projects/proj_launch?tab=teams", opener: onPage("Assign team"), field: "Team ID" },
+  { dialog: "Add member", path: "/teams/team_growth", opener: onPage("Add member"), field: "Member ID" },
+  { dialog: "Add a connection", path: "/connections", opener: onPage("Add connection"), field: "Search providers" },
   {
     dialog: "Add a Custom Connection",
     path: "/connections",
-    open: async (page) => {
-      await press(page, "Add connection");
-      await page.getByRole("dialog", { name: "Add a connection" }).getByRole("button", { name: /^Custom/ }).click();
-    },
+    opener: inDialog("Add connection", "Add a connection", /^Custom/),
     field: "Repository URL",
   },
   {
     dialog: "New secret",
     path: "/agents/agt_atlas7k2m",
-    storage: { "zelm-desktop:agent-info-panel": "true" },
-    open: async (page) => {
-      await press(page, "Manage Secrets");
-      await page.getByRole("dialog", { name: "Secrets" }).getByRole("button", { name: "+ New secret" }).click();
-    },
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Secrets", "Secrets", "+ New secret"),
     field: "Name",
+    under: 1,
+  },
+  { dialog: "New document", path: "/knowledge", opener: onPage("New"), field: "File name" },
+  {
+    dialog: "Install GitHub",
+    path: "/agents/agt_atlas7k2m",
+    storage: AGENT_INFO_PANEL,
+    opener: inDialog("Manage Integrations", "Integrations", "Install GitHub"),
+    field: "Default repository",
     under: 1,
   },
 ];
 
 describe("a dialog's first field", () => {
-  it.each(DIALOGS)("$dialog: letters typed as it opens and after it settled land in $field", async ({ dialog, path, open, field, under = 0, storage }) => {
+  it.each(DIALOGS)("$dialog: letters typed as it opens and after it settled land in $field", async ({ dialog, path, opener, field, under = 0, storage }) => {
     await web.withPage({}, async (page) => {
+      await allowHeldFrames(page);
       await openSignedIn(page, web.origin, path, undefined, storage);
-      await open(page);
-      const shown = page.getByRole("dialog", { name: dialog });
-      await shown.waitFor();
+      const open = await opener(page);
+      await open.waitFor();
+      // Pressed and typed into while the page draws no frame, as on a busy machine.
+      await holdFrames(page);
+      await open.click();
       await page.keyboard.type("ab");
+      await releaseFrames(page);
+      const shown = page.getByRole("dialog", { name: dialog });
       // Entered, and any dialog it replaced gone.
       await animationsDone(shown);
       await expect.poll(() => page.getByRole("dialog").count()).toBe(1 + under);

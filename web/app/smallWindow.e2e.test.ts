@@ -16,6 +16,7 @@ const inWindow = (target: Locator) =>
     return box.top >= 0 && box.bottom <= window.innerHeight;
   });
 const windowScroll = (page: Page) => page.evaluate(() => window.scrollY);
+const atPageEnd = (page: Page) => page.evaluate(() => window.scrollY + window.innerHeight >= document.documentElement.scrollHeight);
 
 /** Turns the wheel over the page until `target` is wholly in the window, then presses it where it shows. */
 async function wheelToAndPress(page: Page, target: Locator) {
@@ -69,7 +70,10 @@ describe("a small window", () => {
 
       await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
       await page.keyboard.press("End");
-      await expect.poll(() => inWindow(last), POLL).toBe(true);
+      // End and Home scroll smoothly, and the browser may drop a Home that
+      // reaches a busy page as End's scroll finishes: End's scroll ends first.
+      await expect.poll(() => atPageEnd(page), POLL).toBe(true);
+      expect(await inWindow(last)).toBe(true);
       await page.keyboard.press("Home");
       await expect.poll(() => windowScroll(page), POLL).toBe(0);
 

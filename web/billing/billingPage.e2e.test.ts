@@ -192,7 +192,12 @@ describe("billing page in a browser", () => {
       await dialog.getByRole("button", { name: "Create" }).click();
       await expect.poll(() => requests("POST", "/billing/usage-limits").length).toBe(1);
       expect(await dialog.getByRole("button", { name: "Cancel" }).isEnabled()).toBe(true);
-      await page.keyboard.press("Escape");
+      // On a busy machine the browser may drop the busy button's focus to the
+      // page body and hand the page the next key before it runs another task.
+      await page.evaluate(() => {
+        (document.activeElement as HTMLElement | null)?.blur();
+        document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));
+      });
       await dialog.waitFor({ state: "detached" });
       // The app ended the request it gave up on.
       await expect.poll(() => requests("POST", "/billing/usage-limits")[0].endTick).not.toBeNull();

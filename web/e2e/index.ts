@@ -14,5 +14,6 @@ export { standInAnswer, usePlatformStandIn } from "./platform";
 export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
 export { animationsDone, framesDrawn, scrollSettled } from "./settle";
 export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";
+export { allowHeldFrames, holdFrames, releaseFrames } from "./heldFrames";
 export { openSignedIn, signIn } from "./session";
 export { advanceClockUntil } from "./clockSteps";

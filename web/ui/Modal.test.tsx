@@ -8,6 +8,15 @@ afterEach(() => vi.useRealTimers());
 
 const frames = (n = 2) => act(() => void vi.advanceTimersByTime(17 * n));
 
+/** Focuses and presses the control with this text, then lets the dialog it opens enter. */
+function pressToOpen(text: string) {
+  const control = screen.getByText(text);
+  control.focus();
+  fireEvent.click(control);
+  frames(3);
+  return control;
+}
+
 function Harness({ onClose = () => undefined, footer = true }: { onClose?: () => void; footer?: boolean }) {
   const [open, setOpen] = useState(false);
   return (
@@ -41,15 +50,31 @@ function openModal() {
 }
 
 describe("Modal", () => {
-  it("mounts over two frames, labels itself and takes focus", () => {
+  it("mounts and starts in its first text field in the commit that opens it, labels itself and hides the page's scrolling", () => {
     render(<Harness />);
     document.body.style.overflow = "auto";
-    openModal();
+    const opener = screen.getByText("Open");
+    opener.focus();
+    fireEvent.click(opener);
+    // No frame drawn yet: a busy page may draw its next one long after.
+    expect(screen.getByLabelText("Name")).toHaveFocus();
+    frames(2);
     const dialog = screen.getByRole("dialog");
     expect(dialog).toHaveAttribute("aria-modal", "true");
     expect(dialog).toHaveAccessibleName("Rename agent");
-    expect(dialog).toHaveFocus();
+    expect(screen.getByLabelText("Name")).toHaveFocus();
     expect(document.body.style.overflow).toBe("hidden");
+  });
+
+  it("without a text field takes the focus itself", () => {
+    render(
+      <Modal open onClose={() => undefined} title="Remove">
+        <input type="checkbox" aria-label="Also its files" />
+        <button>Remove</button>
+      </Modal>,
+    );
+    frames();
+    expect(screen.getByRole("dialog")).toHaveFocus();
   });
 
   it("cycles Tab and Shift+Tab inside the dialog", () => {
@@ -153,15 +178,85 @@ describe("Modal", () => {
       );
     }
     render(<Steps />);
-    const add = screen.getByText("Add");
-    add.focus();
-    fireEvent.click(add);
-    frames(3);
-    const custom = screen.getByText("Custom");
-    custom.focus();
-    fireEvent.click(custom);
-    frames(3);
+    pressToOpen("Add");
+    pressToOpen("Custom");
     act(() => void vi.advanceTimersByTime(250));
     expect(screen.getByLabelText("Repository URL")).toHaveFocus();
+  });
+
+  describe("the focus never falls out of an open dialog", () => {
+    /** A list dialog whose "New" opens an editor its owner drops at once on close. */
+    function Nested({ openerGoes = false }: { openerGoes?: boolean }) {
+      const [list, setList] = useState(false);
+      const [editor, setEditor] = useState(false);
+      return (
+        <>
+          <button onClick={() => setList(true)}>Secrets</button>
+          <Modal open={list} onClose={() => setList(false)} title="Secrets">
+            {!(openerGoes && editor) && <button onClick={() => setEditor(true)}>New</button>}
+            {editor && (
+              <Modal open onClose={() => setEditor(false)} title="New secret">
+                <input aria-label="Name" />
+              </Modal>
+            )}
+          </Modal>
+        </>
+      );
+    }
+
+    function openEditor(openerGoes = false) {
+      render(<Nested openerGoes={openerGoes} />);
+      pressToOpen("Secrets");
+      const newButton = pressToOpen("New");
+      expect(screen.getByLabelText("Name")).toHaveFocus();
+      return newButton;
+    }
+
+    it.each([
+      ["gives it back to its opener", false],
+      ["gives it to the dialog under it when the opener is gone", true],
+    ])("a dialog its owner drops while open %s", (_, openerGoes) => {
+      const newButton = openEditor(openerGoes);
+      fireEvent.keyDown(screen.getByLabelText("Name"), { key: "Escape" });
+      expect(screen.queryByRole("dialog", { name: "New secret" })).toBeNull();
+      expect(openerGoes ? screen.getByRole("dialog", { name: "Secrets" }) : newButton).toHaveFocus();
+      // The dialog under it hears Escape again.
+      fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+      act(() => void vi.advanceTimersByTime(250));
+      expect(screen.queryByRole("dialog")).toBeNull();
+      expect(screen.getByText("Secrets")).toHaveFocus();
+    });
+
+    it("Escape and Tab pressed while the focus is on the page body reach the innermost dialog", () => {
+      openEditor();
+      (document.activeElement as HTMLElement).blur();
+      fireEvent.keyDown(document.body, { key: "Tab" });
+      expect(screen.getByRole("dialog", { name: "New secret" }).contains(document.activeElement)).toBe(true);
+      (document.activeElement as HTMLElement).blur();
+      fireEvent.keyDown(document.body, { key: "Escape" });
+      expect(screen.queryByRole("dialog", { name: "New secret" })).toBeNull();
+      expect(screen.getByRole("dialog", { name: "Secrets" })).toBeInTheDocument();
+    });
+
+    it("a focused button that goes busy hands the focus to its dialog at once", async () => {
+      function Busy() {
+        const [busy, setBusy] = useState(false);
+        return (
+          <Modal open onClose={() => undefined} title="Add limit">
+            <button disabled={busy} onClick={() => setBusy(true)}>
+              Create
+            </button>
+          </Modal>
+        );
+      }
+      render(<Busy />);
+      frames();
+      const create = screen.getByText("Create");
+      create.focus();
+      fireEvent.click(create);
+      // The observer's microtask, no timer.
+      await act(() => Promise.resolve());
+      expect(screen.getByRole("dialog")).toHaveFocus();
+    });
   });
 });

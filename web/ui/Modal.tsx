@@ -1,4 +1,4 @@
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { cn } from "./cn";
@@ -30,23 +30,57 @@ const SIZES: Record<ModalSize, string> = {
 /** The open dialogs, innermost last: only that one takes back a focus that fell out. */
 const openDialogs: HTMLElement[] = [];
 
+const FOCUSABLE =
+  'a[href], button:not([disabled]), textarea, input, select, [tabindex]:not([tabindex="-1"])';
+
+/** Where typing goes: text inputs and text areas that accept it. */
+const TEXT_FIELD =
+  'textarea:not(:disabled):not([readonly]), input:not(:disabled):not([readonly]):is(:not([type]), [type=text], [type=search], [type=email], [type=url], [type=tel], [type=password], [type=number])';
+
+const holdsNoFocus = (focused: Element | null) => focused === null || focused === document.body;
+
+/** Gives the focus to the first text field that takes it (one hidden by its section does not). */
+function focusFirstField(dialog: HTMLElement) {
+  for (const field of dialog.querySelectorAll<HTMLElement>(TEXT_FIELD)) {
+    field.focus();
+    if (document.activeElement === field) return;
+  }
+}
+
+/**
+ * Where the focus goes once a dialog is gone: back to what opened it, unless
+ * that left the document or lies behind a dialog still open; then to the
+ * innermost dialog still open.
+ */
+function giveFocusBack(dialog: HTMLElement, opener: HTMLElement | null) {
+  const focused = document.activeElement;
+  // A dialog opened from this one (its next step) may hold the focus by now; it keeps it.
+  if (!holdsNoFocus(focused) && !dialog.contains(focused)) return;
+  const under = openDialogs.filter((open) => open !== dialog).at(-1);
+  if (opener?.isConnected && !dialog.contains(opener) && (!under || under.contains(opener))) {
+    opener.focus({ preventScroll: true });
+    if (document.activeElement === opener) return;
+  }
+  under?.focus({ preventScroll: true });
+}
+
 /**
  * An action may disable or remove the control that has the focus (a button
  * going busy, a form replaced by its result); the browser then drops the
  * focus to the page body, where Escape and Tab no longer reach the dialog.
- * The innermost open dialog takes such a focus back onto itself.
+ * The innermost open dialog takes such a focus back onto itself, and hears
+ * Escape and Tab pressed while the focus is on the body.
  */
-function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, active: boolean) {
+function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, active: boolean, onCloseRef: { current: () => void }) {
   useEffect(() => {
     const dialog = dialogRef.current;
     if (!active || !dialog) return;
     openDialogs.push(dialog);
+    const innermost = () => openDialogs.at(-1) === dialog;
     const timers = new Set<ReturnType<typeof setTimeout>>();
     const frames = new Set<number>();
     const reclaim = () => {
-      if (openDialogs.at(-1) !== dialog) return;
-      const focused = document.activeElement;
-      if (focused === null || focused === document.body) dialog.focus({ preventScroll: true });
+      if (innermost() && holdsNoFocus(document.activeElement)) dialog.focus({ preventScroll: true });
     };
     // Never at once: while the focus moves between two controls it passes the
     // body, and taking it then would steal it from the control being focused.
@@ -63,21 +97,41 @@ function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, activ
       after(reclaim);
       frames.add(requestAnimationFrame(() => after(reclaim)));
     };
-    const observer = new MutationObserver(reclaimSoon);
+    const onMutation = () => {
+      // A focused control that was just disabled is no focus on the move: the
+      // browser is about to drop it, so take it now.
+      const focused = document.activeElement;
+      if (innermost() && focused instanceof HTMLElement && dialog.contains(focused) && focused.matches(":disabled")) {
+        dialog.focus({ preventScroll: true });
+      }
+      reclaimSoon();
+    };
+    const onPageKey = (event: globalThis.KeyboardEvent) => {
+      if (!innermost() || event.defaultPrevented || !holdsNoFocus(document.activeElement)) return;
+      if (event.key === "Escape") {
+        event.stopPropagation();
+        onCloseRef.current();
+      } else if (event.key === "Tab") {
+        event.preventDefault();
+        const focusables = [...dialog.querySelectorAll<HTMLElement>(FOCUSABLE)];
+        (event.shiftKey ? focusables.at(-1) : focusables[0])?.focus();
+        if (holdsNoFocus(document.activeElement)) dialog.focus({ preventScroll: true });
+      }
+    };
+    const observer = new MutationObserver(onMutation);
     observer.observe(dialog, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
     dialog.addEventListener("focusout", reclaimSoon);
+    document.addEventListener("keydown", onPageKey);
     return () => {
       observer.disconnect();
       dialog.removeEventListener("focusout", reclaimSoon);
+      document.removeEventListener("keydown", onPageKey);
       timers.forEach(clearTimeout);
       frames.forEach(cancelAnimationFrame);
       openDialogs.splice(openDialogs.indexOf(dialog), 1);
     };
-  }, [dialogRef, active]);
+  }, [dialogRef, active, onCloseRef]);
 }
-
-const FOCUSABLE =
-  'a[href], button:not([disabled]), textarea, input, select, [tabindex]:not([tabindex="-1"])';
 
 export function Modal({ open, onClose, title, subtitle, children, footer, size = "md", maxWidth }: ModalProps) {
   const [mounted, setMounted] = useState(false);
@@ -89,27 +143,26 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   // Dialogs open inside dialogs: each names itself by its own heading.
   const titleId = useId();
 
-  useEffect(() => {
+  // The dialog mounts in the commit that opens it, not on a later frame: a
+  // busy page may draw its next frame half a second on, and until the dialog
+  // is there what the user types goes to the page. Only the enter transition
+  // waits for a frame drawn with the dialog in its start state.
+  useLayoutEffect(() => {
     const frames: number[] = [];
     const frame = (fn: () => void) => frames.push(requestAnimationFrame(fn));
     if (open) {
       everOpened.current = true;
       if (closeTimer.current) clearTimeout(closeTimer.current);
       closeTimer.current = null;
-      openerRef.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-      frame(() => {
-        setMounted(true);
-        frame(() => setEntered(true));
-      });
+      const focused = document.activeElement;
+      // Opened again while it was leaving: its opener is still the one before.
+      if (!dialogRef.current?.contains(focused)) openerRef.current = focused instanceof HTMLElement ? focused : null;
+      setMounted(true);
+      frame(() => frame(() => setEntered(true)));
     } else if (everOpened.current) {
       frame(() => setEntered(false));
       closeTimer.current = setTimeout(() => {
         closeTimer.current = null;
-        // A dialog opened from this one (its next step) may hold the focus by now; it keeps it.
-        const focused = document.activeElement;
-        const dialog = dialogRef.current;
-        if (focused === null || focused === document.body || dialog?.contains(focused)) openerRef.current?.focus();
-        openerRef.current = null;
         setMounted(false);
         setEntered(false);
       }, MODAL_TRANSITION_MS);
@@ -124,15 +177,29 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
     [],
   );
 
-  // A field that asked for the focus as the dialog mounted keeps it, and with
-  // it whatever the user types at once; otherwise the dialog takes the focus,
-  // so a screen reader announces it.
+  // The first text field takes the focus in the commit that shows the dialog,
+  // so nothing typed as it appears is lost; a field that asked for the focus
+  // itself keeps it. The focus goes back as the dialog leaves the document,
+  // whether it closed or its owner dropped it while open.
+  useLayoutEffect(() => {
+    const dialog = dialogRef.current;
+    if (!mounted || !dialog) return;
+    if (!dialog.contains(document.activeElement)) focusFirstField(dialog);
+    return () => giveFocusBack(dialog, openerRef.current);
+  }, [mounted]);
+
+  // Without a text field the dialog itself takes the focus, so a screen
+  // reader announces it.
   useEffect(() => {
     const dialog = dialogRef.current;
     if (entered && dialog && !dialog.contains(document.activeElement)) dialog.focus();
   }, [entered]);
 
-  useFocusKeptInside(dialogRef, mounted && open);
+  const onCloseRef = useRef(onClose);
+  useLayoutEffect(() => {
+    onCloseRef.current = onClose;
+  });
+  useFocusKeptInside(dialogRef, mounted && open, onCloseRef);
 
   useEffect(() => {
     if (!mounted) return;
