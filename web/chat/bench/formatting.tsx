@@ -31,6 +31,9 @@ function paragraphsUpTo(chars: number, paragraph: (i: number) => string): string
   return parts.join("\n\n");
 }
 
+/** One line of numbered words, no line break in it. */
+const wordsUpTo = (chars: number, word: string) => Array.from({ length: Math.floor(chars / (word.length + 6)) }, (_, i) => `${word}${i % 1000}`).join(" ");
+
 const codeLine = "const value = compute(input, options); // about forty bytes\n";
 const codeOf = (bytes: number) => codeLine.repeat(Math.floor(bytes / codeLine.length));
 const codeBlocks = (code: string) => Array.from({ length: 10 }, (_, i) => `Block ${i}:\n\n\`\`\`ts\n${code}\`\`\``).join("\n\n");
@@ -55,8 +58,8 @@ const BOUNDED_REPLIES: Record<string, { text: string; highlighted?: number }> = 
   "2,000 emphasis runs": { text: strikeRuns(1_000) },
   "a 5,000-column table": { text: tableOf(5_000, 2) },
   "a 2 MB line with no spaces": { text: "x".repeat(2_000_000) },
-  "accent-heavy text (1 MB)": { text: paragraphsUpTo(1_000_000, (i) => `${"e\u0301\u0323a\u0300\u0308o\u0302\u0327 ".repeat(12)}${i}`) },
-  "right-to-left text (1 MB)": { text: paragraphsUpTo(1_000_000, (i) => `${"مرحبا بالعالم שלום עולם ".repeat(5)}${i}`) },
+  "accent-heavy text, one 1 MB line of words": { text: wordsUpTo(1_000_000, "e\u0301\u0323a\u0300\u0308o\u0302\u0327") },
+  "right-to-left text, one 1 MB line of words": { text: wordsUpTo(1_000_000, "مرحبا بالعالم שלום") },
   "99,000 lines of pipes": { text: "|\n".repeat(99_000) },
 };
 
