@@ -25,8 +25,11 @@ function longestMainThreadTask(trace) {
   return { cpu, wall };
 }
 
-/** @param {string} entry absolute path of the bench's .tsx entry */
-export async function runBenchInChromium(entry) {
+/**
+ * @param {string} entry absolute path of the bench's .tsx entry
+ * @param {unknown} [options] handed to the entry's `runBench`
+ */
+export async function runBenchInChromium(entry, options) {
   const bundled = await build({
     entryPoints: { bench: entry },
     outdir: "/bench",
@@ -82,7 +85,7 @@ export async function runBenchInChromium(entry) {
     await page.addStyleTag({ content: stylesheet });
     await page.addScriptTag({ url: "/bench.js", type: "module" });
     await page.waitForFunction(() => typeof globalThis.runBench === "function");
-    return await page.evaluate(() => globalThis.runBench());
+    return await page.evaluate((given) => globalThis.runBench(given), options);
   } finally {
     await browser.close();
   }

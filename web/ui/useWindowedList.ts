@@ -9,6 +9,11 @@ export interface WindowedListOptions {
   initial?: number;
   /** Pixels kept rendered above and below the view. */
   overscan?: number;
+  /**
+   * An item scrolled into view when the list shows it for the first time or
+   * when it changes (the current one of a list opened again); -1 for none.
+   */
+  reveal?: number;
 }
 
 export interface WindowedList<E extends HTMLElement> extends ListWindow {
@@ -35,12 +40,17 @@ const MAX_PASSES = 3;
  * told item sizes. Give each rendered item `data-list-index`, and hold the
  * space of the rest with `before` and `after`.
  */
-export function useWindowedList<E extends HTMLElement>(count: number, { initial = 30, overscan = 800 }: WindowedListOptions = {}): WindowedList<E> {
+export function useWindowedList<E extends HTMLElement>(
+  count: number,
+  { initial = 30, overscan = 800, reveal = -1 }: WindowedListOptions = {},
+): WindowedList<E> {
   const [element, setElement] = useState<E | null>(null);
   const ref = useRef<E | null>(null);
   ref.current = element;
   const [measured, setMeasured] = useState<ListWindow>({ start: 0, end: 0, before: 0, after: 0 });
   const stride = useRef(0);
+  const columnCount = useRef(1);
+  const revealed = useRef(-1);
   const passes = useRef(0);
   const ownUpdate = useRef(false);
   const settings = useRef({ count, overscan });
@@ -54,6 +64,7 @@ export function useWindowedList<E extends HTMLElement>(count: number, { initial 
     const tops = items.map((item) => item.getBoundingClientRect().top);
     let columns = 1;
     while (columns < tops.length && Math.abs(tops[columns] - tops[0]) < 1) columns++;
+    columnCount.current = columns;
     const rows = Math.ceil(tops.length / columns);
     if (rows > 1) stride.current = (tops[(rows - 1) * columns] - tops[0]) / (rows - 1);
     else if (stride.current === 0) stride.current = items[0].getBoundingClientRect().height;
@@ -83,6 +94,26 @@ export function useWindowedList<E extends HTMLElement>(count: number, { initial 
     if (passes.current >= MAX_PASSES) return;
     passes.current += 1;
     measure();
+  });
+
+  // An item not rendered yet is first scrolled to where its row would be;
+  // the list then renders the rows there, and the next pass brings it into view.
+  useLayoutEffect(() => {
+    const list = ref.current;
+    if (!list || reveal < 0 || reveal >= count || revealed.current === reveal) return;
+    const item = list.querySelector<HTMLElement>(`[${LIST_INDEX_ATTRIBUTE}="${reveal}"]`);
+    if (item) {
+      item.scrollIntoView?.({ block: "nearest" });
+      revealed.current = reveal;
+      return;
+    }
+    const first = list.querySelector<HTMLElement>(`[${LIST_INDEX_ATTRIBUTE}]`);
+    const scroller = scrollParent(list);
+    if (!first || !scroller || stride.current <= 0) return;
+    const columns = columnCount.current;
+    const rowsAway = Math.floor(reveal / columns) - Math.floor(Number(first.getAttribute(LIST_INDEX_ATTRIBUTE)) / columns);
+    const rowTop = first.getBoundingClientRect().top + rowsAway * stride.current;
+    scroller.scrollTop += rowTop - scroller.getBoundingClientRect().top - (scroller.clientHeight - stride.current) / 2;
   });
 
   useEffect(() => {

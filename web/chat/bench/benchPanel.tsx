@@ -86,7 +86,11 @@ export function layOut(container: HTMLElement): void {
  */
 export class BenchSocket {
   static latest: BenchSocket | null = null;
-  static session: ChatMessage[] = [];
+  /** The session's messages as the service sends them: written out when set, as a service would have them before it is asked. */
+  static sessionText = "[]";
+  static set session(messages: ChatMessage[]) {
+    BenchSocket.sessionText = JSON.stringify(messages);
+  }
   static sessions: object[] = [];
   readyState = 0;
   onopen: (() => void) | null = null;
@@ -104,8 +108,9 @@ export class BenchSocket {
   send(text: string): void {
     const frame = JSON.parse(text) as { type: string; id?: string; method?: string };
     if (frame.type !== "req") return;
-    const data = frame.method === "sessions.get" ? { messages: BenchSocket.session } : frame.method === "sessions.list" ? { sessions: BenchSocket.sessions } : null;
-    queueMicrotask(() => this.receive({ type: "res", id: frame.id, ok: true, data }));
+    const reply = (data: string) => queueMicrotask(() => this.deliver([`{"type":"res","id":${JSON.stringify(frame.id)},"ok":true,"data":${data}}`]));
+    if (frame.method === "sessions.get") reply(`{"messages":${BenchSocket.sessionText}}`);
+    else reply(JSON.stringify(frame.method === "sessions.list" ? { sessions: BenchSocket.sessions } : null));
   }
   close(): void {
     this.readyState = 3;

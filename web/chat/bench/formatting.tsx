@@ -31,6 +31,9 @@ function paragraphsUpTo(chars: number, paragraph: (i: number) => string): string
   return parts.join("\n\n");
 }
 
+/** One line of numbered words, no line break in it. */
+const wordsUpTo = (chars: number, word: string) => Array.from({ length: Math.floor(chars / (word.length + 6)) }, (_, i) => `${word}${i % 1000}`).join(" ");
+
 const codeLine = "const value = compute(input, options); // about forty bytes\n";
 const codeOf = (bytes: number) => codeLine.repeat(Math.floor(bytes / codeLine.length));
 const codeBlocks = (code: string) => Array.from({ length: 10 }, (_, i) => `Block ${i}:\n\n\`\`\`ts\n${code}\`\`\``).join("\n\n");
@@ -54,6 +57,10 @@ const BOUNDED_REPLIES: Record<string, { text: string; highlighted?: number }> = 
   "a table at the limit of 500 cells": { text: tableOf(20, 24) },
   "2,000 emphasis runs": { text: strikeRuns(1_000) },
   "a 5,000-column table": { text: tableOf(5_000, 2) },
+  "a 2 MB line with no spaces": { text: "x".repeat(2_000_000) },
+  "accent-heavy text, one 1 MB line of words": { text: wordsUpTo(1_000_000, "e\u0301\u0323a\u0300\u0308o\u0302\u0327") },
+  "right-to-left text, one 1 MB line of words": { text: wordsUpTo(1_000_000, "مرحبا بالعالم שלום") },
+  "99,000 lines of pipes": { text: "|\n".repeat(99_000) },
 };
 
 const highlightedBlocks = (container: Element) =>
@@ -177,6 +184,19 @@ async function sessionList(count: number): Promise<number> {
   return longest;
 }
 
+/** The longest task of opening a past session of `count` messages, from asking for it until its last messages show. */
+async function openLongSession(count: number): Promise<number> {
+  BenchSocket.session = earlierMessages(count);
+  const { transport, container, done } = await livePanel();
+  await nextFrame();
+  const { longest } = await longestTask(async () => {
+    await transport.loadSession("ses_long");
+    await untilShown(container, `Question ${count - 2}:`, true);
+  });
+  done();
+  return longest;
+}
+
 /** The longest task of a new reply arriving in a session of `earlier` messages, with the window sync watching it as the app's does. */
 async function newReplyInLongSession(earlier: number): Promise<number> {
   BenchSocket.session = earlierMessages(earlier);
@@ -205,32 +225,38 @@ async function newReplyInLongSession(earlier: number): Promise<number> {
   return longest;
 }
 
+/** Cases left out of a run that names others: those whose name does not hold `only`. */
 export interface FormattingResults {
-  firstCodeBlock: number;
+  firstCodeBlock?: number;
   bounded: Record<string, Shown>;
   underTheBound: Record<string, Shown & { expectedTables: number; expectedLists: number }>;
-  sessions: number;
-  newReply: Record<string, number>;
+  sessions?: number;
+  sessionOpened?: number;
+  newReply?: Record<string, number>;
 }
 
-export async function runBench(): Promise<FormattingResults> {
+export async function runBench({ only }: { only?: string } = {}): Promise<FormattingResults> {
+  const runs = (name: string) => only === undefined || name.includes(only);
   (globalThis as { WebSocket: unknown }).WebSocket = BenchSocket;
   // A first pass lets the engine compile the rendering path (no code block: the highlighter must stay unloaded).
   await opened([...earlierMessages(20)], "Question 18:", true);
-  const firstCode = await firstCodeBlock();
+  const results: FormattingResults = { bounded: {}, underTheBound: {} };
+  if (runs("first code block of a window")) results.firstCodeBlock = await firstCodeBlock();
 
-  const bounded: Record<string, Shown> = {};
-  for (const [name, { text, highlighted }] of Object.entries(BOUNDED_REPLIES)) bounded[name] = await measured(text, highlighted);
-
-  const underTheBound: FormattingResults["underTheBound"] = {};
+  for (const [name, { text, highlighted }] of Object.entries(BOUNDED_REPLIES)) {
+    if (runs(name)) results.bounded[name] = await measured(text, highlighted);
+  }
   for (const [name, { text, tables, lists }] of Object.entries(REPLIES_OF_BLOCKS_UNDER_THE_BOUND)) {
-    underTheBound[name] = { ...(await measured(text)), expectedTables: tables, expectedLists: lists };
+    if (runs(name)) results.underTheBound[name] = { ...(await measured(text)), expectedTables: tables, expectedLists: lists };
   }
 
-  const sessions = await sessionList(10_000);
-  const newReply: Record<string, number> = {};
-  for (const earlier of [10, 50_000]) newReply[earlier] = await newReplyInLongSession(earlier);
-  return { firstCodeBlock: firstCode, bounded, underTheBound, sessions, newReply };
+  if (runs("10,000 sessions listed")) results.sessions = await sessionList(10_000);
+  if (runs("a session of 50,000 messages opened")) results.sessionOpened = await openLongSession(50_000);
+  if (runs("a new reply in a session of 50,000 messages")) {
+    results.newReply = {};
+    for (const earlier of [10, 50_000]) results.newReply[earlier] = await newReplyInLongSession(earlier);
+  }
+  return results;
 }
 
 (globalThis as { runBench?: typeof runBench }).runBench = runBench;

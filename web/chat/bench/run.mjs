@@ -1,15 +1,21 @@
 // Streaming cost of the chat panel in Debian's Chromium.
 //   npm --prefix web run bench:chat
+//   npm --prefix web run bench:chat -- "2 MB"   (only the costly cases whose name holds the text)
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { runBenchInChromium } from "../../e2e/benchPage.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const results = await runBenchInChromium(join(here, "streaming.tsx"));
+const only = process.argv[2];
+const results = only === undefined ? await runBenchInChromium(join(here, "streaming.tsx")) : null;
 // In a page of its own: its first code block must find the highlighter not loaded yet.
-const formatting = await runBenchInChromium(join(here, "formatting.tsx"));
+const formatting = await runBenchInChromium(join(here, "formatting.tsx"), { only });
 
 const ms = (n) => `${n.toFixed(3)} ms`;
+if (results !== null) printStreaming(results);
+printFormatting(formatting);
+
+function printStreaming(results) {
 const { perDelta, burst, codeBlock, sync, hostile, huge, long } = results;
 for (const earlier of [10, 1000]) {
   for (const bytes of [1_000, 10_000, 100_000]) {
@@ -29,17 +35,25 @@ console.log(`5 MB reply in one delta: on screen in ${ms(huge.live)}, longest mai
 console.log(`5 MB reply reopened: on screen in ${ms(huge.reopened)}, longest main-thread task ${ms(huge.reopenedLongestTask)}; target within 2000 ms`);
 console.log(`50,000-message session opened: last messages on screen in ${ms(long.opened)}, longest main-thread task ${ms(long.openedLongestTask)}; target within 1000 ms`);
 console.log(`new message: ${ms(long.perMessage[10])} (10 earlier), ${ms(long.perMessage[50000])} (50,000 earlier); ${(long.perMessage[50000] / long.perMessage[10]).toFixed(2)}x, target within 1.5x`);
+}
 
-const task = (n) => `${n.toFixed(0).padStart(4)} ms`;
-const shown = ({ firstShow, reopened }) => `longest main-thread task ${task(firstShow)} on first show, ${task(reopened)} reopened; target within 200 ms`;
-console.log(`first code block of a window: longest main-thread task ${task(formatting.firstCodeBlock)}; target within 200 ms`);
-for (const [name, figures] of Object.entries(formatting.bounded)) {
-  const code = name.includes("code blocks") ? `, ${figures.highlighted} of 10 code blocks highlighted` : "";
-  console.log(`${name}: ${shown(figures)}; ${figures.asText} blocks shown as text${code}`);
+function printFormatting(formatting) {
+  const task = (n) => `${n.toFixed(0).padStart(4)} ms`;
+  const shown = ({ firstShow, reopened }) => `longest main-thread task ${task(firstShow)} on first show, ${task(reopened)} reopened; target within 200 ms`;
+  if (formatting.firstCodeBlock !== undefined) console.log(`first code block of a window: longest main-thread task ${task(formatting.firstCodeBlock)}; target within 200 ms`);
+  for (const [name, figures] of Object.entries(formatting.bounded)) {
+    const code = name.includes("code blocks") ? `, ${figures.highlighted} of 10 code blocks highlighted` : "";
+    console.log(`${name}: ${shown(figures)}; ${figures.asText} blocks shown as text${code}`);
+  }
+  for (const [name, figures] of Object.entries(formatting.underTheBound)) {
+    const what = `${figures.tables} of ${figures.expectedTables} tables and ${figures.lists} of ${figures.expectedLists} lists formatted, ${figures.asText} blocks as text`;
+    console.log(`${name}: ${what}; ${shown(figures)}`);
+  }
+  if (formatting.sessions !== undefined) console.log(`10,000 sessions listed: longest main-thread task ${task(formatting.sessions)}; target within 200 ms`);
+  if (formatting.sessionOpened !== undefined) {
+    console.log(`a session of 50,000 messages opened: longest main-thread task ${task(formatting.sessionOpened)}; target within 200 ms`);
+  }
+  if (formatting.newReply !== undefined) {
+    console.log(`a new reply in a session of 10 messages: longest main-thread task ${task(formatting.newReply[10])}; of 50,000 messages: ${task(formatting.newReply[50000])}; target within 200 ms`);
+  }
 }
-for (const [name, figures] of Object.entries(formatting.underTheBound)) {
-  const what = `${figures.tables} of ${figures.expectedTables} tables and ${figures.lists} of ${figures.expectedLists} lists formatted, ${figures.asText} blocks as text`;
-  console.log(`${name}: ${what}; ${shown(figures)}`);
-}
-console.log(`10,000 sessions listed: longest main-thread task ${task(formatting.sessions)}; target within 200 ms`);
-console.log(`a new reply in a session of 10 messages: longest main-thread task ${task(formatting.newReply[10])}; of 50,000 messages: ${task(formatting.newReply[50000])}; target within 200 ms`);

@@ -84,6 +84,18 @@ describe("ChatMarkdown of a very long message", () => {
       expect(screen.queryByRole("button")).toBeNull();
     }
   });
+
+  it("guesses each part of one long line at the rows it wraps to until it is laid out, so only the parts in view are laid out", () => {
+    const line = "x".repeat(MAX_FORMATTED_CHARS * 2);
+    render(<ChatMarkdown content={line} components={components} />);
+    const parts = Array.from(screen.getByTestId("message-as-long-text").querySelectorAll<HTMLElement>(".chat-plain-part"));
+    expect(parts.map((part) => part.textContent).join("")).toBe(line);
+    for (const part of parts) {
+      const guessedEm = Number(part.style.containIntrinsicSize.match(/auto ([\d.]+)em/)?.[1]);
+      // Rows of at least 80 characters, each 1.5em high.
+      expect(guessedEm).toBeGreaterThanOrEqual(((part.textContent?.length ?? 0) / 80) * 1.5);
+    }
+  });
 });
 
 describe("ChatMarkdown of blocks costly to format", () => {

@@ -7,6 +7,7 @@ import { useFormattingTurn } from "../../ui/markdown/formatBudget";
 import type { MarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { createBlockSplitter, SETTLED_CHUNK_SIZE } from "./markdownBlocks";
 import { formattingPieces, type FormattingPiece } from "./markdownPieces";
+import { plainParts } from "./plainParts";
 import { rehypeJoinedList, rehypeScrollingTables, rehypeStreamingCaret, remarkHardBreaks } from "./markdownPlugins";
 import { tableCells } from "./markdownTables";
 
@@ -39,42 +40,11 @@ const MarkdownBody = memo(function MarkdownBody({ source, components, hardBreaks
   );
 });
 
-/** Characters and lines of a long text laid out together; parts off screen skip layout. */
-const PLAIN_PART_CHARS = 20_000;
-const PLAIN_PART_LINES = 200;
-
-/** Where a part that starts at `at` ends: after its last whole line, or else its last word, in its second half. */
-function partEnd(text: string, at: number): number {
-  const limit = Math.min(text.length, at + PLAIN_PART_CHARS);
-  let lines = 0;
-  let lastLineEnd = -1;
-  for (let lineEnd = text.indexOf("\n", at); lineEnd !== -1 && lineEnd < limit; lineEnd = text.indexOf("\n", lineEnd + 1)) {
-    if (++lines === PLAIN_PART_LINES) return lineEnd + 1;
-    lastLineEnd = lineEnd;
-  }
-  if (limit === text.length) return limit;
-  const half = at + PLAIN_PART_CHARS / 2;
-  if (lastLineEnd > half) return lastLineEnd + 1;
-  const lastSpace = text.lastIndexOf(" ", limit - 1);
-  return lastSpace > half ? lastSpace + 1 : limit;
-}
-
-function plainParts(text: string): string[] {
-  const parts: string[] = [];
-  for (let at = 0; at < text.length; ) {
-    const end = partEnd(text, at);
-    parts.push(text.slice(at, end));
-    at = end;
-  }
-  return parts;
-}
-
-// A part's size before it is first laid out is guessed from its lines, so the
-// view hardly moves as parts come into it and take their real size.
-const PlainPart = memo(function PlainPart({ text }: { text: string }) {
-  const lines = useMemo(() => text.split("\n").length, [text]);
+// A part's size before it is first laid out is guessed, so the view hardly
+// moves as parts come into it and take their real size.
+const PlainPart = memo(function PlainPart({ text, rows }: { text: string; rows: number }) {
   return (
-    <div className="chat-plain-part" style={{ containIntrinsicSize: `auto ${lines * 1.5}em` }}>
+    <div className="chat-plain-part" style={{ containIntrinsicSize: `auto ${rows * 1.5}em` }}>
       {text}
     </div>
   );
@@ -82,7 +52,7 @@ const PlainPart = memo(function PlainPart({ text }: { text: string }) {
 
 function PlainText({ text }: { text: string }) {
   const parts = useMemo(() => plainParts(text), [text]);
-  return parts.map((part, i) => <PlainPart key={i} text={part} />);
+  return parts.map((part, i) => <PlainPart key={i} text={part.text} rows={part.rows} />);
 }
 
 /** A block too costly to format: its text, said to be so, and a table's columns kept in line. */

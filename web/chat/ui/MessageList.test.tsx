@@ -4,10 +4,15 @@ import { describe, expect, it, vi } from "vitest";
 import type { ActivityEntry, ChatMessage } from "../types";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 import { untilFormatted } from "../testing/formatted";
-import { MessageList } from "./MessageList";
+import { BUILT_MESSAGES, MessageList } from "./MessageList";
+import { buildTimeline } from "./timeline";
 
 const openExternalUrl = vi.fn(async (_url: string) => {});
 vi.mock("../../native", () => ({ openExternalUrl: (url: string) => openExternalUrl(url) }));
+vi.mock("./timeline", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./timeline")>();
+  return { ...actual, buildTimeline: vi.fn(actual.buildTimeline) };
+});
 
 const NOW = Date.now();
 const message = (id: string, role: ChatMessage["role"], content: string, extra: Partial<ChatMessage> = {}): ChatMessage => ({
@@ -170,6 +175,25 @@ describe("a long conversation while it changes", () => {
     expect(screen.getByText("Bash")).toBeInTheDocument();
     expect(elementOf("message 59 and more")).toBe(before[59]);
     base.slice(0, 59).forEach((m, i) => expect(elementOf(m.content), m.content).toBe(before[i]));
+  });
+});
+
+describe("a conversation of 50,000 messages", () => {
+  it("opens with the rows of its last messages built and shown, the earlier ones standing as space until the reader comes near", () => {
+    const count = 50_000;
+    const start = NOW - count * 30_000;
+    const messages = Array.from({ length: count }, (_, i) => ({
+      id: `l${i}`,
+      role: i % 2 === 0 ? ("user" as const) : ("assistant" as const),
+      content: `Line ${i}`,
+      timestamp: start + i * 30_000,
+    }));
+    vi.mocked(buildTimeline).mockClear();
+    render(<MessageList messages={messages} isStreaming={false} />);
+    const built = vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length);
+    expect(Math.max(...built)).toBeLessThanOrEqual(BUILT_MESSAGES);
+    expect(screen.getByText(`Line ${count - 1}`)).toBeInTheDocument();
+    expect(screen.getAllByTestId("chat-message").length).toBeLessThan(200);
   });
 });
 

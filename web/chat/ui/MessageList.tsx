@@ -11,7 +11,7 @@ import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
 import { groupRange, isRendered, sameRange, type GroupRange, type Viewport } from "./listWindow";
 import { regroupRows, type GroupedRows } from "./rowGroups";
-import { filterMessages, localDayKey, timelineItemKey, type TimelineItem } from "./timeline";
+import { filterMessages, localDayKey, rowStartAtOrBefore, timelineItemKey, type TimelineItem } from "./timeline";
 import { useTimeline } from "./useTimeline";
 
 /** Closer to the bottom than this counts as being at the bottom. */
@@ -88,6 +88,31 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdow
 
 /** A group's guessed height per row until it has been laid out once; afterwards the browser keeps its real one. */
 const GUESSED_ROW_PX = 80;
+
+/**
+ * Messages at the end of a conversation whose rows are built when it opens;
+ * the earlier ones stand as one spacer, a guessed row each, and are built this
+ * many more at a time as the reader scrolls near them. Opening a session of
+ * any length then costs what its last messages do.
+ */
+export const BUILT_MESSAGES = 1_000;
+
+interface Built {
+  messages: readonly ChatMessage[];
+  from: number;
+}
+
+/**
+ * Where the built rows of `messages` start when `reach` of its last messages
+ * are wanted: never later than before for the same conversation grown at its
+ * end, so a new message does not take rows away from above the reader.
+ */
+function builtFrom(messages: readonly ChatMessage[], reach: number, plain: boolean, previous: Built | null): number {
+  if (!plain || messages.length <= reach) return 0;
+  const from = rowStartAtOrBefore(messages, messages.length - reach);
+  const grown = previous !== null && previous.messages.length <= messages.length && previous.messages[0] === messages[0];
+  return grown ? Math.min(previous.from, from) : from;
+}
 
 interface GroupProps {
   items: TimelineItem[];
@@ -173,7 +198,16 @@ export function MessageList({
   const shownMessages = useMemo(() => filterMessages(messages, query), [messages, query]);
   const shownActivity = query ? NONE : activity;
   const shownTakeovers = query ? NONE : takeovers;
-  const timeline = useTimeline(shownMessages, shownActivity, shownTakeovers);
+  const [reach, setReach] = useState(BUILT_MESSAGES);
+  const built = useRef<Built | null>(null);
+  const plain = shownActivity.length === 0 && shownTakeovers.length === 0;
+  const from = useMemo(() => builtFrom(shownMessages, reach, plain, built.current), [shownMessages, reach, plain]);
+  built.current = { messages: shownMessages, from };
+  const builtMessages = useMemo(() => (from === 0 ? shownMessages : shownMessages.slice(from)), [shownMessages, from]);
+  // The messages not built yet: their guessed height, and the day of the last of them.
+  const unbuiltPx = from * GUESSED_ROW_PX;
+  const dayBeforeBuilt = from > 0 ? localDayKey(shownMessages[from - 1].timestamp) : null;
+  const timeline = useTimeline(builtMessages, shownActivity, shownTakeovers);
   const grouped = useRef<GroupedRows<TimelineItem> | null>(null);
   const groups = useMemo(() => {
     grouped.current = regroupRows(grouped.current, timeline, timelineItemKey);
@@ -218,8 +252,12 @@ export function MessageList({
       }),
     [],
   );
+  const unbuilt = useRef(unbuiltPx);
+  unbuilt.current = unbuiltPx;
+  // The messages not built yet are one more group before the others, so the
+  // range tells when the reader comes near them.
   const currentRange = useCallback(
-    () => groupRange(heightsOf(shownGroups.current), following.current ? null : view.current),
+    () => groupRange([unbuilt.current, ...heightsOf(shownGroups.current)], following.current ? null : view.current),
     [heightsOf],
   );
 
@@ -279,14 +317,19 @@ export function MessageList({
   );
 
   const groupHeights = heightsOf(groups);
-  const range = groupRange(groupHeights, following.current ? null : view.current);
+  const rangeWithUnbuilt = groupRange([unbuiltPx, ...groupHeights], following.current ? null : view.current);
+  const range: GroupRange = { first: rangeWithUnbuilt.first - 1, last: rangeWithUnbuilt.last - 1 };
+  const nearUnbuilt = from > 0 && rangeWithUnbuilt.first === 0;
   const previousRange = useRef<GroupRange | null>(null);
   useLayoutEffect(() => {
-    const moved = !sameRange(previousRange.current, range);
-    previousRange.current = range;
-    renderedRange.current = range;
+    const moved = !sameRange(previousRange.current, rangeWithUnbuilt);
+    previousRange.current = rangeWithUnbuilt;
+    renderedRange.current = rangeWithUnbuilt;
     settle(moved);
   });
+  useEffect(() => {
+    if (nearUnbuilt) setReach((wanted) => Math.max(wanted, shownMessages.length - from) + BUILT_MESSAGES);
+  }, [nearUnbuilt, from, shownMessages.length]);
 
   useEffect(() => {
     const el = scroller.current;
@@ -361,6 +404,7 @@ export function MessageList({
       className={cn("relative flex min-h-0 flex-1 flex-col overflow-y-auto px-4 py-3 [overflow-anchor:none]", className)}
       data-testid="message-list"
     >
+      {unbuiltPx > 0 && <div key="unbuilt" className="shrink-0" style={{ height: unbuiltPx }} aria-hidden="true" />}
       {groups.map((items, g) => {
         if (!isRendered(range, g, groups.length)) {
           // A run of groups left out is one spacer, at the place of its first group.
@@ -376,7 +420,7 @@ export function MessageList({
             key={timelineItemKey(items[0])}
             groupKey={timelineItemKey(items[0])}
             items={items}
-            dayBefore={before ? localDayKey(before.ts) : null}
+            dayBefore={before ? localDayKey(before.ts) : dayBeforeBuilt}
             toolBefore={isTool(before)}
             toolAfter={isTool(after)}
             settled={g < groups.length - 1}

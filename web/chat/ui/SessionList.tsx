@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Users } from "lucide-react";
 
 import { cn, errorText, Skeleton, useWindowedList } from "../../ui";
@@ -39,7 +39,9 @@ interface SessionRowsProps {
 
 export function SessionRows({ rows, loading, error, emptyText, activeId, pendingId, onSelect }: SessionRowsProps) {
   // Only the rows near the view are in the document: a list of thousands of sessions costs what a screen of them does.
-  const shown = useWindowedList<HTMLUListElement>(rows.length, { initial: 40 });
+  // The current session is brought into view, so a list opened again shows where the user is.
+  const activeIndex = useMemo(() => (activeId ? rows.findIndex((row) => row.id === activeId) : -1), [rows, activeId]);
+  const shown = useWindowedList<HTMLUListElement>(rows.length, { initial: 40, reveal: activeIndex });
   if (loading && rows.length === 0) {
     return (
       <div role="status" aria-live="polite" aria-label="Loading sessions" className="flex flex-col gap-3 p-3">

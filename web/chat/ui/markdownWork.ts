@@ -51,9 +51,12 @@ function countChar(text: string, char: string): number {
 /**
  * The estimated work of formatting the block, or Infinity for a block the
  * parser must never see (nested too deeply, or more table cells than a table
- * may hold). Linear in the block's length.
+ * may hold). Linear in the block's length; a block whose characters alone
+ * are past the bound is only measured, as a block still streaming is again
+ * on every delta.
  */
 export function markdownWork(block: string): number {
+  if (block.length * CHAR > MAX_BLOCK_WORK) return block.length * CHAR;
   if (exceedsMarkdownNesting(block)) return Infinity;
   const cells = tableCells(block);
   if (cells > MAX_TABLE_CELLS) return Infinity;

@@ -20,6 +20,7 @@ describe("groupRows", () => {
     ["rows added at the end fill the last group, then open more", rows(4), rows(8), [["r0", "r1", "r2"], ["r3", "r4", "r5"], ["r6", "r7"]]],
     ["a row inserted in a full group joins it", rows(6), ["r0", "r1", "x", "r2", "r3", "r4", "r5"], [["r0", "r1", "x", "r2"], ["r3", "r4", "r5"]]],
     ["a row inserted before the first begins a group of its own", rows(4), ["x", ...rows(4)], [["x"], ["r0", "r1", "r2"], ["r3"]]],
+    ["rows put before the first open a group every `size` rows", rows(4), [...rows(7, "e"), ...rows(4)], [["e0", "e1", "e2"], ["e3", "e4", "e5"], ["e6"], ["r0", "r1", "r2"], ["r3"]]],
     ["a row that began a group and is gone joins its rows to the group before", rows(7), ["r0", "r1", "r2", "r4", "r5", "r6"], [["r0", "r1", "r2", "r4", "r5"], ["r6"]]],
     ["a list of other rows is grouped afresh", rows(4), rows(4, "s"), [["s0", "s1", "s2"], ["s3"]]],
   ])("%s, and no row that stays moves to another group", (_, before, after, expected) => {

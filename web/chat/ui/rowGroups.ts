@@ -16,8 +16,8 @@ export interface RowGroups<T> {
 
 /**
  * `items` in groups. A row that began a group in the last call (`starts`)
- * begins one again; after the last such row, a new group opens every `size`
- * rows. Only a row that began a group and is gone joins groups together.
+ * begins one again; before the first and after the last such row, a new
+ * group opens every `size` rows. Only a row that began a group and is gone joins groups together.
  */
 export function groupRows<T>(
   items: readonly T[],
@@ -26,6 +26,7 @@ export function groupRows<T>(
   size: number = ROW_GROUP_SIZE,
 ): RowGroups<T> {
   const keys = items.map(keyOf);
+  let firstStart = keys.length;
   let lastStart = -1;
   for (let i = keys.length - 1; i >= 0; i--) {
     if (starts.has(keys[i])) {
@@ -33,11 +34,18 @@ export function groupRows<T>(
       break;
     }
   }
+  for (let i = 0; i <= lastStart; i++) {
+    if (starts.has(keys[i])) {
+      firstStart = i;
+      break;
+    }
+  }
   const groups: T[][] = [];
   const nextStarts = new Set<string>();
   let current: T[] = [];
   for (let i = 0; i < items.length; i++) {
-    const opens = i === 0 || starts.has(keys[i]) || (i > lastStart && current.length >= size);
+    // Rows before the first that began a group are new at the start (earlier rows built as the reader scrolls up).
+    const opens = i === 0 || starts.has(keys[i]) || ((i > lastStart || i < firstStart) && current.length >= size);
     if (opens) {
       current = [];
       groups.push(current);

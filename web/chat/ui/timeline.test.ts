@@ -2,8 +2,8 @@
 import { describe, expect, it } from "vitest";
 
 import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
-import { buildTimeline, dayLabel, keepUnchangedItems } from "./timeline";
-import { extendTimeline } from "./useTimeline";
+import { buildTimeline, dayLabel, keepUnchangedItems, rowStartAtOrBefore } from "./timeline";
+import { extendTimeline, prependTimeline } from "./useTimeline";
 
 const T0 = Date.UTC(2026, 5, 1, 12, 0, 0);
 let counter = 0;
@@ -69,6 +69,43 @@ describe("extendTimeline", () => {
     expect(extendTimeline({ messages: before, items }, [grow(before[0], "!"), before[1]])).toBeNull();
     const unordered = [msg("user", 50), msg("assistant", 10)];
     expect(extendTimeline({ messages: unordered, items: buildTimeline(unordered) }, [...unordered, msg("user", 60)])).toBeNull();
+  });
+});
+
+describe("the rows of a long conversation built from near its end", () => {
+  // Runs of one speaker within and past the grouping window, so some messages begin rows and others join them.
+  const conversation = () => {
+    let at = 0;
+    return Array.from({ length: 60 }, (_, i) => msg(i % 7 < 3 ? "assistant" : "user", (at += i % 11 === 0 ? 200 : 50)));
+  };
+
+  it("starts at a message that begins a row, so the rows built from there are the last rows of a whole build", () => {
+    const messages = conversation();
+    const whole = buildTimeline(messages);
+    for (const wanted of [0, 1, 17, 30, 45, 59]) {
+      const from = rowStartAtOrBefore(messages, wanted);
+      expect(from).toBeLessThanOrEqual(wanted);
+      if (wanted >= 17) expect(from).toBeGreaterThan(0);
+      const tail = buildTimeline(messages.slice(from));
+      expect(tail).toEqual(whole.slice(whole.length - tail.length));
+    }
+  });
+
+  it("builds the whole of a conversation out of time order", () => {
+    const messages = [msg("user", 100), msg("assistant", 10), msg("user", 200), msg("assistant", 300)];
+    expect(rowStartAtOrBefore(messages, 3)).toBe(0);
+  });
+
+  it("puts earlier rows before the built ones as a whole build would, keeping those", () => {
+    const messages = conversation();
+    const later = rowStartAtOrBefore(messages, 40);
+    const earlier = rowStartAtOrBefore(messages, 20);
+    const built = messages.slice(later);
+    const items = buildTimeline(built);
+    const grown = prependTimeline({ messages: built, items }, messages.slice(earlier));
+    expect(grown).toEqual(buildTimeline(messages.slice(earlier)));
+    expect(grown?.slice(grown.length - items.length).every((item, i) => item === items[i])).toBe(true);
+    expect(prependTimeline({ messages: built, items }, [msg("user", 0), ...built.slice(1)])).toBeNull();
   });
 });
 

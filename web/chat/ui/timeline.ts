@@ -48,6 +48,22 @@ export function buildTimeline(
   return items;
 }
 
+/**
+ * Where the rows of a long conversation start being built: the last message
+ * at or before `wanted` that surely begins a row of its own (its speaker
+ * differs from the one before, or it came a grouping window later), so the
+ * rows built from there are those a build of every message would give. 0 for
+ * a conversation not in time order, whose rows only a whole build can tell.
+ */
+export function rowStartAtOrBefore(messages: readonly ChatMessage[], wanted: number): number {
+  for (let i = 1; i < messages.length; i++) if (messages[i].timestamp < messages[i - 1].timestamp) return 0;
+  for (let i = Math.min(wanted, messages.length - 1); i > 0; i--) {
+    const before = messages[i - 1];
+    if (messages[i].role !== before.role || messages[i].timestamp - before.timestamp >= GROUP_WINDOW_MS) return i;
+  }
+  return 0;
+}
+
 // Items are never changed in place, so a key worked out once holds; a long
 // conversation then looks up its rows' keys instead of building them again
 // for every message that arrives.

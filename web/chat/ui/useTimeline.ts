@@ -50,6 +50,23 @@ export function extendTimeline(previous: Built, messages: readonly ChatMessage[]
 }
 
 /**
+ * The timeline after earlier messages were put before the previous ones (a
+ * long conversation built further back as the reader scrolls up): the
+ * previous items stay as they were after the new ones. Null when the change is
+ * of another kind. The previous first message must begin a row of its own.
+ */
+export function prependTimeline(previous: Built, messages: readonly ChatMessage[]): TimelineItem[] | null {
+  const before = previous.messages;
+  const added = messages.length - before.length;
+  if (added <= 0 || before.length === 0) return null;
+  for (let i = 0; i < before.length; i++) if (messages[added + i] !== before[i]) return null;
+  const earlier = messages.slice(0, added);
+  for (let i = 1; i < earlier.length; i++) if (earlier[i].timestamp < earlier[i - 1].timestamp) return null;
+  if (earlier[added - 1].timestamp > before[0].timestamp) return null;
+  return buildTimeline(earlier).concat(previous.items);
+}
+
+/**
  * `buildTimeline`, extended in place of rebuilt while only the end of the
  * conversation moves; when rebuilt, items that did not change keep their identity.
  */
@@ -62,7 +79,7 @@ export function useTimeline(
   return useMemo(() => {
     const before = previous.current;
     const plain = (activity?.length ?? 0) === 0 && (takeovers?.length ?? 0) === 0;
-    const extended = plain && before?.plain ? extendTimeline(before, messages) : null;
+    const extended = plain && before?.plain ? (extendTimeline(before, messages) ?? prependTimeline(before, messages)) : null;
     const items = extended ?? keepUnchangedItems(before?.items ?? [], buildTimeline(messages, activity, takeovers));
     previous.current = { messages, items, plain };
     return items;

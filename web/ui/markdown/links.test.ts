@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
 import { classifyLink, isAppPath, safeWebUrl } from "./links";
 
@@ -28,6 +28,23 @@ describe("classifyLink", () => {
     ["", { kind: "inert" }],
     [undefined, { kind: "inert" }],
   ])("%j → %j", (href, target) => expect(classifyLink(href)).toEqual(target));
+
+  it("classes a link without a scheme without a failed parse, which costs a thrown error for each of a reply's thousands of links", () => {
+    const parsed = vi.fn();
+    const Parser = URL;
+    vi.stubGlobal("URL", function (this: unknown, ...args: ConstructorParameters<typeof URL>) {
+      parsed(args[0]);
+      return new Parser(...args);
+    });
+    try {
+      for (const href of ["b", "relative/path", "#anchor", "?q=1", "1http://x", "-:x"]) expect(classifyLink(href)).toEqual({ kind: "inert" });
+      expect(parsed).not.toHaveBeenCalled();
+      expect(classifyLink("https://example.com")).toEqual({ kind: "external", url: "https://example.com/" });
+      expect(parsed).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
 
   it("a navigation path of a suggestion follows the same rule", () => {
     expect(isAppPath("/agents/a1")).toBe(true);

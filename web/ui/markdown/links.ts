@@ -5,6 +5,8 @@
 export type LinkTarget = { kind: "app"; path: string } | { kind: "external"; url: string } | { kind: "inert" };
 
 const EXTERNAL_SCHEMES = new Set(["http:", "https:", "mailto:", "tel:"]);
+/** The start of every address the URL parser takes without a base. */
+const HAS_SCHEME = /^[a-z][a-z\d+.-]*:/i;
 
 /**
  * The URL as a browser reads it: surrounding controls and spaces dropped, and
@@ -26,6 +28,9 @@ export function classifyLink(href: string | null | undefined): LinkTarget {
   const normalized = normalizeHref(href);
   if (normalized === "") return { kind: "inert" };
   if (isAppPath(normalized)) return { kind: "app", path: normalized };
+  // Without a scheme a link cannot parse: it is not given to the parser,
+  // whose failure costs a thrown error for each of thousands of such links.
+  if (!HAS_SCHEME.test(normalized)) return { kind: "inert" };
   let url: URL;
   try {
     url = new URL(normalized);
