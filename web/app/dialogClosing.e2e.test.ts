@@ -71,3 +71,49 @@ describe("a dialog that closes", () => {
     });
   });
 });
+
+describe("Add a connection, once it has stepped aside for Custom connection", () => {
+  const addDialog = (page: Page) => page.getByRole("dialog", { name: "Add a connection" });
+  const customDialog = (page: Page) => page.getByRole("dialog", { name: "Add a Custom Connection" });
+  const pageOverflow = (page: Page) => page.evaluate(() => document.body.style.overflow);
+
+  async function openCustom(page: Page) {
+    await openSignedIn(page, web.origin, "/connections");
+    const button = page.getByRole("button", { name: "Add connection", exact: true });
+    const overflow = await pageOverflow(page);
+    await button.click();
+    await addDialog(page).getByRole("button", { name: /^Custom/ }).click();
+    await expect.poll(() => holdsFocus(customDialog(page))).toBe(true);
+    return { button, overflow };
+  }
+
+  it.each(Object.keys(CLOSERS) as (keyof typeof CLOSERS)[])(
+    "comes back when Custom connection is closed with %s, and closing gives the focus back to Add connection",
+    async (closer) => {
+      await web.withPage({}, async (page) => {
+        const { button } = await openCustom(page);
+        await CLOSERS[closer](page, customDialog(page));
+        await customDialog(page).waitFor({ state: "detached" });
+        await expect.poll(() => holdsFocus(addDialog(page))).toBe(true);
+        await page.keyboard.press("Escape");
+        await addDialog(page).waitFor({ state: "detached" });
+        await expect.poll(() => hasFocus(button)).toBe(true);
+      });
+    },
+  );
+
+  it("leaves the page scrolling and the focus on Add connection once the custom connection is created", async () => {
+    await web.withPage({}, async (page) => {
+      const { button, overflow } = await openCustom(page);
+      const custom = customDialog(page);
+      await custom.getByLabel("Repository URL").fill("https://github.com/zelm-examples/weather-connect");
+      await custom.getByLabel("Manifest path").fill("connect/weather/zelm-integration.yaml");
+      await custom.getByRole("button", { name: "Preview manifest" }).click();
+      await custom.getByRole("textbox", { name: "API key *", exact: true }).fill("k1");
+      await custom.getByRole("button", { name: "Create Connection" }).click();
+      await page.getByRole("dialog").waitFor({ state: "detached" });
+      await expect.poll(() => pageOverflow(page)).toBe(overflow);
+      await expect.poll(() => hasFocus(button)).toBe(true);
+    });
+  });
+});

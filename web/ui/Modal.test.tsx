@@ -162,26 +162,78 @@ describe("Modal", () => {
     expect(screen.getByLabelText("Name")).toHaveFocus();
   });
 
-  it("a dialog opened from a closing one, as its next step, keeps the focus", () => {
+  describe("a dialog that hands over to its next step", () => {
+    /** A picker that steps aside for its details dialog; cancelling the details brings it back. */
     function Steps() {
       const [step, setStep] = useState<"pick" | "details" | null>(null);
       return (
         <>
           <button onClick={() => setStep("pick")}>Add</button>
           <Modal open={step === "pick"} onClose={() => setStep(null)} title="Pick">
+            <input aria-label="Search" />
             <button onClick={() => setStep("details")}>Custom</button>
           </Modal>
-          <Modal open={step === "details"} onClose={() => setStep(null)} title="Details">
+          <Modal open={step === "details"} onClose={() => setStep("pick")} title="Details">
             <input aria-label="Repository URL" autoFocus />
+            <button onClick={() => setStep(null)}>Create</button>
           </Modal>
         </>
       );
     }
-    render(<Steps />);
-    pressToOpen("Add");
-    pressToOpen("Custom");
-    act(() => void vi.advanceTimersByTime(250));
-    expect(screen.getByLabelText("Repository URL")).toHaveFocus();
+
+    const leave = () => act(() => void vi.advanceTimersByTime(250));
+    const dialogNamed = (name: string) => screen.queryByRole("dialog", { name });
+
+    /** The picker may still be leaving, or gone, when the details step ends. */
+    const PICKER_GONE = [
+      ["once the picker has left", true],
+      ["while the picker is still leaving", false],
+    ] as const;
+
+    function toDetails(pickerGone: boolean) {
+      render(<Steps />);
+      const add = pressToOpen("Add");
+      pressToOpen("Custom");
+      if (pickerGone) leave();
+      return add;
+    }
+
+    it("gives the focus to the details dialog", () => {
+      toDetails(true);
+      expect(dialogNamed("Pick")).toBeNull();
+      expect(screen.getByLabelText("Repository URL")).toHaveFocus();
+    });
+
+    it.each(PICKER_GONE)("gives the page its scrolling back when the last one goes, done %s", (_, pickerGone) => {
+      document.body.style.overflow = "auto";
+      toDetails(pickerGone);
+      fireEvent.click(screen.getByText("Create"));
+      leave();
+      expect(screen.queryByRole("dialog")).toBeNull();
+      expect(document.body.style.overflow).toBe("auto");
+    });
+
+    it.each(PICKER_GONE)("cancelled %s, brings the picker back, which closing gives the focus back to its opener", (_, pickerGone) => {
+      const add = toDetails(pickerGone);
+      fireEvent.keyDown(screen.getByLabelText("Repository URL"), { key: "Escape" });
+      frames(3);
+      const picker = dialogNamed("Pick")!;
+      expect(picker.contains(document.activeElement)).toBe(true);
+      leave();
+      expect(dialogNamed("Details")).toBeNull();
+      fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+      leave();
+      expect(screen.queryByRole("dialog")).toBeNull();
+      expect(add).toHaveFocus();
+    });
+
+    it.each(PICKER_GONE)("finished %s, gives the focus back to what opened the picker", (_, pickerGone) => {
+      const add = toDetails(pickerGone);
+      fireEvent.click(screen.getByText("Create"));
+      leave();
+      expect(screen.queryByRole("dialog")).toBeNull();
+      expect(add).toHaveFocus();
+    });
   });
 
   describe("the focus never falls out of an open dialog", () => {

@@ -30,6 +30,26 @@ const SIZES: Record<ModalSize, string> = {
 /** The open dialogs, innermost last: only that one takes back a focus that fell out. */
 const openDialogs: HTMLElement[] = [];
 
+/** What opened each mounted dialog, for a dialog opened from inside one that is leaving. */
+const openers = new WeakMap<HTMLElement, { current: HTMLElement | null }>();
+
+/**
+ * Dialogs overlap while one leaves and the next enters, and they leave in
+ * any order; the page's own overflow comes back only when the last one goes.
+ */
+let scrollLocks = 0;
+let pageOverflow = "";
+
+function lockPageScroll() {
+  if (scrollLocks++ === 0) {
+    pageOverflow = document.body.style.overflow;
+    document.body.style.overflow = "hidden";
+  }
+  return () => {
+    if (--scrollLocks === 0) document.body.style.overflow = pageOverflow;
+  };
+}
+
 const FOCUSABLE =
   'a[href], button:not([disabled]), textarea, input, select, [tabindex]:not([tabindex="-1"])';
 
@@ -155,8 +175,12 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
       if (closeTimer.current) clearTimeout(closeTimer.current);
       closeTimer.current = null;
       const focused = document.activeElement;
-      // Opened again while it was leaving: its opener is still the one before.
-      if (!dialogRef.current?.contains(focused)) openerRef.current = focused instanceof HTMLElement ? focused : null;
+      // A control inside a leaving dialog will be gone when this one closes,
+      // so what opened that dialog stands in for it. Opened again while it
+      // was leaving itself, its opener is still the one before.
+      const leaving = focused?.closest<HTMLElement>("[data-leaving]");
+      if (leaving) openerRef.current = openers.get(leaving)?.current ?? null;
+      else if (!dialogRef.current?.contains(focused)) openerRef.current = focused instanceof HTMLElement ? focused : null;
       setMounted(true);
       frame(() => frame(() => setEntered(true)));
     } else if (everOpened.current) {
@@ -184,6 +208,7 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   useLayoutEffect(() => {
     const dialog = dialogRef.current;
     if (!mounted || !dialog) return;
+    openers.set(dialog, openerRef);
     if (!dialog.contains(document.activeElement)) focusFirstField(dialog);
     return () => giveFocusBack(dialog, openerRef.current);
   }, [mounted]);
@@ -202,12 +227,7 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
   useFocusKeptInside(dialogRef, mounted && open, onCloseRef);
 
   useEffect(() => {
-    if (!mounted) return;
-    const previous = document.body.style.overflow;
-    document.body.style.overflow = "hidden";
-    return () => {
-      document.body.style.overflow = previous;
-    };
+    if (mounted) return lockPageScroll();
   }, [mounted]);
 
   if (!mounted) return null;
@@ -251,6 +271,9 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
         role="dialog"
         aria-modal="true"
         aria-labelledby={title ? titleId : undefined}
+        // Set as the update that closes it commits, before any dialog that
+        // update opens looks for its opener.
+        data-leaving={open ? undefined : ""}
         tabIndex={-1}
         onClick={(event) => event.stopPropagation()}
         style={maxWidth !== undefined ? { maxWidth } : undefined}
