@@ -279,6 +279,38 @@ describe("Modal", () => {
       expect(screen.getByText("Secrets")).toHaveFocus();
     });
 
+    it("a dialog whose field goes as it leaves gives the focus back to its opener, though the dialog under it took the fallen focus meanwhile", async () => {
+      /** The owner clears the editor's form on close and shows its list again, while the editor still leaves. */
+      function Clearing() {
+        const [list, setList] = useState(false);
+        const [editor, setEditor] = useState(false);
+        return (
+          <>
+            <button onClick={() => setList(true)}>Secrets</button>
+            <Modal open={list} onClose={() => setList(false)} title="Secrets">
+              <button onClick={() => setEditor(true)}>New</button>
+              {editor ? <p>Adding a secret</p> : <ul aria-label="Secrets list" />}
+              <Modal open={editor} onClose={() => setEditor(false)} title="New secret">
+                {editor && <input aria-label="Name" />}
+              </Modal>
+            </Modal>
+          </>
+        );
+      }
+      render(<Clearing />);
+      pressToOpen("Secrets");
+      const newButton = pressToOpen("New");
+      expect(screen.getByLabelText("Name")).toHaveFocus();
+      fireEvent.keyDown(screen.getByLabelText("Name"), { key: "Escape" });
+      // Lets the dialog under it see its list change and take the fallen focus.
+      await act(async () => undefined);
+      frames();
+      expect(screen.getByRole("dialog", { name: "Secrets" })).toHaveFocus();
+      await act(async () => void vi.advanceTimersByTime(250));
+      expect(screen.queryByRole("dialog", { name: "New secret" })).toBeNull();
+      expect(newButton).toHaveFocus();
+    });
+
     it("Escape and Tab pressed while the focus is on the page body reach the innermost dialog", () => {
       openEditor();
       (document.activeElement as HTMLElement).blur();

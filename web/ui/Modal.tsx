@@ -74,9 +74,11 @@ function focusFirstField(dialog: HTMLElement) {
  */
 function giveFocusBack(dialog: HTMLElement, opener: HTMLElement | null) {
   const focused = document.activeElement;
-  // A dialog opened from this one (its next step) may hold the focus by now; it keeps it.
-  if (!holdsNoFocus(focused) && !dialog.contains(focused)) return;
   const under = openDialogs.filter((open) => open !== dialog).at(-1);
+  // A dialog opened from this one (its next step) may hold the focus by now; it
+  // keeps it. The dialog under this one holding the focus itself only took back
+  // a focus that fell out while this one was leaving: the opener still gets it.
+  if (!holdsNoFocus(focused) && !dialog.contains(focused) && focused !== under) return;
   if (opener?.isConnected && !dialog.contains(opener) && (!under || under.contains(opener))) {
     opener.focus({ preventScroll: true });
     if (document.activeElement === opener) return;
@@ -210,7 +212,14 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
     if (!mounted || !dialog) return;
     openers.set(dialog, openerRef);
     if (!dialog.contains(document.activeElement)) focusFirstField(dialog);
-    return () => giveFocusBack(dialog, openerRef.current);
+    return () => {
+      const opener = openerRef.current;
+      giveFocusBack(dialog, opener);
+      // React gives the focus back to what held it before this commit, such as
+      // the dialog under this one that took a focus fallen out while this one
+      // left; once the commit is done, the opener takes it from there.
+      queueMicrotask(() => giveFocusBack(dialog, opener));
+    };
   }, [mounted]);
 
   // Without a text field the dialog itself takes the focus, so a screen
