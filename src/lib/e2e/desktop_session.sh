@@ -118,15 +118,17 @@ timeout "$launch_timeout" "$host" 'zelm://e2e/restart' >/dev/null 2>&1
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "the restart did not end the old process"
 wait "$pid" 2>/dev/null
 wait_for 600 more_lines "main ready" "$before" || fail "the restarted program did not show main"
-pid=$(instances | tail -1)
-[ -n "$pid" ] || fail "no process after the restart"
+# A child the old program forked as it ended shows the program's command line
+# until it turns into a web engine process, with no program left as its parent.
+one_instance() { [ "$(instances | wc -l)" = 1 ]; }
+wait_for 100 one_instance || fail "$(instances | wc -l) instances run after the restart"
+pid=$(instances)
 timeout "$launch_timeout" "$host" 'zelm://chat/after-restart' >"$work/second.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "a launch after the restart ended with $code"
 wait_for 100 grep -q 'CONSOLE LOG SHELL main deep-link "zelm://chat/after-restart"' "$log" ||
   fail "the restarted process did not receive a second launch's link"
-running=$(instances | wc -l)
-[ "$running" = 1 ] || fail "$running instances run after the restart"
+wait_for 100 one_instance || fail "$(instances | wc -l) instances run after a launch that followed the restart"
 
 # Quit from the new process's item ends it with 0.
 wait_for 100 test_items 2 || fail "the restarted program's item did not register"
