@@ -50,12 +50,12 @@ describe("a long history read over several tasks", () => {
     await expect(validMessagesInTasks({ 0: history[1] })).resolves.toEqual([]);
   });
 
-  it("checks one slice per task, the first in the task that asked", async () => {
+  it("checks one slice per task, none in the task that asked", async () => {
     vi.useFakeTimers();
     try {
       let done = false;
       void validMessagesInTasks(longHistory(MESSAGES_PER_TASK * 3)).then(() => (done = true));
-      let tasks = 1;
+      let tasks = 0;
       for (; !done; tasks++) await vi.runOnlyPendingTimersAsync();
       expect(tasks).toBe(3);
     } finally {

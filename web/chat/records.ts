@@ -93,15 +93,15 @@ export const spansTasks = (list: unknown): boolean => Array.isArray(list) && lis
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /**
- * What `validMessages` keeps, checked a slice per task: a session of tens of
- * thousands of messages would otherwise be checked in the task that received
- * it and then rendered in the same one, holding the window for both.
+ * What `validMessages` keeps, checked a slice per task after the one that
+ * asked: the task that received a session of tens of thousands of messages
+ * has already parsed all of them, and would otherwise check and render them too.
  */
 export async function validMessagesInTasks(list: unknown): Promise<ChatMessage[]> {
   if (!Array.isArray(list)) return [];
   const kept: ChatMessage[] = [];
   for (let start = 0; start < list.length; start += MESSAGES_PER_TASK) {
-    if (start > 0) await nextTask();
+    await nextTask();
     for (const message of validMessages(list.slice(start, start + MESSAGES_PER_TASK))) kept.push(message);
   }
   return kept;
