@@ -1,8 +1,8 @@
 // @vitest-environment node
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
 import { parseServerFrame } from "./frames";
-import { validMessages, validSessionSummaries } from "./records";
+import { MESSAGES_PER_TASK, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 
 const image = { id: "f1", type: "image", mimeType: "image/png", url: "https://store/x.png", filename: "x.png", size: 4 };
 const reply = { label: "More", action: { type: "reply", text: "Tell me more" } };
@@ -30,6 +30,37 @@ describe("list items of a frame", () => {
   it("fills what an attachment may lack and shows an unknown type as a file", () => {
     const frame = parseServerFrame(JSON.stringify({ type: "done", attachments: [{ id: 9, type: "hologram", url: "u", filename: "f", size: -3 }] }));
     expect(frame).toMatchObject({ attachments: [{ id: "9", type: "file", mimeType: "", url: "u", filename: "f", size: 0 }] });
+  });
+});
+
+/** A history with a bad record at the end of each slice, one at the start of the next, and others between. */
+const longHistory = (count: number) =>
+  Array.from({ length: count }, (_, i) =>
+    i % MESSAGES_PER_TASK === MESSAGES_PER_TASK - 1 || i % MESSAGES_PER_TASK === 0 || i % 7 === 3
+      ? { id: `bad${i}`, role: "user", content: i }
+      : { id: `m${i}`, role: i % 2 === 0 ? "user" : "assistant", content: `message ${i}`, timestamp: i },
+  );
+
+describe("a long history read over several tasks", () => {
+  it("keeps what a reading at once keeps, in order, whichever slice a bad record falls in", async () => {
+    const history = longHistory(MESSAGES_PER_TASK * 2 + 5);
+    const kept = await validMessagesInTasks(history);
+    expect(kept).toEqual(validMessages(history));
+    expect(kept.some((m) => m.id.startsWith("bad"))).toBe(false);
+    await expect(validMessagesInTasks({ 0: history[1] })).resolves.toEqual([]);
+  });
+
+  it("checks one slice per task, none in the task that asked", async () => {
+    vi.useFakeTimers();
+    try {
+      let done = false;
+      void validMessagesInTasks(longHistory(MESSAGES_PER_TASK * 3)).then(() => (done = true));
+      let tasks = 0;
+      for (; !done; tasks++) await vi.runOnlyPendingTimersAsync();
+      expect(tasks).toBe(3);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -84,6 +84,29 @@ export function validMessage(value: unknown): ChatMessage | null {
 
 export const validMessages = (list: unknown): ChatMessage[] => keepValid(list, validMessage);
 
+/** Messages checked in one task when a long history is read: a few milliseconds of work. */
+export const MESSAGES_PER_TASK = 5_000;
+
+/** Whether a history is long enough to be read over several tasks. */
+export const spansTasks = (list: unknown): boolean => Array.isArray(list) && list.length > MESSAGES_PER_TASK;
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/**
+ * What `validMessages` keeps, checked a slice per task after the one that
+ * asked: the task that received a session of tens of thousands of messages
+ * has already parsed all of them, and would otherwise check and render them too.
+ */
+export async function validMessagesInTasks(list: unknown): Promise<ChatMessage[]> {
+  if (!Array.isArray(list)) return [];
+  const kept: ChatMessage[] = [];
+  for (let start = 0; start < list.length; start += MESSAGES_PER_TASK) {
+    await nextTask();
+    for (const message of validMessages(list.slice(start, start + MESSAGES_PER_TASK))) kept.push(message);
+  }
+  return kept;
+}
+
 export function validSessionSummary(value: unknown): ChatSessionSummary | null {
   if (!isRecord(value) || typeof value.sessionId !== "string" || value.sessionId === "") return null;
   const summary: ChatSessionSummary = { sessionId: value.sessionId };

@@ -1,5 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { MESSAGES_PER_TASK } from "./records";
 import { ChatTransportRegistry } from "./registry";
 import { buildChatSessionUrl, reconnectDelay } from "./sessionUrl";
 import { startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
@@ -265,6 +266,16 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     );
     const conn = await standIn.openConnections();
     expect(conn[0].sessionId).toBe("ses_old");
+  });
+
+  it("loads a history longer than a task may check whole, in order, without its bad records", async () => {
+    const past = Array.from({ length: MESSAGES_PER_TASK * 2 + 1 }, (_, i) =>
+      i === MESSAGES_PER_TASK ? { id: "broken", role: "user" } : { id: `h${i}`, role: i % 2 === 0 ? "user" : "assistant", content: `said ${i}`, timestamp: i },
+    );
+    await standIn.configure({ sessions: [{ sessionId: "ses_long", agentId: "ag_1", messages: past }] });
+    const { transport } = await connected();
+    await transport.loadSession("ses_long");
+    expect(transport.getSnapshot().messages.map((m) => m.id)).toEqual(past.filter((m) => m.id !== "broken").map((m) => m.id));
   });
 
   // After a resume nothing tells when the new session begins, so id-less

@@ -33,7 +33,7 @@ import type {
   ChatTransportSnapshot,
 } from "./types";
 import { notifyListeners } from "./listeners";
-import { validMessages, validSessionSummaries } from "./records";
+import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
@@ -108,6 +108,8 @@ export class ChatTransport {
    * it has begun (its session frame, a named reply, or the user's own message).
    */
   private switchedAway: { ids: Set<string>; idless: boolean } | null = null;
+  /** Set while a long history is read over several tasks; whatever opens a conversation meanwhile clears or replaces it. */
+  private readingHistory: object | null = null;
 
   constructor(opts: ChatTransportOptions) {
     this.opts = opts;
@@ -197,6 +199,7 @@ export class ChatTransport {
   }
 
   newSession(): void {
+    this.readingHistory = null;
     this.leaveReplies();
     this.cursor.activeMessageId = null;
     const carried = this.leaveConversation();
@@ -275,7 +278,17 @@ export class ChatTransport {
   async loadSession(sessionId: string): Promise<void> {
     const session = await this.getSession(sessionId);
     if (!session || this.disposed) return;
-    const messages = validMessages(session.messages);
+    let messages: ChatMessage[];
+    if (spansTasks(session.messages)) {
+      const reading = {};
+      this.readingHistory = reading;
+      messages = await validMessagesInTasks(session.messages);
+      // Meanwhile the user may have opened another conversation, which stays.
+      if (this.disposed || this.readingHistory !== reading) return;
+    } else {
+      messages = validMessages(session.messages);
+    }
+    this.readingHistory = null;
     this.leaveReplies();
     this.cursor.activeMessageId = null;
     const carried = this.leaveConversation();

@@ -55,10 +55,12 @@ describe("ChatMarkdown of a long reply", () => {
   it("formats it a frame's work at a time, showing the text of what waits, until all of it is formatted", async () => {
     const paragraphs = Array.from({ length: 400 }, (_, i) => `Paragraph ${i} has a **bold ${i}** word, a [link](https://example.com/${i}) and \`code\`.`);
     const { container } = render(<ChatMarkdown content={paragraphs.join("\n\n")} components={components} />);
-    const waiting = screen.getAllByTestId("markdown-waiting");
-    expect(waiting.length).toBeGreaterThan(0);
-    expect(container.querySelectorAll("strong").length).toBeGreaterThan(0);
-    expect(container.textContent).toContain("Paragraph 399 has a **bold 399** word");
+    expect(screen.getAllByTestId("markdown-waiting").length).toBeGreaterThan(0);
+    const formatted = new Set(Array.from(container.querySelectorAll("strong"), (s) => s.textContent));
+    expect(formatted.size).toBeGreaterThan(0);
+    // Every paragraph is on the page from the start: formatted, or as written while it waits.
+    const text = container.textContent ?? "";
+    expect(paragraphs.filter((paragraph, i) => !formatted.has(`bold ${i}`) && !text.includes(paragraph))).toEqual([]);
     await untilFormatted();
     expect(Array.from(container.querySelectorAll("strong"), (s) => s.textContent)).toEqual(paragraphs.map((_, i) => `bold ${i}`));
     expect(screen.queryByTestId("markdown-waiting")).toBeNull();

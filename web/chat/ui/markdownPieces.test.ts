@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import { FRAME_WORK } from "../../ui/markdown/formatBudget";
 import { strikeRuns, tableOf, termList } from "./costlyReplies";
 import { formattingPieces } from "./markdownPieces";
+import { markdownWork, TEXT_SETUP } from "./markdownWork";
 
 const numbered = (count: number, marker: (i: number) => string) =>
   Array.from({ length: count }, (_, i) => `${marker(i)} **step ${i + 1}**: what happens then`).join("\n");
@@ -16,6 +17,15 @@ describe("formattingPieces", () => {
     expect(pieces.length).toBeGreaterThan(1);
     expect(pieces.every((piece) => !piece.asText && piece.work <= FRAME_WORK)).toBe(true);
     expect(pieces.map((piece) => piece.source).join("\n\n")).toBe(blocks.join("\n\n"));
+  });
+
+  it.each([
+    ["a short block", ["ok"]],
+    ["short blocks joined into one piece", ["Hi", "**there**", "- a\n- b"]],
+  ])("charges %s the parser's setup once, on top of the blocks' own work", (_, blocks) => {
+    const [piece, ...others] = formattingPieces(blocks);
+    expect(others).toEqual([]);
+    expect(piece.work).toBeCloseTo(TEXT_SETUP + blocks.reduce((sum, block) => sum + markdownWork(block), 0));
   });
 
   it("shows a block the same way whatever its neighbours", () => {

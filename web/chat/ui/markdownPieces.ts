@@ -6,7 +6,7 @@
 // block alone, never on its neighbours or on how far a stream has got.
 
 import { FRAME_WORK } from "../../ui/markdown/formatBudget";
-import { markdownWork, MAX_BLOCK_WORK } from "./markdownWork";
+import { markdownWork, MAX_BLOCK_WORK, TEXT_SETUP } from "./markdownWork";
 
 export interface FormattingPiece {
   /** Blocks joined with blank lines, or part of a list, parsed as one text. */
@@ -64,11 +64,11 @@ function listParts(block: string): FormattingPiece[] | null {
   const start = items[0].number;
   const parts: FormattingPiece[] = [];
   let texts: string[] = [];
-  let work = 0;
+  let work = TEXT_SETUP;
   const flush = () => {
     parts.push({ source: texts.join("\n"), work, asText: false, continuesList: parts.length > 0, listContinues: true });
     texts = [];
-    work = 0;
+    work = TEXT_SETUP;
   };
   for (let index = 0; index < items.length; index++) {
     const itemWork = markdownWork(items[index].text);
@@ -92,11 +92,11 @@ function listParts(block: string): FormattingPiece[] | null {
 export function formattingPieces(blocks: readonly string[]): FormattingPiece[] {
   const pieces: FormattingPiece[] = [];
   let joined: string[] = [];
-  let joinedWork = 0;
+  let joinedWork = TEXT_SETUP;
   const flush = () => {
     if (joined.length > 0) pieces.push({ source: joined.join("\n\n"), work: joinedWork, asText: false });
     joined = [];
-    joinedWork = 0;
+    joinedWork = TEXT_SETUP;
   };
   for (const block of blocks) {
     const work = markdownWork(block);

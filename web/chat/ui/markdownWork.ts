@@ -28,6 +28,11 @@ const AUTOLINK = 40;
 const ENTITY = 12;
 const PIPE = 2;
 const CELL = 60;
+/**
+ * What parsing any text costs before its first character: the parser and its
+ * extensions are set up anew for each. A short message costs mostly this.
+ */
+export const TEXT_SETUP = 400;
 /** Each closing bracket looks back over the others of its block: their cost grows with their square. */
 const BRACKET_PAIRS = 0.016;
 
