@@ -112,7 +112,7 @@ function xhrPut(url: string, body: Body, headers: Headers, limitMs: number): Pro
 }
 
 /** Fails with `<failure> (<status>)` unless the store answered 2xx. */
-function expectOk(answer: Answer, failure: string): Answer {
+function expectOk<T extends { status: number }>(answer: T, failure: string): T {
   if (answer.status < 200 || answer.status > 299) throw new Error(`${failure} (${answer.status})`);
   return answer;
 }
@@ -139,7 +139,7 @@ export async function sendPresigned(
 
 /** PUT to a presigned URL (see `sendPresigned`); fails with `<failure> (<status>)` unless the store answered 2xx. */
 export async function putPresigned(url: string, body: Body, headers: Record<string, string>[], failure: string, options?: TransferOptions): Promise<void> {
-  expectOk({ status: await sendPresigned(url, body, headers, options), text: "" }, failure);
+  expectOk({ status: await sendPresigned(url, body, headers, options) }, failure);
 }
 
 /** GET a presigned URL's body as text. */
