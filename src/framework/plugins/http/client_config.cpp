@@ -55,7 +55,7 @@ Result<std::optional<ProxyOption>> parse_proxy(const Json& config, const char* k
     }
     auto url = normalize_proxy_url(raw);
     if (!url) return make_error(std::string("proxy.") + key + " is not a proxy URL");
-    return std::optional<ProxyOption>(ProxyOption{with_credentials(*url, auth), without_userinfo(*url), no_proxy});
+    return std::optional<ProxyOption>(ProxyOption{with_credentials(*url, auth), proxy_address(*url), no_proxy});
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace zelm::http {
 // A proxy the page asked for, per scheme.
 struct ProxyOption {
     std::string url;  // with credentials folded in
-    // Without the credentials: where the request goes, and what a refusal
-    // may name.
+    // Its scheme, host and port only: where the request goes, and what a
+    // refusal may name.
     std::string address;
     std::string no_proxy;
 };

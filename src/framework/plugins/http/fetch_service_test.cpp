@@ -176,34 +176,51 @@ TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
     LoopbackServer outside(proxy);
     const Json scope = {{"allow", {{{"url", api.base_url() + "/**"}}, {{"url", inside.base_url() + "/**"}}}},
                         {"deny", Json::array()}};
+    const auto port = std::to_string(outside.port());
+    const auto out_of_scope = [](const std::string& proxy) { return "url not allowed on the configured scope: " + proxy; };
+    const std::string not_a_proxy = "invalid args for command plugin:http|fetch: proxy.all is not a proxy URL";
     const struct {
         const char* name;
         Json proxy;
-        std::optional<std::string> refused;  // the proxy named in the refusal
+        std::optional<std::string> refusal;  // none where the request goes through
     } cases[] = {
         {"in the scope", {{"all", inside.base_url()}}, std::nullopt},
         {"in the scope, for http only", {{"http", {{"url", inside.base_url()}, {"noProxy", ""}}}}, std::nullopt},
-        {"outside it", {{"all", outside.base_url()}}, outside.base_url()},
+        {"outside it", {{"all", outside.base_url()}}, out_of_scope(outside.base_url())},
         {"outside it, with credentials",
          {{"http", {{"url", outside.base_url()}, {"basicAuth", {{"username", "u"}, {"password", "p"}}}}}},
-         outside.base_url()},
-        {"outside it, written without a scheme", {{"all", "127.0.0.1:" + std::to_string(outside.port())}},
-         outside.base_url()},
-        // The refusal names the proxy without the user and password in its URL.
+         out_of_scope(outside.base_url())},
+        {"outside it, written without a scheme", {{"all", "127.0.0.1:" + port}}, out_of_scope(outside.base_url())},
+        // No refusal names the user or password of the proxy's URL, whatever its form.
         {"in the scope, its URL with credentials", {{"all", with_user(inside, "user:PASS@")}}, std::nullopt},
-        {"outside it, its URL with credentials", {{"all", with_user(outside, "user:PASS@")}}, outside.base_url()},
-        {"outside it, its URL with a user only", {{"all", with_user(outside, "PASS@")}}, outside.base_url()},
+        {"outside it, its URL with credentials", {{"all", with_user(outside, "user:PASS@")}},
+         out_of_scope(outside.base_url())},
+        {"outside it, its URL with a user only", {{"all", with_user(outside, "PASS@")}}, out_of_scope(outside.base_url())},
         {"outside it, its URL with credentials and basicAuth",
          {{"http",
            {{"url", with_user(outside, "user:PASS@")}, {"basicAuth", {{"username", "u"}, {"password", "PASS"}}}}}},
-         outside.base_url()},
-        {"outside it, with credentials and without a scheme",
-         {{"all", "user:PASS@127.0.0.1:" + std::to_string(outside.port())}}, outside.base_url()},
+         out_of_scope(outside.base_url())},
+        {"outside it, with credentials and without a scheme", {{"all", "user:PASS@127.0.0.1:" + port}},
+         out_of_scope(outside.base_url())},
         {"outside it, an encoded @ in the password", {{"all", with_user(outside, "user:PA%40SS@")}},
-         outside.base_url()},
-        {"outside it, a socks proxy with credentials",
-         {{"all", "socks5://user:PASS@127.0.0.1:" + std::to_string(outside.port())}},
-         "socks5://127.0.0.1:" + std::to_string(outside.port())},
+         out_of_scope(outside.base_url())},
+        {"outside it, a socks proxy with credentials", {{"all", "socks5://user:PASS@127.0.0.1:" + port}},
+         out_of_scope("socks5://127.0.0.1:" + port)},
+        {"outside it, with credentials and a path", {{"all", with_user(outside, "user:PASS@") + "/PASS?PASS#PASS"}},
+         out_of_scope(outside.base_url())},
+        {"outside it, an IPv6 address", {{"all", "http://user:PASS@[::1]:" + port}}, out_of_scope("http://[::1]:" + port)},
+        // With its scheme doubled, the proxy's host is "http" and the rest of
+        // the text, credentials included, its path.
+        {"outside it, its scheme doubled", {{"all", "http://" + with_user(outside, "user:PASS@")}},
+         out_of_scope("http://http")},
+        {"outside it, its scheme doubled, in capitals, with basicAuth",
+         {{"http", {{"url", "HTTP://" + with_user(outside, "PASS@")}, {"basicAuth", {{"username", "u"}, {"password", "PASS"}}}}}},
+         out_of_scope("http://http")},
+        {"not a proxy URL, an unencoded @ in the password", {{"all", with_user(outside, "user:PA@SS@")}}, not_a_proxy},
+        {"not a proxy URL, a second port", {{"all", with_user(outside, "user:PASS@") + "@x"}}, not_a_proxy},
+        {"not a proxy URL, another scheme", {{"all", "ftp://user:PASS@127.0.0.1:" + port}}, not_a_proxy},
+        {"not a proxy URL, credentials only", {{"all", "user:PASS"}}, not_a_proxy},
+        {"not a proxy URL, no host", {{"all", "http://user:PASS@"}}, not_a_proxy},
     };
     FetchService service(test_settings());
     for (const auto& c : cases) {
@@ -212,9 +229,9 @@ TEST(FetchCommands, APageGivenProxyMustPassTheScope) {
         config["clientConfig"]["headers"] = Json::array({Json::array({"X-Api-Key", "s3cret"})});
         config["clientConfig"]["proxy"] = c.proxy;
         auto rid = service.fetch(config, scope);
-        if (c.refused) {
+        if (c.refusal) {
             ASSERT_FALSE(rid.ok()) << c.name;
-            EXPECT_EQ(rid.error().message, "url not allowed on the configured scope: " + *c.refused) << c.name;
+            EXPECT_EQ(rid.error().message, *c.refusal) << c.name;
             EXPECT_EQ(rid.error().message.find("PA"), std::string::npos) << c.name;  // of every password
             continue;
         }

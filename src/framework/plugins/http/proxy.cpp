@@ -133,15 +133,21 @@ std::optional<std::string> normalize_proxy_url(std::string_view value) {
     return text;
 }
 
-std::string without_userinfo(std::string_view url) {
-    const auto scheme_end = url.find("://");
-    if (scheme_end == std::string_view::npos) return std::string(url);
-    const auto authority = scheme_end + 3;
-    const auto authority_end = std::min(url.find_first_of("/?#", authority), url.size());
-    // A password may hold an unencoded "@"; the host never does.
-    const auto at = url.substr(0, authority_end).rfind('@');
-    if (at == std::string_view::npos || at < authority) return std::string(url);
-    return std::string(url.substr(0, authority)) + std::string(url.substr(at + 1));
+std::string proxy_address(const std::string& url) {
+    CurlUrl parsed;
+    if (!parsed.parse(url)) return {};
+    // Built from the parts curl connects to, never cut from the text: a URL
+    // that hides its user and password where no user is looked for (after a
+    // doubled scheme, in what parses as the path) gives none of it away.
+    auto host = parsed.part(CURLUPART_HOST);
+    // curl keeps an IPv6 zone apart from the host; it stays part of where the
+    // proxy leads.
+    if (auto zone = parsed.part(CURLUPART_ZONEID); !zone.empty() && host.ends_with(']')) {
+        host.insert(host.size() - 1, "%25" + zone);
+    }
+    auto address = lower(parsed.part(CURLUPART_SCHEME)) + "://" + host;
+    if (auto port = parsed.part(CURLUPART_PORT); !port.empty()) address += ":" + port;
+    return address;
 }
 
 EnvProxies env_proxies(const EnvLookup& env) {

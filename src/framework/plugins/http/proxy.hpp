@@ -56,8 +56,9 @@ EnvProxies env_proxies(const EnvLookup& env);
 // or nothing when it is not one.
 std::optional<std::string> normalize_proxy_url(std::string_view value);
 
-// The URL without its user and password, as an error text may name it.
-std::string without_userinfo(std::string_view url);
+// Where a proxy URL leads, as "scheme://host[:port]" with nothing else of the
+// URL (no user, no password, no path); "" when it does not parse.
+std::string proxy_address(const std::string& url);
 
 // The proxy for one request URL: "" for a direct connection. Environment
 // proxies decide when there are any; otherwise the system's settings do.

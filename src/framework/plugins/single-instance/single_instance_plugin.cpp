@@ -2,23 +2,34 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <thread>
 
-#include "framework/core/unix_io.hpp"
-
 namespace zelm::single_instance {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::size_t kMaxMessage = 1 << 20;
+// Connections served at once. Each holds a descriptor of the process, so a
+// client that opens ever more of them would otherwise starve the program of
+// files; past the bound the oldest is given up on, and a launch, which sends
+// its message as soon as it connects, is served long before it is the oldest.
+constexpr std::size_t kMaxPeers = 64;
+// How long the server stops taking connections when the process has no
+// descriptor left for one and none to give up.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 // The launch's message ends with a newline (the JSON holds none), the
 // instance answers with a receipt, and the launch confirms it.
 constexpr char kEndOfLaunch = '\n';
@@ -124,6 +135,68 @@ Result<UniqueFd> lock_instance(const std::filesystem::path& dir, std::chrono::mi
     return fd;
 }
 
+using HandOver = std::pair<std::vector<std::string>, std::string>;
+
+// A launch's connection as the instance serves it: first its message, then,
+// once the receipt is sent, the confirmation, each before its deadline.
+struct Peer {
+    UniqueFd fd;
+    Clock::time_point deadline;
+    std::string text;               // the message so far
+    std::optional<HandOver> launch;  // once its receipt is sent
+    bool confirmed = false;
+};
+
+// Takes what the peer has sent without waiting for more; false once nothing
+// more will come of it: it went away, broke the protocol or confirmed.
+bool take_from(Peer& peer, std::chrono::milliseconds wait) {
+    if (peer.launch) {
+        char confirmation = 0;
+        const auto n = recv_byte(peer.fd.get(), confirmation);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        peer.confirmed = n == 1 && confirmation == kConfirmation;
+        return false;
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(peer.fd.get(), buffer, sizeof(buffer), 0)) < 0 && errno == EINTR) {
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) return false;
+    const auto from = peer.text.size();
+    peer.text.append(buffer, static_cast<std::size_t>(n));
+    const auto end = peer.text.find(kEndOfLaunch, from);
+    if (end == std::string::npos) return peer.text.size() <= kMaxMessage;
+    // Nothing may come before the receipt: a confirmation sent early was
+    // given for nothing.
+    if (end + 1 != peer.text.size()) return false;
+    peer.text.pop_back();
+    auto launch = decode_launch(peer.text);
+    if (!launch || !send_all(peer.fd.get(), std::string_view(&kReceipt, 1))) return false;
+    peer.launch = std::move(*launch);
+    peer.text = {};
+    peer.deadline = Clock::now() + wait;
+    return true;
+}
+
+// Ends the wait for a peer whose time is up (or whose place is needed): after
+// the shutdown the launch can no longer send, so what it sent before is all
+// it will ever have confirmed.
+void give_up(Peer& peer) {
+    if (!peer.launch) return;
+    ::shutdown(peer.fd.get(), SHUT_RDWR);
+    char confirmation = 0;
+    peer.confirmed = recv_byte(peer.fd.get(), confirmation) == 1 && confirmation == kConfirmation;
+}
+
+// Milliseconds until `when`, rounded up so that a poll does not wake just
+// before it; 0 once it has passed.
+int poll_timeout(Clock::time_point when, Clock::time_point now) {
+    if (when <= now) return 0;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+    return static_cast<int>(std::min<decltype(left)>(left, 60'000));
+}
+
 }  // namespace
 
 std::string encode_launch(const std::vector<std::string>& args, const std::string& cwd) {
@@ -176,11 +249,11 @@ void SingleInstancePlugin::stop_listening() {
     if (listener_ >= 0) {
         // Without the lock a launch could find the socket gone and bind its
         // own before this unlinks the path; best effort when it cannot be
-        // taken. Held for that only: the server may be waiting on a slow peer.
+        // taken.
         auto lock = lock_instance(socket_path_.parent_path(), launch_.wait);
-        ::shutdown(listener_, SHUT_RDWR);
         ::unlink(socket_path_.c_str());
     }
+    if (wake_.get() >= 0) (void)!::eventfd_write(wake_.get(), 1);
     if (server_.joinable()) server_.join();
     if (listener_ >= 0) ::close(listener_);
     listener_ = -1;
@@ -217,8 +290,10 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
         launch_.exit_process(0);
         return Error("handed over to the running instance");
     }
-    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0) return system_error("socket");
+    wake_.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (wake_.get() < 0) return system_error("eventfd");
     ::unlink(socket_path_.c_str());  // stale: nobody answered on it, and nobody can bind meanwhile
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
         return system_error("bind " + socket_path_.string());
@@ -230,51 +305,67 @@ Result<void> SingleInstancePlugin::setup(AppHandle& app) {
 }
 
 void SingleInstancePlugin::serve() {
-    while (!stopping_) {
-        const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;
+    std::vector<Peer> peers;  // oldest first
+    std::optional<Clock::time_point> accept_again;
+    // Acts on the peer if it has confirmed, and closes its connection.
+    const auto let_go = [this](Peer& peer) {
+        if (peer.confirmed && app_) {
+            app_->run_on_main([this, launch = std::move(*peer.launch)] {
+                if (handler_) handler_(*app_, launch.first, launch.second);
+            });
         }
-        receive(connection);
-    }
-}
+        peer.fd.reset();
+    };
+    const auto drop_oldest = [&] {
+        give_up(peers.front());
+        let_go(peers.front());
+        peers.erase(peers.begin());
+    };
+    while (!stopping_) {
+        auto now = Clock::now();
+        if (accept_again && *accept_again <= now) accept_again.reset();
+        std::vector<pollfd> polled = {{wake_.get(), POLLIN, 0},
+                                      {listener_, static_cast<short>(accept_again ? 0 : POLLIN), 0}};
+        int timeout = accept_again ? poll_timeout(*accept_again, now) : -1;
+        for (const auto& peer : peers) {
+            polled.push_back({peer.fd.get(), POLLIN, 0});
+            const auto until = poll_timeout(peer.deadline, now);
+            timeout = timeout < 0 ? until : std::min(timeout, until);
+        }
+        if (::poll(polled.data(), polled.size(), timeout) < 0 && errno != EINTR) return;
+        if (stopping_) return;
 
-void SingleInstancePlugin::receive(int connection) {
-    UniqueFd peer(connection);
-    if (!peer_is_us(peer.get())) return;
-    const auto timeout = timeval_of(launch_.wait);
-    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    std::string text;
-    char buffer[4096];
-    auto end = std::string::npos;
-    while (end == std::string::npos && text.size() <= kMaxMessage) {
-        const auto n = ::recv(peer.get(), buffer, sizeof(buffer), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        const auto from = text.size();
-        text.append(buffer, static_cast<std::size_t>(n));
-        end = text.find(kEndOfLaunch, from);
+        now = Clock::now();
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            auto& peer = peers[i];
+            if (polled[i + 2].revents != 0 && !take_from(peer, launch_.wait)) {
+                let_go(peer);
+            } else if (peer.deadline <= now) {
+                give_up(peer);
+                let_go(peer);
+            }
+        }
+        std::erase_if(peers, [](const Peer& peer) { return peer.fd.get() < 0; });
+
+        // One connection a turn, so that every peer is read between two.
+        if ((polled[1].revents & POLLIN) == 0) continue;
+        UniqueFd connection(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.get() < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM) return;
+            // Out of descriptors: the oldest peer gives up its own, or, with
+            // none, the connection waits in the backlog a while.
+            if (peers.empty()) {
+                accept_again = now + kAcceptPause;
+            } else {
+                drop_oldest();
+            }
+            continue;
+        }
+        if (!peer_is_us(connection.get())) continue;
+        if (peers.size() >= kMaxPeers) drop_oldest();
+        peers.push_back({std::move(connection), now + launch_.wait});
     }
-    // Nothing may come before the receipt: a confirmation sent early was
-    // given for nothing.
-    if (end == std::string::npos || end + 1 != text.size()) return;
-    text.pop_back();
-    auto launch = decode_launch(text);
-    if (!launch || !app_) return;
-    if (!send_all(peer.get(), std::string_view(&kReceipt, 1))) return;
-    char confirmation = 0;
-    auto n = recv_byte(peer.get(), confirmation);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // Given up on: after the shutdown the launch can no longer send, so
-        // what it sent before is all it will ever have confirmed.
-        ::shutdown(peer.get(), SHUT_RDWR);
-        n = recv_byte(peer.get(), confirmation);
-    }
-    if (n != 1 || confirmation != kConfirmation) return;
-    app_->run_on_main([this, launch = std::move(*launch)] {
-        if (handler_) handler_(*app_, launch.first, launch.second);
-    });
 }
 
 PluginPtr make_single_instance_plugin(SecondInstanceHandler on_second_instance, Launch launch) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/plugin.hpp"
+#include "framework/core/unix_io.hpp"
 
 namespace zelm::single_instance {
 
@@ -29,7 +30,7 @@ struct Launch {
     // give its receipt. A process that takes longer has hung (or was
     // stopped), and this launch ends with an error instead of waiting with no
     // window. The instance waits as long for a launch's message and for its
-    // confirmation of the receipt.
+    // confirmation of the receipt, on each connection's own clock.
     std::chrono::milliseconds wait{5000};
 };
 
@@ -39,7 +40,9 @@ struct Launch {
 // cannot hand over says why on standard error and ends with 1: being turned
 // away is no crash. The instance acts on a hand-over only once the launch has
 // confirmed the instance's receipt, so a launch that ends with 1 is never
-// acted on, however late the instance reads it. Only peers of the same user
+// acted on, however late the instance reads it. The instance serves every
+// connection at once, each against its own deadline, so a local client that
+// connects and stays silent holds up no launch. Only peers of the same user
 // are heard, and a socket left by a dead instance is replaced.
 class SingleInstancePlugin final : public Plugin {
 public:
@@ -58,13 +61,13 @@ private:
     void stop_listening();
     Result<void> turn_away(Error why);
     void serve();
-    void receive(int connection);
 
     SecondInstanceHandler handler_;
     Launch launch_;
     AppHandle* app_ = nullptr;
     std::filesystem::path socket_path_;
     int listener_ = -1;
+    UniqueFd wake_;  // written once to stop the server
     std::atomic<bool> stopping_{false};
     std::thread server_;
 };

@@ -233,9 +233,9 @@ TEST(SingleInstance, ALaunchThatCannotHandOverEndsWithAFailureAfterABoundedWait)
     }
 }
 
-// At exit the server may wait on a peer that sends nothing; the lock is let go
-// before that wait, so a launch meanwhile becomes the instance at once.
-TEST(SingleInstance, ALaunchWhileTheOldInstanceWaitsOnASilentPeerBecomesTheInstance) {
+// A peer that sends nothing holds up neither the old instance's exit nor a
+// launch meanwhile, which becomes the instance at once.
+TEST(SingleInstance, ALaunchWhileTheOldInstanceEndsBesideASilentPeerBecomesTheInstance) {
     testing::TempHome runtime;  // the runtime directory too
     Instance old({"zelm-desktop"});
     ASSERT_TRUE(old.app.ok()) << old.app.error().message;
@@ -293,6 +293,35 @@ TEST(SingleInstance, OfClaimantsStartedTogetherOneBecomesTheInstance) {
         for (const auto& launch : running[0]->received) received.push_back(launch.args.at(1));
         std::sort(received.begin(), received.end());
         EXPECT_EQ(received, handed_over) << "round " << round;
+    }
+}
+
+// Local clients that connect and never finish a hand-over each wait out
+// their own deadline, which holds up no other connection: a launch beside
+// them hands over at once, however many there are, and only its link is
+// acted on.
+TEST(SingleInstance, SilentLocalClientsHoldUpNoLaunch) {
+    testing::TempHome runtime;  // the runtime directory too
+    const auto message = encode_launch({"zelm-desktop", "zelm://silent"}, "/") + "\n";
+    // What each kind of silent client sends before it falls silent.
+    const std::string says[] = {"", message.substr(0, message.size() / 2), message};
+    // Far more than the instance's backlog, and than it serves at once.
+    for (const int clients : {20, 100}) {
+        Instance first({"zelm-desktop"});
+        ASSERT_TRUE(first.app.ok()) << first.app.error().message;
+        std::vector<UniqueFd> silent;
+        for (int i = 0; i < clients; ++i) {
+            silent.emplace_back(connect_to(instance_socket()));
+            ASSERT_GE(silent.back().get(), 0) << clients << " clients: " << i;
+            ASSERT_TRUE(send_all(silent.back().get(), says[i % std::size(says)])) << clients << " clients: " << i;
+        }
+        // Its wait is the instance's own, which every silent client is given.
+        Instance launch({"zelm-desktop", "zelm://chat/real"});
+        EXPECT_EQ(launch.exited, 0) << clients << " clients: " << launch.app.error().message;
+        first.wait_for(1);
+        std::vector<std::string> acted_on;
+        for (const auto& received : first.received) acted_on.push_back(received.args.at(1));
+        EXPECT_EQ(acted_on, std::vector<std::string>{"zelm://chat/real"}) << clients << " clients";
     }
 }
 
@@ -358,8 +387,8 @@ TEST(SingleInstance, AStoppedInstanceActsOnNoLaunchThatGaveUpOnIt) {
     instance.resume();
     Instance launch({"zelm-desktop", "zelm://taken"});
     EXPECT_EQ(launch.exited, 0);
-    // The instance takes its connections in order, so the refused ones would
-    // come first.
+    // The instance takes its connections in order and reads each on its next
+    // turn, so the refused ones would come first.
     EXPECT_EQ(instance.next_line(), "zelm://taken");
 }
 
