@@ -124,6 +124,40 @@ describe("a record's page names the record its card opened", () => {
   });
 });
 
+describe("a record whose id is the name of a list", () => {
+  const orders = [
+    { order: "the list, then the record", start: (kind: Kind) => kind.list },
+    { order: "the record, then the list", start: (kind: Kind) => `${kind.list}/list` },
+  ];
+  const cases = kinds.filter((kind) => kind.noun !== "agent").flatMap((kind) => orders.map((order) => ({ ...order, kind, noun: kind.noun })));
+
+  it.each(cases)("$noun: opening $order in one window shows each as itself", async ({ kind, start }) => {
+    const name = `Listed ${kind.noun}`;
+    const seeded = standIn.platform.state.get(kind.slice) as Stored[];
+    const neighbour = seeded[0].name as string;
+    standIn.platform.state.set(kind.slice, [...seeded, kind.record("list", name)]);
+    const listShown = async (page: Page) => {
+      await kind.card(page, neighbour).waitFor();
+      await kind.card(page, name).waitFor();
+    };
+    const recordShown = (page: Page) => page.getByRole("heading", { level: 1, name }).waitFor();
+
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, start(kind));
+      if (start(kind) === kind.list) {
+        await listShown(page);
+        await kind.card(page, name).click();
+        await recordShown(page);
+      } else {
+        await recordShown(page);
+        await page.getByRole("navigation", { name: "Breadcrumb" }).getByRole("link", { name: kind.list === "/teams" ? "Teams" : "Projects" }).click();
+        await listShown(page);
+      }
+      expect(await page.getByText(/could not be shown/).count()).toBe(0);
+    });
+  });
+});
+
 /** A record's page whose own read answers with the record of another id. */
 interface Mixup {
   noun: string;
