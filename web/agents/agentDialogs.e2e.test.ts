@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
-import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, standInAnswer, useWebUi } from "../e2e";
+import { answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
 
 // The agent page's resource rows and the dialogs they open, on their test
 // page, against the platform stand-in.
@@ -200,14 +200,8 @@ it("refuses to close the files dialog while a save is in flight", async () => {
 });
 
 describe("a read answered with another record than the one asked for", () => {
-  /** Every answer to `read` is the stand-in's answer to `other`. */
-  async function answerWithOther(read: string, other: string) {
-    const body = await standInAnswer(platform, other);
-    platform.faults.add({ fault: "body", method: "GET", path: read, exact: true, body, times: 1_000 });
-  }
-
   it("the secret editor says so, fills nothing and offers nothing to save", async () => {
-    await answerWithOther("/secrets/agent/agt_atlas7k2m/sec_github0001", "/secrets/agent/agt_atlas7k2m/sec_db00000002");
+    await answerWithOther(platform, "/secrets/agent/agt_atlas7k2m/sec_github0001", "/secrets/agent/agt_atlas7k2m/sec_db00000002");
     await web.withPage({}, async (page) => {
       const secrets = await openDialog(page, "Secrets");
       await secrets.getByRole("listitem").filter({ hasText: "github-prod" }).getByRole("button", { name: "Edit" }).click();
@@ -221,7 +215,7 @@ describe("a read answered with another record than the one asked for", () => {
   });
 
   it("the file viewer says so, shows none of the other file's text and offers no Edit", async () => {
-    await answerWithOther("/sync/agents/agt_atlas7k2m/files/SOUL.md", "/sync/agents/agt_atlas7k2m/files/notes/todo.md");
+    await answerWithOther(platform, "/sync/agents/agt_atlas7k2m/files/SOUL.md", "/sync/agents/agt_atlas7k2m/files/notes/todo.md");
     await web.withPage({}, async (page) => {
       const dialog = await openDialog(page, "Files");
       await dialog.getByText("SOUL.md").click();

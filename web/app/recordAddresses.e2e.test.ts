@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openSignedIn, standInAnswer, usePlatformStandIn, useWebUi } from "../e2e";
+import { answerWithOther, openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -180,18 +180,13 @@ const mixups: Mixup[] = [
   },
 ];
 
-/** Every answer to `read` is the stand-in's answer to `other`. */
-async function answerWithOther(read: string, other: string, method = "GET") {
-  const body = await standInAnswer(standIn.platform, other);
-  standIn.platform.faults.add({ fault: "body", method, path: read, exact: true, body, times: 1_000 });
-}
 
 const WRITES = new Set(["POST", "PUT", "PATCH", "DELETE"]);
 const writes = () => standIn.platform.log.entries.filter((e) => WRITES.has(e.method)).map((e) => `${e.method} ${e.path}`);
 
 describe("a page answered with another record than its address names", () => {
   it.each(mixups)("$noun: says so, and neither shows nor offers to change the other record", async ({ noun, page: address, read, other, otherName }) => {
-    await answerWithOther(read, other);
+    await answerWithOther(standIn.platform, read, other);
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, address);
       await page.getByText(`The platform sent another ${noun} than the one asked for.`).waitFor();
@@ -204,7 +199,7 @@ describe("a page answered with another record than its address names", () => {
   });
 
   it("agent: a rename answered with another agent keeps the page on its own agent, whose Delete removes it", async () => {
-    await answerWithOther("/agents/agt_atlas7k2m", "/agents/agt_juniper3q", "PATCH");
+    await answerWithOther(standIn.platform, "/agents/agt_atlas7k2m", "/agents/agt_juniper3q", "PATCH");
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, "/agents/agt_atlas7k2m");
       await page.getByRole("heading", { level: 1, name: "Atlas" }).waitFor();
