@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
-import { afterAll, beforeAll, beforeEach, expect, inject, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
-import { artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
+import { answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
 
 // The agent page's resource rows and the dialogs they open, on their test
 // page, against the platform stand-in.
@@ -196,6 +196,34 @@ it("refuses to close the files dialog while a save is in flight", async () => {
     await dialog.getByRole("button", { name: "Close" }).click();
     await dialog.waitFor({ state: "detached" });
     expect(writes().filter((e) => e.method === "PUT").length).toBe(1);
+  });
+});
+
+describe("a read answered with another record than the one asked for", () => {
+  it("the secret editor says so, fills nothing and offers nothing to save", async () => {
+    await answerWithOther(platform, "/secrets/agent/agt_atlas7k2m/sec_github0001", "/secrets/agent/agt_atlas7k2m/sec_db00000002");
+    await web.withPage({}, async (page) => {
+      const secrets = await openDialog(page, "Secrets");
+      await secrets.getByRole("listitem").filter({ hasText: "github-prod" }).getByRole("button", { name: "Edit" }).click();
+      const editor = page.getByRole("dialog", { name: "Edit github-prod" });
+      await editor.getByText("The platform sent another secret than the one asked for.").waitFor();
+      expect(await editor.getByLabel("Name").inputValue()).not.toBe("analytics-db");
+      expect(await editor.getByRole("group", { name: /^Field / }).count()).toBe(0);
+      expect(await editor.getByRole("button", { name: "Save" }).isDisabled()).toBe(true);
+      expect(writes()).toEqual([]);
+    });
+  });
+
+  it("the file viewer says so, shows none of the other file's text and offers no Edit", async () => {
+    await answerWithOther(platform, "/sync/agents/agt_atlas7k2m/files/SOUL.md", "/sync/agents/agt_atlas7k2m/files/notes/todo.md");
+    await web.withPage({}, async (page) => {
+      const dialog = await openDialog(page, "Files");
+      await dialog.getByText("SOUL.md").click();
+      await dialog.getByText("The platform sent another file than the one asked for.").waitFor();
+      expect(await dialog.getByText("Summarise the Q3 market report").count()).toBe(0);
+      expect(await dialog.getByRole("button", { name: "Edit" }).count()).toBe(0);
+      expect(writes()).toEqual([]);
+    });
   });
 });
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openSignedIn, standInAnswer, usePlatformStandIn, useWebUi } from "../e2e";
+import { answerWithOther, openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -124,6 +124,40 @@ describe("a record's page names the record its card opened", () => {
   });
 });
 
+describe("a record whose id is the name of a list", () => {
+  const orders = [
+    { order: "the list, then the record", start: (kind: Kind) => kind.list },
+    { order: "the record, then the list", start: (kind: Kind) => `${kind.list}/list` },
+  ];
+  const cases = kinds.filter((kind) => kind.noun !== "agent").flatMap((kind) => orders.map((order) => ({ ...order, kind, noun: kind.noun })));
+
+  it.each(cases)("$noun: opening $order in one window shows each as itself", async ({ kind, start }) => {
+    const name = `Listed ${kind.noun}`;
+    const seeded = standIn.platform.state.get(kind.slice) as Stored[];
+    const neighbour = seeded[0].name as string;
+    standIn.platform.state.set(kind.slice, [...seeded, kind.record("list", name)]);
+    const listShown = async (page: Page) => {
+      await kind.card(page, neighbour).waitFor();
+      await kind.card(page, name).waitFor();
+    };
+    const recordShown = (page: Page) => page.getByRole("heading", { level: 1, name }).waitFor();
+
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, start(kind));
+      if (start(kind) === kind.list) {
+        await listShown(page);
+        await kind.card(page, name).click();
+        await recordShown(page);
+      } else {
+        await recordShown(page);
+        await page.getByRole("navigation", { name: "Breadcrumb" }).getByRole("link", { name: kind.list === "/teams" ? "Teams" : "Projects" }).click();
+        await listShown(page);
+      }
+      expect(await page.getByText(/could not be shown/).count()).toBe(0);
+    });
+  });
+});
+
 /** A record's page whose own read answers with the record of another id. */
 interface Mixup {
   noun: string;
@@ -146,18 +180,13 @@ const mixups: Mixup[] = [
   },
 ];
 
-/** Every answer to `read` is the stand-in's answer to `other`. */
-async function answerWithOther(read: string, other: string, method = "GET") {
-  const body = await standInAnswer(standIn.platform, other);
-  standIn.platform.faults.add({ fault: "body", method, path: read, exact: true, body, times: 1_000 });
-}
 
 const WRITES = new Set(["POST", "PUT", "PATCH", "DELETE"]);
 const writes = () => standIn.platform.log.entries.filter((e) => WRITES.has(e.method)).map((e) => `${e.method} ${e.path}`);
 
 describe("a page answered with another record than its address names", () => {
   it.each(mixups)("$noun: says so, and neither shows nor offers to change the other record", async ({ noun, page: address, read, other, otherName }) => {
-    await answerWithOther(read, other);
+    await answerWithOther(standIn.platform, read, other);
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, address);
       await page.getByText(`The platform sent another ${noun} than the one asked for.`).waitFor();
@@ -170,7 +199,7 @@ describe("a page answered with another record than its address names", () => {
   });
 
   it("agent: a rename answered with another agent keeps the page on its own agent, whose Delete removes it", async () => {
-    await answerWithOther("/agents/agt_atlas7k2m", "/agents/agt_juniper3q", "PATCH");
+    await answerWithOther(standIn.platform, "/agents/agt_atlas7k2m", "/agents/agt_juniper3q", "PATCH");
     await web.withPage({}, async (page) => {
       await openSignedIn(page, web.origin, "/agents/agt_atlas7k2m");
       await page.getByRole("heading", { level: 1, name: "Atlas" }).waitFor();

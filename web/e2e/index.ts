@@ -10,7 +10,7 @@ export { buildForTests, freePort, runViteBuild, testSettingsOverlay, untilMarked
 export { useWebUi, type WebUiHarness } from "./harness";
 export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation } from "./axe";
 export { platformControl, type PlatformControl } from "./platformControl";
-export { standInAnswer, usePlatformStandIn } from "./platform";
+export { answerWithOther, standInAnswer, usePlatformStandIn } from "./platform";
 export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
 export { animationsDone, framesDrawn, scrollSettled } from "./settle";
 export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";

@@ -12,6 +12,12 @@ export async function standInAnswer(platform: FakePlatform, path: string): Promi
   return (await res.json()) as { data: Record<string, unknown> };
 }
 
+/** From now on every answer to `read` is the stand-in's answer to `other`: a platform that mixes up records. */
+export async function answerWithOther(platform: FakePlatform, read: string, other: string, method = "GET"): Promise<void> {
+  const body = await standInAnswer(platform, other);
+  platform.faults.add({ fault: "body", method, path: read, exact: true, body, times: 1_000 });
+}
+
 export function usePlatformStandIn(): { readonly platform: FakePlatform } {
   let platform: FakePlatform | undefined;
   beforeAll(async () => {

@@ -135,6 +135,21 @@ describe("agent page", () => {
     });
   });
 
+  // The platform still checks a change of picture when it is saved, so a failed read is no reason to take it away.
+  it.each([
+    { read: "grants no management", fails: false, offered: false, shown: "a plain picture" },
+    { read: "fails", fails: true, offered: true, shown: "Change profile picture" },
+  ])("when the read of the user's permissions $read, the agent's panel shows $shown", async ({ fails, offered }) => {
+    standIn.platform.state.set("permissions", []);
+    if (fails) standIn.platform.faults.add({ fault: "status", status: 503, message: "Permissions unavailable", method: "GET", path: "/auth/me/permissions", times: 1000 });
+    await web.withPage({}, async (page) => {
+      await openAgent(page, "agt_harbor2w");
+      await expect.poll(() => requests("GET", "/auth/me/permissions").length).toBeGreaterThan(fails ? 1 : 0);
+      await page.waitForLoadState("networkidle");
+      expect(await button(page, "Change profile picture").count()).toBe(offered ? 1 : 0);
+    });
+  });
+
   it("takes a 5 MiB avatar and refuses one byte more", async () => {
     await web.withPage({}, async (page) => {
       // An agent without voice, memory or sync: less for a loaded machine to do beside the 5 MiB upload.

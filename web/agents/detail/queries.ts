@@ -54,5 +54,6 @@ export function useCanManageAgent(agentId: string): boolean {
     queryFn: () => api.auth.getMyPermissions(),
     answer: answers.myPermissions,
   });
-  return canManageAgent(query.isSuccess ? query.data : undefined, agentId);
+  // A failed read is no answer to wait for: the platform still decides when the picture is saved.
+  return canManageAgent(query.isError ? null : query.isSuccess ? query.data : undefined, agentId);
 }

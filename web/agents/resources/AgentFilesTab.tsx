@@ -121,7 +121,7 @@ export function AgentFileBrowser({ agentId, onSavingChange }: AgentFilesTabProps
               file={selected}
               content={content.data}
               loading={content.isLoading}
-              error={content.isError ? "Unable to load file content" : null}
+              error={content.isError ? errorText(content.error, "Unable to load file content") : null}
               onSave={(text) => counted(() => update.mutateAsync({ path: selected.filePath, content: text }))}
               versions={versions.data}
               onLoadVersions={() => setVersionsAsked(true)}

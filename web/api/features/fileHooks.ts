@@ -24,7 +24,7 @@ export function useAgentFile(agentId?: string, path?: string) {
   return useApiQuery({
     queryKey: filesKeys.detail(agentId ?? "", path ?? ""),
     queryFn: () => api.sync.getFile(agentId ?? "", path ?? ""),
-    answer: answers.agentFile,
+    answer: answers.agentFileFor(path ?? ""),
     enabled: Boolean(agentId && path),
   });
 }

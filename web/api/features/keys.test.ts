@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { partialMatchKey } from "@tanstack/react-query";
+import { hashKey, partialMatchKey } from "@tanstack/react-query";
 import {
   agentRecordKeys,
   agentsKeys,
@@ -155,5 +155,113 @@ describe("query-key factories", () => {
     ["the organisation's documents have no Files tab", "org", "o1", [knowledgeKeys.docs("org", "o1")]],
   ])("%s", (_name, scope, id, expected) => {
     expect(scopeDocumentKeys(scope, id)).toEqual(expected);
+  });
+});
+
+/** Every key maker of every factory, with how many arguments it takes; a maker with optional arguments is listed once per count. */
+type Maker = (...args: never[]) => readonly unknown[];
+const makers: [factory: Record<string, unknown>, name: string, arities: number[]][] = [
+  [agentsKeys, "list", [1]],
+  [agentsKeys, "listAll", [1]],
+  [agentsKeys, "online", [1]],
+  [agentsKeys, "roster", [1]],
+  [agentsKeys, "detail", [1]],
+  [agentRecordKeys, "record", [1]],
+  [authKeys, "onboardingStatus", [0]],
+  [authKeys, "permissions", [1]],
+  [promotionsKeys, "referralStatus", [0]],
+  [aiKeys, "models", [0]],
+  [teamsKeys, "list", [0, 1]],
+  [teamsKeys, "detail", [1]],
+  [teamsKeys, "members", [1]],
+  [teamsKeys, "ancestors", [1]],
+  [teamsKeys, "projects", [1]],
+  [teamsKeys, "files", [1]],
+  [projectsKeys, "list", [0, 1, 2]],
+  [projectsKeys, "detail", [1]],
+  [projectsKeys, "members", [1]],
+  [projectsKeys, "teams", [1]],
+  [projectsKeys, "goals", [1]],
+  [projectsKeys, "ancestors", [1]],
+  [projectsKeys, "files", [1]],
+  [modelPolicyKeys, "policy", [1]],
+  [modelPolicyKeys, "affected", [1]],
+  ...(["balance", "usageAllocation", "autoRecharge", "subscriptions", "paymentMethods", "plans", "transactions", "usageLimits", "managedAgentEntitlement"] as const).map(
+    (name) => [billingKeys, name, [1]] as [Record<string, unknown>, string, number[]],
+  ),
+  [billingKeys, "metrics", [2]],
+  [billingKeys, "managedAgentPreview", [2]],
+  [insightsKeys, "usage", [1]],
+  [insightsKeys, "agentUsage", [1]],
+  [platformKeys, "subscription", [1]],
+  [connectionsKeys, "list", [1]],
+  [connectionsKeys, "detail", [2]],
+  [connectionsKeys, "manifestSpecs", [3]],
+  [filesKeys, "list", [1]],
+  [filesKeys, "detail", [2]],
+  [filesKeys, "versions", [2]],
+  [secretsKeys, "list", [2]],
+  [secretsKeys, "aggregate", [3]],
+  [secretsKeys, "history", [3]],
+  [knowledgeKeys, "profile", [2]],
+  [knowledgeKeys, "docs", [2]],
+  [knowledgeKeys, "facts", [2]],
+  [knowledgeKeys, "search", [3]],
+  [knowledgeKeys, "docContent", [3]],
+  [knowledgeKeys, "revisions", [3]],
+  [knowledgeKeys, "revisionBody", [4]],
+  ...(["stats", "knowledge", "timeline", "search", "entity"] as const).map((name) => [memoryKeys, name, [1]] as [Record<string, unknown>, string, number[]]),
+  [orgPermissionsKeys, "assignments", [2]],
+  [orgPermissionsKeys, "roles", [2]],
+  [integrationsKeys, "list", [1]],
+  [integrationsKeys, "registry", [0]],
+];
+
+/** Every list of `arity` values drawn from `pool`. */
+function tuples(pool: readonly unknown[], arity: number): unknown[][] {
+  if (arity === 0) return [[]];
+  return tuples(pool, arity - 1).flatMap((rest) => pool.map((value) => [...rest, value]));
+}
+
+describe("keys of different kinds", () => {
+  it("lists every key maker of every factory", () => {
+    const factories = new Set(makers.map(([factory]) => factory));
+    const listed = makers.map(([factory, name]) => [factory, name]);
+    const present = [...factories].flatMap((factory) => Object.keys(factory).filter((name) => name !== "all").map((name) => [factory, name]));
+    expect(present.length).toBe(listed.length);
+    for (const [factory, name] of present) expect(listed).toContainEqual([factory, name]);
+  });
+
+  // Ids are data: each argument takes every word the keys of its domain are made of, so an id
+  // that spells a list's name, a key's name or another record's part is tried in every place.
+  it("never share a key, whatever the ids hold, and each sits under its domain's root", () => {
+    const built = makers.map(([factory, name, arities]) => {
+      const make = factory[name] as Maker;
+      return { kind: `${(factory.all as string[])[0]}.${name}`, root: factory.all as readonly unknown[], make, arities };
+    });
+    const words = new Map<unknown, Set<unknown>>();
+    for (const { root, make, arities } of built) {
+      const pool = words.get(root[0]) ?? new Set<unknown>(["x", "", null]);
+      for (const arity of arities) for (const part of make(...(Array(arity).fill("x") as never[]))) if (typeof part === "string") pool.add(part);
+      words.set(root[0], pool);
+    }
+
+    const kindOf = new Map<string, string>();
+    const shared: string[] = [];
+    const outside: string[] = [];
+    for (const { kind, root, make, arities } of built) {
+      for (const arity of arities) {
+        for (const args of tuples([...words.get(root[0])!], arity)) {
+          const key = make(...(args as never[]));
+          if (!partialMatchKey(key, root)) outside.push(hashKey(key));
+          const hash = hashKey(key);
+          const earlier = kindOf.get(hash);
+          if (earlier !== undefined && earlier !== kind) shared.push(`${hash}: ${earlier} and ${kind}`);
+          kindOf.set(hash, kind);
+        }
+      }
+    }
+    expect(shared).toEqual([]);
+    expect(outside).toEqual([]);
   });
 });

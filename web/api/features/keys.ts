@@ -19,7 +19,8 @@ export const agentsKeys = createQueryKeys("agents", {
 /**
  * The agent page's record under the plain key ["agents", id], apart from the
  * named keys above so that each change on the page can write the returned
- * agent straight into it.
+ * agent straight into it. Its two parts never equal one of those keys, which
+ * all have three or more.
  */
 export const agentRecordKeys = createRootedQueryKeys("agents", {
   record: (agentId: string) => [agentId] as const,
@@ -37,16 +38,18 @@ export const promotionsKeys = createQueryKeys("promotions", {
 export const aiKeys = createQueryKeys("ai", { models: () => [] as const });
 
 /**
- * A team's own key ["teams", id] is a prefix of its members, ancestors,
- * projects and files, so invalidating the team refreshes them all.
+ * Lists sit under "list" and records under "detail", so no id, whatever it
+ * holds, makes a record's key equal a list's. A team's own key
+ * ["teams", "detail", id] is a prefix of its members, ancestors, projects and
+ * files, so invalidating the team refreshes them all.
  */
 export const teamsKeys = createRootedQueryKeys("teams", {
   list: (parentTeamId?: string) => (parentTeamId ? (["list", parentTeamId] as const) : (["list"] as const)),
-  detail: (teamId: string) => [teamId] as const,
-  members: (teamId: string) => [teamId, "members"] as const,
-  ancestors: (teamId: string) => [teamId, "ancestors"] as const,
-  projects: (teamId: string) => [teamId, "projects"] as const,
-  files: (teamId: string) => [teamId, "files"] as const,
+  detail: (teamId: string) => ["detail", teamId] as const,
+  members: (teamId: string) => ["detail", teamId, "members"] as const,
+  ancestors: (teamId: string) => ["detail", teamId, "ancestors"] as const,
+  projects: (teamId: string) => ["detail", teamId, "projects"] as const,
+  files: (teamId: string) => ["detail", teamId, "files"] as const,
 });
 
 /** Like the teams: a project's own key is a prefix of its members, teams, goals, ancestors and files. */
@@ -56,12 +59,12 @@ export const projectsKeys = createRootedQueryKeys("projects", {
     if (status) return ["list", parentProjectId || undefined, status] as const;
     return parentProjectId ? (["list", parentProjectId] as const) : (["list"] as const);
   },
-  detail: (projectId: string) => [projectId] as const,
-  members: (projectId: string) => [projectId, "members"] as const,
-  teams: (projectId: string) => [projectId, "teams"] as const,
-  goals: (projectId: string) => [projectId, "goals"] as const,
-  ancestors: (projectId: string) => [projectId, "ancestors"] as const,
-  files: (projectId: string) => [projectId, "files"] as const,
+  detail: (projectId: string) => ["detail", projectId] as const,
+  members: (projectId: string) => ["detail", projectId, "members"] as const,
+  teams: (projectId: string) => ["detail", projectId, "teams"] as const,
+  goals: (projectId: string) => ["detail", projectId, "goals"] as const,
+  ancestors: (projectId: string) => ["detail", projectId, "ancestors"] as const,
+  files: (projectId: string) => ["detail", projectId, "files"] as const,
 });
 
 export const modelPolicyKeys = createQueryKeys("modelPolicy", {

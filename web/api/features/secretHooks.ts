@@ -22,7 +22,7 @@ export function useSecret(scope: string, scopeId: string | undefined, secretId?:
   return useApiQuery({
     queryKey: secretsKeys.aggregate(scope, scopeId ?? "", secretId ?? ""),
     queryFn: () => api.secrets.getSecret({ scope, scopeId: scopeId ?? "", secretId: secretId ?? "" }),
-    answer: answers.secret,
+    answer: answers.secretFor(secretId ?? ""),
     enabled: enabled && !!scopeId && !!secretId,
   });
 }

@@ -31,8 +31,9 @@ export function createQueryKeys<const Root extends string, const Builders extend
 
 /**
  * Keys whose builders give every part after the root, for the domains whose
- * shapes were settled before the factories (["teams", id], ["agents", id]):
- * the key's name does not appear in the key.
+ * shapes were settled before the factories (["teams", "detail", id],
+ * ["agents", id]): the key's name does not appear in the key, so the builders
+ * themselves keep the keys of different kinds apart.
  */
 export function createRootedQueryKeys<const Root extends string, const Builders extends Record<string, Builder>>(
   root: Root,

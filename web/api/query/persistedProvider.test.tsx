@@ -5,7 +5,7 @@ import { render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { authSession, signedIn } from "../testing/authSessionDouble";
 import { IdentityChangeWatcher } from "./IdentityChangeWatcher";
-import { PERSISTED_CACHE_KEY, queryPersistOptions } from "./persistence";
+import { PERSIST_BUSTER, PERSISTED_CACHE_KEY, queryPersistOptions } from "./persistence";
 import { queryClient } from "./queryClient";
 
 vi.mock("../authSession", () => ({ useAuthSession: () => authSession.current }));
@@ -17,7 +17,7 @@ function storeCopyOf(owner: string) {
   previous.setQueryData(KEY, ["agent of " + owner]);
   localStorage.setItem(
     PERSISTED_CACHE_KEY,
-    JSON.stringify({ buster: "dev", timestamp: Date.now(), owner, clientState: dehydrate(previous) }),
+    JSON.stringify({ buster: PERSIST_BUSTER, timestamp: Date.now(), owner, clientState: dehydrate(previous) }),
   );
 }
 

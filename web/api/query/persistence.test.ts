@@ -9,6 +9,7 @@ import {
   createPersistOptions,
   dropPersistedQueryCache,
   OWNER_WAIT_MS,
+  PERSIST_BUSTER,
   PERSISTED_CACHE_KEY,
   persistAfterInvalidation,
   queryPersistOptions,
@@ -82,7 +83,7 @@ describe("persisted query cache", () => {
 
   it("uses the fixed key, buster and a day's maximum age", () => {
     expect(PERSISTED_CACHE_KEY).toBe("zelm.desktop.reactQuery");
-    expect(queryPersistOptions.buster).toBe("dev");
+    expect(queryPersistOptions.buster).toBe("dev.2");
     expect(queryPersistOptions.maxAge).toBe(DAY);
   });
 
@@ -133,6 +134,8 @@ describe("persisted query cache", () => {
     { name: "same user, fresh copy", writer: "user_a", reader: "user_a", restored: true },
     { name: "same user, older than a day", writer: "user_a", reader: "user_a", after: DAY + 1, restored: false },
     { name: "another buster", writer: "user_a", reader: "user_a", buster: "prod", restored: false },
+    // Its team page entries may sit under a list's key, as record keys then had no segment of their own.
+    { name: "written before record keys were set apart from lists", writer: "user_a", reader: "user_a", buster: "dev", restored: false },
     { name: "another user", writer: "user_a", reader: "user_b", restored: false },
     { name: "signed out then, signed in now", writer: null, reader: "user_a", restored: false },
   ])("restores a stored copy only when it is the signed-in user's, fresh and current: $name", async (row) => {
@@ -278,7 +281,7 @@ describe("persisted query cache", () => {
     localStorage.setItem(
       PERSISTED_CACHE_KEY,
       JSON.stringify({
-        buster: "dev",
+        buster: PERSIST_BUSTER,
         timestamp: Date.now(),
         owner: "user_a",
         clientState: {

@@ -11,7 +11,12 @@ import { CACHE_TIME_MS } from "./queryClient";
 export const PERSISTED_CACHE_KEY = "zelm.desktop.reactQuery";
 export const PERSIST_THROTTLE_MS = 1_000;
 export const PERSIST_MAX_AGE_MS = CACHE_TIME_MS;
-export const PERSIST_BUSTER = "dev";
+/**
+ * Changed whenever the shape of a key or of what it holds changes: a copy
+ * written under earlier shapes could hold one kind of record under a key that
+ * now names another, and is not restored at all.
+ */
+export const PERSIST_BUSTER = "dev.2";
 /**
  * How long a restore waits for the auth session to say who is signed in.
  * Past it the app starts with an empty cache and leaves the stored copy for

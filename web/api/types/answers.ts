@@ -281,6 +281,12 @@ export const agentFile = defineRecordAnswer(
   ),
   "a file",
 );
+/**
+ * The file `path` names: an answer that names another path fails, so the
+ * viewer never shows it, nor saves it, as this file's text. One that names no
+ * path is taken as the file asked for.
+ */
+export const agentFileFor = (path: string) => answerForId(agentFile, path, (file) => file.filePath ?? path, "file");
 /** A document's text as the object store sent it; kept in memory only, like every file body. */
 export const textBody = defineAnswer("text.body", text, "The store sent a document this app cannot read.");
 export const agentFileVersions = defineListAnswer(
@@ -319,6 +325,8 @@ export const secret = defineRecordAnswer(
   ),
   "a secret",
 );
+/** The secret `secretId` names: another secret's record fails, so no editor is filled from it. */
+export const secretFor = (secretId: string) => answerForId(secret, secretId, (record) => record.secretId, "secret");
 export const secretHistory = defineListAnswer(
   "secrets.history",
   as<SecretHistoryEntry>(

@@ -39,6 +39,24 @@ describe("subscription gate in a browser", () => {
     });
   });
 
+  it("switching organisation closes the app until the new organisation's own check answers", async () => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, web.origin);
+      await appShown(page);
+      standIn.platform.faults.add({ fault: "hold", method: "GET", path: "/auth/subscription", times: 1000 });
+      await page.getByRole("button", { name: /Switch organisation/ }).click();
+      await page.getByRole("menuitemradio", { name: /Initech/ }).click();
+      await page.getByRole("status", { name: "Loading" }).waitFor();
+      await expect.poll(() => standIn.platform.log.entries.filter((e) => e.path === "/auth/subscription" && e.endTick === null).length).toBeGreaterThan(0);
+      expect(await page.getByRole("navigation", { name: "Main" }).count()).toBe(0);
+
+      standIn.platform.faults.clear();
+      standIn.platform.release();
+      await required(page);
+      await page.getByText("Initech doesn't have an active plan yet.").waitFor();
+    });
+  });
+
   it("switching to an organisation whose check fails says the check failed there, not that its plan is the last one's", async () => {
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);

@@ -12,7 +12,7 @@ const active: Answer = { ok: true, data: { status: "active", tier: "org_professi
 const down: Answer = { ok: false, error: "Platform unavailable", status: 503 };
 
 /** The hook over a platform whose answers the test sets per organisation. */
-function renderStatus(answers: Record<string, Answer>) {
+function renderStatus(answers: Record<string, Answer | Promise<Answer>>) {
   auth.orgId = "org_acme";
   const getSubscriptionStatus = vi.fn(async () => answers[auth.orgId ?? ""]);
   const api = { auth: { getSubscriptionStatus } } as unknown as ApiGroups;
@@ -37,5 +37,18 @@ describe("the subscription of the active scope", () => {
     await waitFor(() => expect(getSubscriptionStatus).toHaveBeenCalledTimes(3));
     await act(async () => {});
     expect(result.current).toMatchObject({ status, error, hasResolved: true });
+  });
+
+  it("after a switch the gate is checking until the new organisation's own answer arrives", async () => {
+    let answer: (value: Answer) => void = () => {};
+    const answers: Record<string, Answer | Promise<Answer>> = { org_acme: active, org_initech: new Promise((resolve) => (answer = resolve)) };
+    const { result, rerender } = renderStatus(answers);
+    await waitFor(() => expect(result.current.status).toBe("active"));
+
+    auth.orgId = "org_initech";
+    rerender();
+    expect(result.current).toMatchObject({ status: "unknown", hasResolved: false });
+    await act(async () => answer({ ok: true, data: { status: "none", tier: null } }));
+    expect(result.current).toMatchObject({ status: "none", hasResolved: true, error: null });
   });
 });

@@ -14,21 +14,26 @@ export interface SubscriptionStatus {
 
 type Outcome = { ok: true; status: Exclude<SubscriptionState, "unknown"> } | { ok: false; error: string };
 
+/** What the last check that spoke said, and for which scope (the organisation, null for the personal account). */
+interface Checked {
+  scope: string | null;
+  status: SubscriptionState;
+  error: string | null;
+}
+
 /**
  * The subscription of the active scope, checked on mount, on a change of
- * organisation, on every window focus and on request. Once resolved it never
- * goes back to loading. A failed recheck keeps the last answer only when that
- * answer was for the same scope: another organisation's plan says nothing
- * about this one's.
+ * organisation, on every window focus and on request. Only an answer for the
+ * active scope counts: after a switch the gate is checking again until the
+ * new organisation's own answer arrives, since another organisation's plan
+ * says nothing about this one's. Rechecks of the same scope show no spinner,
+ * and a failed one keeps the last answer.
  */
 export function useSubscriptionStatus(): SubscriptionStatus {
   const { isLoaded, isSignedIn, orgId } = useAuth();
   const auth = useAuthApi();
-  const [status, setStatus] = useState<SubscriptionState>("unknown");
-  const [hasResolved, setHasResolved] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  /** The scope the shown status was answered for; undefined before any answer. */
-  const answeredFor = useRef<string | null | undefined>(undefined);
+  const scope = orgId ?? null;
+  const [checked, setChecked] = useState<Checked | null>(null);
   const latest = useRef(0);
 
   const attempt = useCallback(async (): Promise<Outcome> => {
@@ -44,27 +49,21 @@ export function useSubscriptionStatus(): SubscriptionStatus {
 
   const check = useCallback(async () => {
     if (!isLoaded || !isSignedIn) {
-      setHasResolved(true);
+      setChecked((last) => (last?.scope === scope ? last : { scope, status: "unknown", error: null }));
       return;
     }
     const run = ++latest.current;
-    const scope = orgId ?? null;
     // A second attempt rides out a single dropped request before the app is blocked.
     let outcome = await attempt();
     if (!outcome.ok && run === latest.current) outcome = await attempt();
     // Only the newest check speaks, so a slow answer for the previous organisation cannot override.
     if (run !== latest.current) return;
-    if (outcome.ok) {
-      answeredFor.current = scope;
-      setStatus(outcome.status);
-      setError(null);
-    } else if (answeredFor.current !== scope) {
-      answeredFor.current = undefined;
-      setStatus("unknown");
-      setError(outcome.error);
-    }
-    setHasResolved(true);
-  }, [attempt, isLoaded, isSignedIn, orgId]);
+    setChecked((last) => {
+      if (outcome.ok) return { scope, status: outcome.status, error: null };
+      const answered = last?.scope === scope && last.status !== "unknown";
+      return answered ? last : { scope, status: "unknown", error: outcome.error };
+    });
+  }, [attempt, isLoaded, isSignedIn, scope]);
 
   useEffect(() => {
     void check();
@@ -77,5 +76,6 @@ export function useSubscriptionStatus(): SubscriptionStatus {
   }, [check]);
 
   const refetch = useCallback(() => void check(), [check]);
-  return { status, hasResolved, error, refetch };
+  const current = checked?.scope === scope ? checked : null;
+  return { status: current?.status ?? "unknown", hasResolved: current !== null, error: current?.error ?? null, refetch };
 }

@@ -22,7 +22,7 @@ describe("uploadScopeFile", () => {
   const target = (slot: ApiResult<{ uploadUrl?: unknown }>) => {
     const asked: [string, string][] = [];
     const t: ScopeFileTarget = {
-      key: ["teams", "t1", "files"],
+      key: ["teams", "detail", "t1", "files"],
       list: async () => ({ ok: true, data: {} }),
       uploadUrl: async (name, type) => {
         asked.push([name, type]);

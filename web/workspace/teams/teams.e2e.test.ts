@@ -225,7 +225,7 @@ describe("Teams pages in a browser", () => {
       await openSignedIn(page, web.origin, "/teams/team_growth");
       await page.getByText("2 members").first().waitFor();
       // The copy from before the change is on disk.
-      await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain('["teams","team_growth","members"]');
+      await expect.poll(() => page.evaluate(() => localStorage.getItem("zelm.desktop.reactQuery") ?? "")).toContain('["teams","detail","team_growth","members"]');
 
       await page.getByRole("button", { name: "Add member" }).click();
       const dialog = page.getByRole("dialog", { name: "Add member" });
