@@ -189,6 +189,8 @@ async function newReplyInLongSession(earlier: number): Promise<number> {
   const doneSync = withWindowSync(options);
   await transport.loadSession("ses_long");
   await untilShown(container, `Question ${earlier - 2}:`);
+  // The window sync posts a long session it was handed when the window is idle: after that, as a reply would come.
+  await new Promise((resolve) => requestIdleCallback(resolve));
   await nextFrame();
   const { longest } = await longestTask(async () => {
     for (const text of ["The answer ", "is in the ", "last **three** lines.\n\nNEW-REPLY-END"]) {
