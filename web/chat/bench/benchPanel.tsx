@@ -17,15 +17,18 @@ import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 
 const components = createMarkdownComponents({ onNavigate: () => {} });
 
-export function earlierMessages(count: number): ChatMessage[] {
+const shortContent = (i: number) =>
+  i % 2 === 0
+    ? `Question ${i}: how does **part ${i}** work?`
+    : `Part ${i} works like this:\n\n- first step\n- second step with \`code\`\n\nSee [the docs](https://example.com/${i}).`;
+
+/** `count` questions and answers half a minute apart, question `i` saying "Question i:", its content written by `contentOf`. */
+export function earlierMessages(count: number, contentOf: (i: number) => string = shortContent): ChatMessage[] {
   const start = Date.now() - count * 30_000;
   return Array.from({ length: count }, (_, i) => ({
     id: `old-${i}`,
     role: i % 2 === 0 ? "user" : "assistant",
-    content:
-      i % 2 === 0
-        ? `Question ${i}: how does **part ${i}** work?`
-        : `Part ${i} works like this:\n\n- first step\n- second step with \`code\`\n\nSee [the docs](https://example.com/${i}).`,
+    content: contentOf(i),
     timestamp: start + i * 30_000,
   }));
 }

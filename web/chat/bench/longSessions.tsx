@@ -7,35 +7,26 @@
 import { chatSyncBus, type ChatSyncMessage } from "../syncBus";
 import type { ChatMessage } from "../types";
 import { exportChatMarkdown } from "../ui/exportChatMarkdown";
-import { BenchSocket, livePanel, longestTask, nextFrame, untilShown, withWindowSync } from "./benchPanel";
+import { BenchSocket, earlierMessages, livePanel, longestTask, nextFrame, untilShown, withWindowSync } from "./benchPanel";
 
-export const SESSION_SIZES = [5_000, 20_000, 50_000];
+const SESSION_SIZES = [5_000, 20_000, 50_000];
 
 /**
- * A session of `count` messages about 500 characters long on average, as a
- * conversation with an agent has them: questions, and replies of a few
- * paragraphs and a list, some words accented (text the engine stores two
- * bytes a character).
+ * Content about 500 characters long on average, as a conversation with an
+ * agent has it: questions, and replies of a few paragraphs and a list, some
+ * words accented (text the engine stores two bytes a character).
  */
-export function sessionMessages(count: number): ChatMessage[] {
-  const start = Date.now() - count * 30_000;
-  return Array.from({ length: count }, (_, i) => ({
-    id: `old-${i}`,
-    role: i % 2 === 0 ? "user" : "assistant",
-    content:
-      i % 2 === 0
-        ? `Question ${i}: how does **part ${i}** work, and what changes when the input grows past its usual size?`
-        : [
-            `Part ${i} works like this: the request is read, checked against the schema and stored before anything else happens.`,
-            `- first step: the service reads the record\n- second step with \`code\`\n- a last step that writes the answer back`,
-            i % 10 === 1
-              ? "Le résumé de l'étape: déjà prêt, créé à côté du précédent, sans coût supplémentaire pour l'équipe."
-              : "In short: nothing is lost when the connection drops, and every record is written exactly once to the store.",
-            `See [the docs](https://example.com/docs/part/${i}) for the whole description of this part and its limits.`,
-          ].join("\n\n"),
-    timestamp: start + i * 30_000,
-  }));
-}
+const longerContent = (i: number) =>
+  i % 2 === 0
+    ? `Question ${i}: how does **part ${i}** work, and what changes when the input grows past its usual size?`
+    : [
+        `Part ${i} works like this: the request is read, checked against the schema and stored before anything else happens.`,
+        `- first step: the service reads the record\n- second step with \`code\`\n- a last step that writes the answer back`,
+        i % 10 === 1
+          ? "Le résumé de l'étape: déjà prêt, créé à côté du précédent, sans coût supplémentaire pour l'équipe."
+          : "In short: nothing is lost when the connection drops, and every record is written exactly once to the store.",
+        `See [the docs](https://example.com/docs/part/${i}) for the whole description of this part and its limits.`,
+      ].join("\n\n");
 
 /** Query changes as a user types a search, takes it back and clears it, then pastes one that keeps the first message and clears it. */
 const SEARCH_TYPED = ["p", "pa", "par", "part", "part ", "part 4", "part 49", "part 4", "part", "", "question", ""];
@@ -108,7 +99,7 @@ export interface LongSessionFigures {
 
 /** A session of `count` messages opened, searched and exported in one panel, with the window sync watching it. */
 async function longSession(count: number): Promise<LongSessionFigures> {
-  const messages = sessionMessages(count);
+  const messages = earlierMessages(count, longerContent);
   BenchSocket.session = messages;
   const { transport, container, options, done } = await livePanel((shown) => void exportChatMarkdown(shown, "Bench Agent"));
   const doneSync = withWindowSync(options);

@@ -178,35 +178,34 @@ describe("a long conversation while it changes", () => {
   });
 });
 
+/** Questions and answers half a minute apart, up to now; `contentOf` writes message `i`. */
+const longConversation = (count: number, contentOf: (i: number) => string): ChatMessage[] =>
+  Array.from({ length: count }, (_, i) => ({
+    id: `l${i}`,
+    role: i % 2 === 0 ? "user" : "assistant",
+    content: contentOf(i),
+    timestamp: NOW - (count - i) * 30_000,
+  }));
+
+/** The most messages a timeline was built of since the count was last cleared. */
+const mostBuilt = () => Math.max(...vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length));
+
 describe("a conversation of 50,000 messages", () => {
   it("opens with the rows of its last messages built and shown, the earlier ones standing as space until the reader comes near", () => {
     const count = 50_000;
-    const start = NOW - count * 30_000;
-    const messages = Array.from({ length: count }, (_, i) => ({
-      id: `l${i}`,
-      role: i % 2 === 0 ? ("user" as const) : ("assistant" as const),
-      content: `Line ${i}`,
-      timestamp: start + i * 30_000,
-    }));
+    const messages = longConversation(count, (i) => `Line ${i}`);
     vi.mocked(buildTimeline).mockClear();
     render(<MessageList messages={messages} isStreaming={false} />);
-    const built = vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length);
-    expect(Math.max(...built)).toBeLessThanOrEqual(BUILT_MESSAGES);
+    expect(mostBuilt()).toBeLessThanOrEqual(BUILT_MESSAGES);
     expect(screen.getByText(`Line ${count - 1}`)).toBeInTheDocument();
     expect(screen.getAllByTestId("chat-message").length).toBeLessThan(200);
   });
 });
 
 describe("a search in a long conversation", () => {
-  // Questions and answers half a minute apart: the questions alone are one speaker's messages a minute apart, one group.
+  // The questions alone are one speaker's messages a minute apart: one group.
   const count = 6_000;
-  const start = NOW - count * 30_000;
-  const messages = Array.from({ length: count }, (_, i) => ({
-    id: `q${i}`,
-    role: i % 2 === 0 ? ("user" as const) : ("assistant" as const),
-    content: i % 2 === 0 ? `Question ${i}` : `Answer ${i}`,
-    timestamp: start + i * 30_000,
-  }));
+  const messages = longConversation(count, (i) => (i % 2 === 0 ? `Question ${i}` : `Answer ${i}`));
 
   it("that keeps thousands of one speaker's messages shows the rows near the end, and clearing it builds the last messages again", () => {
     const { rerender } = render(<MessageList messages={messages} isStreaming={false} searchQuery="question" />);
@@ -216,8 +215,7 @@ describe("a search in a long conversation", () => {
     vi.mocked(buildTimeline).mockClear();
     rerender(<MessageList messages={messages} isStreaming={false} />);
     expect(screen.getByText(`Answer ${count - 1}`)).toBeInTheDocument();
-    const built = vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length);
-    expect(Math.max(...built)).toBeLessThanOrEqual(BUILT_MESSAGES);
+    expect(mostBuilt()).toBeLessThanOrEqual(BUILT_MESSAGES);
   });
 });
 
