@@ -21,10 +21,59 @@ export interface ConversationSyncMemory {
   historyEpochs: Map<string, number>;
   /** The list last cached, to tell a change of its last message from a change of the list. */
   lastLists: Map<string, ChatMessage[]>;
+  /** Long lists waiting for a task of their own to be posted on the bus: the latest of each conversation. */
+  waitingPosts: Map<string, ChatMessage[]>;
 }
 
 export function createConversationSyncMemory(): ConversationSyncMemory {
-  return { lastIds: new Map(), lastContents: new Map(), lastStreaming: new Map(), historyEpochs: new Map(), lastLists: new Map() };
+  return {
+    lastIds: new Map(),
+    lastContents: new Map(),
+    lastStreaming: new Map(),
+    historyEpochs: new Map(),
+    lastLists: new Map(),
+    waitingPosts: new Map(),
+  };
+}
+
+/**
+ * Lists of up to this many messages are posted in the task that changed them;
+ * a longer one waits for a task of its own: the bus clones what it posts, and
+ * a session of tens of thousands of messages costs tens of milliseconds more
+ * on top of reading and showing it.
+ */
+export const POSTED_AT_ONCE = 1_000;
+
+/** Runs `work` in a later task, when the window is idle where it can tell. */
+function whenIdle(work: () => void): void {
+  if (typeof requestIdleCallback === "function") requestIdleCallback(work, { timeout: 1_000 });
+  else setTimeout(work, 0);
+}
+
+/** Posts the list of one conversation that waits, in a task of its own, and leaves the others to the tasks after. */
+function postWaiting(waitingPosts: Map<string, ChatMessage[]>): void {
+  const [first] = waitingPosts;
+  if (!first) return;
+  const [conversationId, messages] = first;
+  waitingPosts.delete(conversationId);
+  chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+  if (waitingPosts.size > 0) whenIdle(() => postWaiting(waitingPosts));
+}
+
+/**
+ * Posts the conversation's whole list on the bus: at once when it is short,
+ * else in a later task. Until that task, later changes of the conversation
+ * wait with it and it posts the latest list, so a peer never gets a change
+ * before the list it applies to.
+ */
+function postList(conversationId: string, messages: ChatMessage[], memory: ConversationSyncMemory): void {
+  const { waitingPosts } = memory;
+  if (!waitingPosts.has(conversationId) && messages.length <= POSTED_AT_ONCE) {
+    chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+    return;
+  }
+  if (waitingPosts.size === 0) whenIdle(() => postWaiting(waitingPosts));
+  waitingPosts.set(conversationId, messages);
 }
 
 function isDocumentVisible(): boolean {
@@ -63,11 +112,11 @@ export function syncConversationMessages(
     // the whole list each time would cost more the longer the conversation
     // (a third of a second in one of fifty thousand messages).
     const previousList = memory.lastLists.get(conversationId);
-    const changed = previousList ? messagesChangedAtEnd(previousList, messages) : null;
+    const changed = previousList && !memory.waitingPosts.has(conversationId) ? messagesChangedAtEnd(previousList, messages) : null;
     if (changed) {
       for (const message of changed) chatSyncBus.post({ kind: "message-update", conversationId, message });
     } else {
-      chatSyncBus.post({ kind: "messages-update", conversationId, messages });
+      postList(conversationId, messages, memory);
     }
   }
   memory.lastLists.set(conversationId, messages);

@@ -5,7 +5,9 @@
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";
 
+import { usePopoutSync } from "../popoutSync";
 import { chatTransportRegistry } from "../registry";
+import { chatUiStore } from "../store";
 import type { ChatTransport } from "../transport";
 import type { ChatMessage, ChatTransportOptions } from "../types";
 import { useChatTransport } from "../useChatTransport";
@@ -15,15 +17,18 @@ import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
 
 const components = createMarkdownComponents({ onNavigate: () => {} });
 
-export function earlierMessages(count: number): ChatMessage[] {
+const shortContent = (i: number) =>
+  i % 2 === 0
+    ? `Question ${i}: how does **part ${i}** work?`
+    : `Part ${i} works like this:\n\n- first step\n- second step with \`code\`\n\nSee [the docs](https://example.com/${i}).`;
+
+/** `count` questions and answers half a minute apart, question `i` saying "Question i:", its content written by `contentOf`. */
+export function earlierMessages(count: number, contentOf: (i: number) => string = shortContent): ChatMessage[] {
   const start = Date.now() - count * 30_000;
   return Array.from({ length: count }, (_, i) => ({
     id: `old-${i}`,
     role: i % 2 === 0 ? "user" : "assistant",
-    content:
-      i % 2 === 0
-        ? `Question ${i}: how does **part ${i}** work?`
-        : `Part ${i} works like this:\n\n- first step\n- second step with \`code\`\n\nSee [the docs](https://example.com/${i}).`,
+    content: contentOf(i),
     timestamp: start + i * 30_000,
   }));
 }
@@ -59,7 +64,7 @@ export function mount(): { root: Root; container: HTMLElement; done: () => void 
   return { root, container, done: () => (root.unmount(), container.remove()) };
 }
 
-export function Panel({ messages }: { messages: ChatMessage[] }) {
+export function Panel({ messages, onExport }: { messages: ChatMessage[]; onExport?: () => void }) {
   return (
     <ChatPanel
       title="Bench"
@@ -70,6 +75,7 @@ export function Panel({ messages }: { messages: ChatMessage[] }) {
       inputDisabled={false}
       unreadCount={0}
       markdownComponents={components}
+      onExport={onExport}
     />
   );
 }
@@ -177,12 +183,17 @@ export async function opened(messages: ChatMessage[], marker: string, formatted 
 
 let benchAgent = 0;
 
-/** A panel on a live transport, as the chat screens have it, with its socket open and its session started. */
-export async function livePanel(): Promise<{ transport: ChatTransport; socket: BenchSocket; container: HTMLElement; options: ChatTransportOptions & { agentId: string }; done: () => void }> {
+/**
+ * A panel on a live transport, as the chat screens have it, with its socket
+ * open and its session started; `onExport` is offered the messages shown.
+ */
+export async function livePanel(
+  onExport?: (messages: ChatMessage[]) => void,
+): Promise<{ transport: ChatTransport; socket: BenchSocket; container: HTMLElement; options: ChatTransportOptions & { agentId: string }; done: () => void }> {
   const options = { chatServiceUrl: "http://127.0.0.1:1", apiKey: "bench", clientType: "desktop", agentId: `ag_bench_${benchAgent++}` };
   function LivePanel() {
     const chat = useChatTransport(options);
-    return <Panel messages={chat.messages} />;
+    return <Panel messages={chat.messages} onExport={onExport && (() => onExport(chat.messages))} />;
   }
   const { root, container, done } = mount();
   flushSync(() => root.render(<LivePanel />));
@@ -191,6 +202,23 @@ export async function livePanel(): Promise<{ transport: ChatTransport; socket: B
   while (!BenchSocket.latest || transport.getSnapshot().sessionId === null) await nextFrame();
   const socket = BenchSocket.latest;
   return { transport, socket, container, options, done: () => (transport.close(), done()) };
+}
+
+/**
+ * The window sync watching the conversation of `options`' agent, as every
+ * window of the app has it: its messages are cached and posted on the
+ * window-sync bus, which it opens. The result unmounts it and forgets the
+ * conversation.
+ */
+export function withWindowSync(options: ChatTransportOptions & { agentId: string }): () => void {
+  chatUiStore.upsertConversation({ kind: "agent", conversationId: `agent:${options.agentId}`, agentId: options.agentId, agentName: "Bench" });
+  function Sync() {
+    usePopoutSync({ agentConnection: options });
+    return null;
+  }
+  const sync = mount();
+  flushSync(() => sync.root.render(<Sync />));
+  return () => (sync.done(), chatUiStore.reset());
 }
 
 /** A panel on a live transport; `frames` arrive at once, and the result is the time until `marker` shows. */

@@ -10,10 +10,14 @@ const only = process.argv[2];
 const results = only === undefined ? await runBenchInChromium(join(here, "streaming.tsx")) : null;
 // In a page of its own: its first code block must find the highlighter not loaded yet.
 const formatting = await runBenchInChromium(join(here, "formatting.tsx"), { only });
+// In a page of its own with the window sync, as every window of the app has it.
+const sessionCases = ["opened", "searched", "exported"].map((what) => `long session ${what}`);
+const longSessions = only === undefined || sessionCases.some((name) => name.includes(only)) ? await runBenchInChromium(join(here, "longSessions.tsx")) : null;
 
 const ms = (n) => `${n.toFixed(3)} ms`;
 if (results !== null) printStreaming(results);
 printFormatting(formatting);
+if (longSessions !== null) printLongSessions(longSessions);
 
 function printStreaming(results) {
 const { perDelta, burst, codeBlock, sync, hostile, huge, long } = results;
@@ -50,10 +54,18 @@ function printFormatting(formatting) {
     console.log(`${name}: ${what}; ${shown(figures)}`);
   }
   if (formatting.sessions !== undefined) console.log(`10,000 sessions listed: longest main-thread task ${task(formatting.sessions)}; target within 200 ms`);
-  if (formatting.sessionOpened !== undefined) {
-    console.log(`a session of 50,000 messages opened: longest main-thread task ${task(formatting.sessionOpened)}; target within 200 ms`);
-  }
   if (formatting.newReply !== undefined) {
     console.log(`a new reply in a session of 10 messages: longest main-thread task ${task(formatting.newReply[10])}; of 50,000 messages: ${task(formatting.newReply[50000])}; target within 200 ms`);
+  }
+}
+
+function printLongSessions(sessions) {
+  const task = (n) => `${n.toFixed(0).padStart(4)} ms`;
+  for (const [count, figures] of Object.entries(sessions)) {
+    const size = Number(count).toLocaleString("en");
+    const file = `${(figures.exportedBytes / 1e6).toFixed(1)} MB`;
+    console.log(
+      `long session of ${size.padStart(6)} messages, window sync on: longest main-thread task opened ${task(figures.opened)}, searched ${task(figures.searched)}, exported ${task(figures.exported)} (${file}); target within 200 ms each`,
+    );
   }
 }

@@ -175,7 +175,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
         suggestions={session.suggestions}
         onSuggestionSelect={onSuggestionSelect}
         showSuggestionIcons={false}
-        onExport={() => exportChatMarkdown(session.messages, agentName)}
+        onExport={() => void exportChatMarkdown(session.messages, agentName)}
         onStartCall={call.onStartCall}
         header={header}
         sidebar={sidebar}

@@ -178,22 +178,72 @@ describe("a long conversation while it changes", () => {
   });
 });
 
+/** Questions and answers half a minute apart, up to now; `contentOf` writes message `i`. */
+const longConversation = (count: number, contentOf: (i: number) => string): ChatMessage[] =>
+  Array.from({ length: count }, (_, i) => ({
+    id: `l${i}`,
+    role: i % 2 === 0 ? "user" : "assistant",
+    content: contentOf(i),
+    timestamp: NOW - (count - i) * 30_000,
+  }));
+
+/** The most messages a timeline was built of since the count was last cleared. */
+const mostBuilt = () => Math.max(...vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length));
+
 describe("a conversation of 50,000 messages", () => {
   it("opens with the rows of its last messages built and shown, the earlier ones standing as space until the reader comes near", () => {
     const count = 50_000;
-    const start = NOW - count * 30_000;
-    const messages = Array.from({ length: count }, (_, i) => ({
-      id: `l${i}`,
-      role: i % 2 === 0 ? ("user" as const) : ("assistant" as const),
-      content: `Line ${i}`,
-      timestamp: start + i * 30_000,
-    }));
+    const messages = longConversation(count, (i) => `Line ${i}`);
     vi.mocked(buildTimeline).mockClear();
     render(<MessageList messages={messages} isStreaming={false} />);
-    const built = vi.mocked(buildTimeline).mock.calls.map(([given]) => given.length);
-    expect(Math.max(...built)).toBeLessThanOrEqual(BUILT_MESSAGES);
+    expect(mostBuilt()).toBeLessThanOrEqual(BUILT_MESSAGES);
     expect(screen.getByText(`Line ${count - 1}`)).toBeInTheDocument();
     expect(screen.getAllByTestId("chat-message").length).toBeLessThan(200);
+  });
+});
+
+describe("a search in a long conversation", () => {
+  // The questions alone are one speaker's messages a minute apart: one group.
+  const count = 6_000;
+  const messages = longConversation(count, (i) => (i % 2 === 0 ? `Question ${i}` : `Answer ${i}`));
+
+  it("that keeps thousands of one speaker's messages shows the rows near the end, and clearing it builds the last messages again", () => {
+    const { rerender } = render(<MessageList messages={messages} isStreaming={false} searchQuery="question" />);
+    expect(screen.getByText(`Question ${count - 2}`)).toBeInTheDocument();
+    expect(screen.getAllByTestId("chat-message").length).toBeLessThan(200);
+
+    vi.mocked(buildTimeline).mockClear();
+    rerender(<MessageList messages={messages} isStreaming={false} />);
+    expect(screen.getByText(`Answer ${count - 1}`)).toBeInTheDocument();
+    expect(mostBuilt()).toBeLessThanOrEqual(BUILT_MESSAGES);
+  });
+});
+
+describe("a group of one speaker's messages longer than a row", () => {
+  it("looks as one group: one day separator before it, its bubbles after the first grouped and a group's gap only around it", () => {
+    const midnight = new Date(NOW);
+    midnight.setHours(0, 0, 0, 0);
+    // Twenty messages a minute apart over midnight, between two replies.
+    const run = Array.from({ length: 20 }, (_, i) => message(`m${i + 1}`, "user", `part ${i}`, { timestamp: midnight.getTime() - 600_000 + i * 60_000 }));
+    const messages = [
+      message("m0", "assistant", "before", { timestamp: midnight.getTime() - 3_600_000 }),
+      ...run,
+      message("m21", "assistant", "after", { timestamp: midnight.getTime() + 3_600_000 }),
+    ];
+    const { container } = render(<MessageList messages={messages} isStreaming={false} />);
+    const bubbles = screen.getAllByTestId("chat-message");
+    expect(bubbles.map((b) => b.textContent)).toEqual(messages.map((m) => m.content));
+    const tight = (bubble: HTMLElement) => (bubble.firstElementChild as HTMLElement).style.borderTopRightRadius !== "";
+    expect(bubbles.slice(1, -1).map(tight)).toEqual(run.map((_, i) => i > 0));
+    // The day of a group is its last message's: one separator for the day before, one before the group, none inside it.
+    const order = Array.from(container.querySelectorAll('[role="separator"], [data-testid="chat-message"]'), (e) =>
+      e.getAttribute("role") === "separator" ? "|" : e.textContent,
+    );
+    expect(order).toEqual(["|", "before", "|", ...run.map((m) => m.content), "after"]);
+    // A gap between groups stands above a group only, not between the bubbles of one.
+    const rowOf = (bubble: HTMLElement) => bubble.closest("[data-group-key] > *")!;
+    const gapped = bubbles.filter((bubble) => rowOf(bubble).classList.contains("mt-3"));
+    expect(gapped.map((b) => b.textContent)).toEqual(["after"]);
   });
 });
 

@@ -11,7 +11,16 @@ import { MessageBoundary } from "./MessageBoundary";
 import { MessageBubble } from "./MessageBubble";
 import { groupRange, isRendered, sameRange, type GroupRange, type Viewport } from "./listWindow";
 import { regroupRows, type GroupedRows } from "./rowGroups";
-import { filterMessages, localDayKey, rowStartAtOrBefore, timelineItemKey, type TimelineItem } from "./timeline";
+import {
+  continuesGroup,
+  filterMessages,
+  localDayKey,
+  rowStartAtOrBefore,
+  timelineItemKey,
+  timelineRows,
+  type TimelineItem,
+  type TimelineRows,
+} from "./timeline";
 import { useTimeline } from "./useTimeline";
 
 /** Closer to the bottom than this counts as being at the bottom. */
@@ -47,6 +56,8 @@ interface RowProps {
   item: TimelineItem;
   separator: boolean;
   spaced: boolean;
+  /** The row shows more of the group of the row before it. */
+  continues: boolean;
   chainedWithPrevious: boolean;
   chainedWithNext: boolean;
   expanded: boolean;
@@ -57,8 +68,9 @@ interface RowProps {
 
 // Memoised so that rows the last delta did not touch skip rendering: the
 // timeline keeps their items' identity.
-const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdownComponents, onResendMessage, ...activityProps }: RowProps) {
-  const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : "mt-3";
+const TimelineRow = memo(function TimelineRow({ item, separator, spaced, continues, markdownComponents, onResendMessage, ...activityProps }: RowProps) {
+  // A row that continues a group stands as far below the one before as the group's bubbles stand apart.
+  const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : continues ? "mt-0.5" : "mt-3";
   return (
     <>
       {separator && <DaySeparator ts={item.ts} />}
@@ -74,7 +86,7 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdow
                 <MessageBubble
                   message={message}
                   markdownComponents={markdownComponents}
-                  groupedWithPrevious={i > 0}
+                  groupedWithPrevious={i > 0 || continues}
                   onResend={onResendMessage}
                 />
               </MessageBoundary>
@@ -102,16 +114,23 @@ interface Built {
   from: number;
 }
 
+/** Whether `next` is `previous` with messages added at its end or its last one changed (as a reply streams). */
+function grownAtEnd(previous: readonly ChatMessage[], next: readonly ChatMessage[]): boolean {
+  const last = previous.length - 1;
+  return last < next.length && previous[0] === next[0] && (last < 0 || previous[last].id === next[last].id);
+}
+
 /**
  * Where the built rows of `messages` start when `reach` of its last messages
  * are wanted: never later than before for the same conversation grown at its
- * end, so a new message does not take rows away from above the reader.
+ * end, so a new message does not take rows away from above the reader. Any
+ * other list (a search typed or cleared) starts afresh: the place before is
+ * one in another list.
  */
 function builtFrom(messages: readonly ChatMessage[], reach: number, plain: boolean, previous: Built | null): number {
   if (!plain || messages.length <= reach) return 0;
   const from = rowStartAtOrBefore(messages, messages.length - reach);
-  const grown = previous !== null && previous.messages.length <= messages.length && previous.messages[0] === messages[0];
-  return grown ? Math.min(previous.from, from) : from;
+  return previous !== null && grownAtEnd(previous.messages, messages) ? Math.min(previous.from, from) : from;
 }
 
 interface GroupProps {
@@ -154,12 +173,14 @@ const TimelineGroup = memo(function TimelineGroup({ items, groupKey, dayBefore, 
         const day = localDayKey(item.ts);
         const previousDay = previous ? localDayKey(previous.ts) : dayBefore;
         const entryId = item.type === "activity" ? item.entry.id : null;
+        const continues = continuesGroup(item);
         return (
           <TimelineRow
             key={timelineItemKey(item)}
             item={item}
-            separator={previousDay !== day}
+            separator={!continues && previousDay !== day}
             spaced={i > 0 || dayBefore !== null}
+            continues={continues}
             chainedWithPrevious={isTool(item) && (previous ? isTool(previous) : toolBefore)}
             chainedWithNext={isTool(item) && (i + 1 < items.length ? isTool(items[i + 1]) : toolAfter)}
             expanded={entryId !== null ? (expansion[entryId] ?? allExpanded) : false}
@@ -208,9 +229,11 @@ export function MessageList({
   const unbuiltPx = from * GUESSED_ROW_PX;
   const dayBeforeBuilt = from > 0 ? localDayKey(shownMessages[from - 1].timestamp) : null;
   const timeline = useTimeline(builtMessages, shownActivity, shownTakeovers);
+  const rows = useRef<TimelineRows | null>(null);
   const grouped = useRef<GroupedRows<TimelineItem> | null>(null);
   const groups = useMemo(() => {
-    grouped.current = regroupRows(grouped.current, timeline, timelineItemKey);
+    rows.current = timelineRows(rows.current, timeline);
+    grouped.current = regroupRows(grouped.current, rows.current.rows, timelineItemKey);
     return grouped.current.groups;
   }, [timeline]);
 

@@ -2,8 +2,12 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
+import { buffer } from "node:stream/consumers";
+
 import { axeViolations, framesDrawn, platformControl, scrollSettled, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
+import type { ChatMessage } from "../types";
+import { chatMarkdown } from "./exportChatMarkdown";
 
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
@@ -308,6 +312,29 @@ describe("a conversation that survives bad input", () => {
       await page.getByRole("searchbox", { name: "Search messages" }).or(page.getByRole("textbox", { name: "Search messages" })).fill("Line 7 of");
       await expect.poll(() => message(7).isVisible()).toBe(true);
       expect(await page.getByTestId("chat-message").count()).toBe(1);
+    });
+  });
+});
+
+describe("the export", () => {
+  it("downloads a long conversation, written over several tasks, as the bytes of its whole text", async () => {
+    const now = Date.now();
+    const paragraph = "Déjà vu: the step is read, checked 👋 and stored before anything else happens. ".repeat(8);
+    const messages: ChatMessage[] = Array.from({ length: 2_400 }, (_, i) => ({
+      id: `x${i}`,
+      role: i % 2 === 0 ? "user" : "assistant",
+      content: `Message ${i}. ${paragraph}`,
+      timestamp: now - (2_400 - i) * 60_000,
+    }));
+    await seedPastSession("ses_export", messages);
+    await web.withPage({}, async (page) => {
+      await openChat(page);
+      await page.locator("[data-testid=chat-message]", { hasText: "Message 2399." }).waitFor();
+      const agentName = (await page.getByRole("heading", { level: 2 }).first().textContent()) ?? "";
+      const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Export conversation as markdown" }).click()]);
+      expect(download.suggestedFilename()).toMatch(new RegExp(`^chat-${agentName.toLowerCase().replace(/\s+/g, "-")}-\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d\\.md$`));
+      const file = await buffer(await download.createReadStream());
+      expect(file.equals(Buffer.from(chatMarkdown(messages, agentName), "utf8"))).toBe(true);
     });
   });
 });

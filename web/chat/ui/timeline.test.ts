@@ -2,7 +2,16 @@
 import { describe, expect, it } from "vitest";
 
 import type { ActivityEntry, BrowserTakeover, ChatMessage } from "../types";
-import { buildTimeline, dayLabel, keepUnchangedItems, rowStartAtOrBefore } from "./timeline";
+import {
+  buildTimeline,
+  continuesGroup,
+  dayLabel,
+  filterMessages,
+  keepUnchangedItems,
+  ROW_MESSAGES,
+  rowStartAtOrBefore,
+  timelineRows,
+} from "./timeline";
 import { extendTimeline, prependTimeline } from "./useTimeline";
 
 const T0 = Date.UTC(2026, 5, 1, 12, 0, 0);
@@ -120,6 +129,74 @@ describe("keepUnchangedItems", () => {
     const after = keepUnchangedItems(before, rebuilt);
     expect(after).toEqual(rebuilt);
     expect(after.map((item, i) => item === before[i])).toEqual([true, false, false, true, false]);
+  });
+});
+
+describe("the rows a long group is shown in", () => {
+  const run = (count: number, from = 0) => Array.from({ length: count }, (_, i) => msg("user", from + i * 60));
+
+  it("leaves a list of groups of a row's size as it is", () => {
+    const items = buildTimeline([...run(ROW_MESSAGES), msg("assistant", 1_000), ...run(2, 2_000)]);
+    expect(timelineRows(null, items).rows).toBe(items);
+  });
+
+  it("shows a longer group a message a row, each continuing the row before, the first at the group's time", () => {
+    const group = run(ROW_MESSAGES + 1);
+    const items = buildTimeline([msg("assistant", -500), ...group, msg("assistant", 5_000)]);
+    const { rows } = timelineRows(null, items);
+    expect(rows[0]).toBe(items[0]);
+    expect(rows.at(-1)).toBe(items[2]);
+    const parts = rows.slice(1, -1);
+    expect(parts.map((row) => row.type === "messages" && row.messages)).toEqual(group.map((m) => [m]));
+    expect(parts.map((row) => row.ts)).toEqual([items[1].ts, ...group.slice(1).map((m) => m.timestamp)]);
+    expect(rows.map(continuesGroup)).toEqual([false, false, ...group.slice(1).map(() => true), false]);
+  });
+
+  it("keeps the rows of a long group that did not change as it grows, and makes new ones for what did", () => {
+    const group = run(ROW_MESSAGES * 2);
+    const first = timelineRows(null, buildTimeline(group));
+    const last = group.at(-1)!;
+    const grown = [...group.slice(0, -1), { ...last, content: "more" }, msg("user", group.length * 60)];
+    const next = timelineRows(first, buildTimeline(grown));
+    expect(next.rows.map((row, i) => row === first.rows[i])).toEqual([
+      false, // the group's time moved on with it
+      ...group.slice(1, -1).map(() => true),
+      false, // its content changed
+      false, // new
+    ]);
+    expect(next.rows.map(continuesGroup)).toEqual(grown.map((_, i) => i > 0));
+  });
+});
+
+describe("the search", () => {
+  const said = (...contents: string[]) => contents.map((content, i) => msg(i % 2 === 0 ? "user" : "assistant", i, content));
+  // As it has always matched: the content and the query lower-cased, nothing else folded.
+  const asBefore = (messages: ChatMessage[], query: string) => messages.filter((m) => m.content.toLowerCase().includes(query.toLowerCase()));
+  const messages = said("Hello World", "hello there", "Déjà VU", "deja vu", "STRASSE", "Straße", "İstanbul", "ıi", "x");
+
+  it.each([
+    ["any case of the query", "HELLO"],
+    ["any case of the content", "world"],
+    ["accented letters in either case", "DÉJÀ"],
+    ["an unaccented query does not find accented words", "deja"],
+    ["ß stays ß", "ss"],
+    ["a letter lower-cased into two", "i̇stanbul"],
+    ["the dotless i stays itself", "ı"],
+    ["nothing matching", "zebra"],
+  ])("finds what it found before: %s", (_name, query) => {
+    expect(filterMessages(messages, query)).toEqual(asBefore(messages, query));
+  });
+
+  it("shows every message for an empty query, and follows a list that changed and queries that came back", () => {
+    expect(filterMessages(messages, "")).toBe(messages);
+    expect(filterMessages(messages, undefined)).toBe(messages);
+    expect(filterMessages(messages, "vu")).toHaveLength(2);
+    expect(filterMessages(messages, "hello")).toHaveLength(2);
+    expect(filterMessages(messages, "vu")).toHaveLength(2);
+    // A message whose content changed (a reply that grew) is a new message with the same id.
+    const edited = messages.map((m) => (m.content === "x" ? { ...m, content: "x and vu" } : m));
+    expect(filterMessages(edited, "vu").map((m) => m.content)).toEqual(["Déjà VU", "deja vu", "x and vu"]);
+    expect(filterMessages(messages, "vu").map((m) => m.content)).toEqual(["Déjà VU", "deja vu"]);
   });
 });
 

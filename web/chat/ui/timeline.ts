@@ -106,6 +106,66 @@ export function keepUnchangedItems(previous: readonly TimelineItem[], next: Time
   });
 }
 
+/** Messages a group may show in one row; a longer group shows a row per message. */
+export const ROW_MESSAGES = 8;
+
+// The rows that continue the group of the row before them.
+const continuations = new WeakSet<TimelineItem>();
+
+/**
+ * Whether the row shows more of the group of the row before it: drawn as
+ * that group goes on, with no day separator and no space between groups,
+ * its first bubble grouped with the one before.
+ */
+export function continuesGroup(item: TimelineItem): boolean {
+  return continuations.has(item);
+}
+
+export interface TimelineRows {
+  rows: TimelineItem[];
+  /** The rows made of longer groups, by key: handed to the next call, which keeps those that did not change. */
+  parts: ReadonlyMap<string, TimelineItem>;
+}
+
+const NO_PARTS: ReadonlyMap<string, TimelineItem> = new Map();
+const isLongGroup = (item: TimelineItem) => item.type === "messages" && item.messages.length > ROW_MESSAGES;
+
+/**
+ * The rows the list renders of `items`: each item, but a group of more than
+ * `ROW_MESSAGES` messages as a row per message, so that the list builds and
+ * lays out the rows near the viewport and not every message of a group of
+ * thousands (one speaker's messages a minute apart, or a search that keeps
+ * one speaker's). A row's time is its message's; the first keeps the group's,
+ * so the group's day separator stands as before.
+ */
+export function timelineRows(previous: TimelineRows | null, items: TimelineItem[]): TimelineRows {
+  if (!items.some(isLongGroup)) return { rows: items, parts: NO_PARTS };
+  const before = previous?.parts ?? NO_PARTS;
+  const rows: TimelineItem[] = [];
+  const parts = new Map<string, TimelineItem>();
+  for (const item of items) {
+    if (item.type !== "messages" || !isLongGroup(item)) {
+      rows.push(item);
+      continue;
+    }
+    item.messages.forEach((message, i) => {
+      const ts = i === 0 ? item.ts : message.timestamp;
+      const key = `m:${message.id}`;
+      const kept = before.get(key);
+      let row: TimelineItem;
+      if (kept?.type === "messages" && kept.messages[0] === message && kept.ts === ts && continuations.has(kept) === i > 0) {
+        row = kept;
+      } else {
+        row = { type: "messages", role: item.role, messages: [message], ts };
+        if (i > 0) continuations.add(row);
+      }
+      parts.set(key, row);
+      rows.push(row);
+    });
+  }
+  return { rows, parts };
+}
+
 function isSorted(list: Keyed[]): boolean {
   for (let i = 1; i < list.length; i++) if (list[i].ts < list[i - 1].ts) return false;
   return true;
@@ -130,9 +190,30 @@ export function dayLabel(ts: number, now: number = Date.now(), locale?: string):
   return day.toLocaleDateString(locale, options);
 }
 
+// A message is never changed in place, so its content lower-cased once
+// serves every later query: a search of a long conversation then reads its
+// messages instead of lower-casing each of them again on every keystroke.
+const lowerCased = new WeakMap<ChatMessage, string>();
+
+function lowerCaseOf(message: ChatMessage): string {
+  let text = lowerCased.get(message);
+  if (text === undefined) {
+    text = message.content.toLowerCase();
+    lowerCased.set(message, text);
+  }
+  return text;
+}
+
+/** The last search of each list: the panel counts the messages the list then shows. */
+const lastSearch = new WeakMap<readonly ChatMessage[], { query: string; found: readonly ChatMessage[] }>();
+
 /** Messages whose content holds the query, case-insensitively; all of them for an empty query. */
 export function filterMessages(messages: readonly ChatMessage[], query: string | undefined): readonly ChatMessage[] {
   if (!query) return messages;
+  const last = lastSearch.get(messages);
+  if (last?.query === query) return last.found;
   const needle = query.toLowerCase();
-  return messages.filter((m) => m.content.toLowerCase().includes(needle));
+  const found = messages.filter((m) => lowerCaseOf(m).includes(needle));
+  lastSearch.set(messages, { query, found });
+  return found;
 }
