@@ -1,9 +1,10 @@
 import type { ComponentType } from "react";
-import { Navigate, Route, Routes, useLocation } from "react-router";
+import { Route, Routes, useLocation } from "react-router";
 import type { AgentPageState } from "../agents";
 import { path, ZelmApiProvider } from "../api";
 import { currentWindowLabel } from "../native";
 import { OAuthCallbackPage, SignInPage } from "./accounts";
+import { Redirect } from "./guards/Redirect";
 import { RequireAuth } from "./guards/RequireAuth";
 import { ProtectedLayout } from "./layout/ProtectedLayout";
 import {
@@ -42,10 +43,11 @@ const AGENT_CHAT_LINK = "/agent/:id/chat";
 
 /** Deep links name the agent's chat; the agent's page is where it lives. */
 export function AgentChatRedirect() {
-  return <Navigate to={agentPage(useRouteParam(AGENT_CHAT_LINK, "id"))} replace />;
+  return <Redirect to={agentPage(useRouteParam(AGENT_CHAT_LINK, "id"))} />;
 }
 
 const CHAT_ROUTE = "/chat/:agentId";
+const CHAT_VIEW: AgentPageState = { view: "chat" };
 
 /**
  * The bare chat page belongs to the popout window. The main window has no
@@ -56,8 +58,7 @@ export function ChatRoute() {
   const agentId = useRouteParam(CHAT_ROUTE, "agentId");
   const { search } = useLocation();
   if (currentWindowLabel() === "main") {
-    const state: AgentPageState = { view: "chat" };
-    return <Navigate to={agentPage(agentId, search)} state={state} replace />;
+    return <Redirect to={agentPage(agentId, search)} state={CHAT_VIEW} />;
   }
   return (
     <RequireAuth>
@@ -101,7 +102,7 @@ export function AppRoutes() {
         <Route path="/account" element={<AccountPage />} />
         <Route path="/billing" element={<BillingPage />} />
         <Route path="/usage" element={<UsagePage />} />
-        <Route path="*" element={<Navigate to="/" replace />} />
+        <Route path="*" element={<Redirect to="/" />} />
       </Route>
     </Routes>
   );

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openSignedIn, useWebUi } from "../e2e";
+import { allowHeldRenders, holdRenders, openSignedIn, releaseRenders, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -120,6 +120,40 @@ describe("signed-in app shell in a browser", () => {
       await page.evaluate(() => (window as unknown as { releaseAuth: () => void }).releaseAuth());
       await page.getByRole("heading", { level: 1, name: "Settings" }).waitFor();
       expect(await path(page)).toBe("/settings");
+    });
+  });
+
+  it("the tray's Settings… heard while a rebuilt main window still shows its start address lands on Settings", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await allowHeldRenders(page);
+      await signIn(page);
+      // Marks each answer of the onboarding check once the page has read its body.
+      await page.addInitScript(() => {
+        const read = Response.prototype.text;
+        Response.prototype.text = async function (this: Response) {
+          const body = await read.call(this);
+          if (this.url.includes("/auth/onboarding/status")) document.documentElement.dataset.onboardingRead = "1";
+          return body;
+        };
+      });
+      platform.log.clear();
+      platform.faults.add({ fault: "hold", method: "GET", path: "/auth/onboarding/status" });
+      // The address the host opens a main window at: only the route table's catch-all sends it home.
+      await page.goto(web.origin + "/index.html");
+      await expect.poll(() => platform.log.entries.some((e) => e.path === "/auth/onboarding/status")).toBe(true);
+
+      // The click's page is pushed, and the router's move there waits; the last
+      // gate opens meanwhile, in a render of its own that still shows the start address.
+      await holdRenders(page);
+      await page.evaluate(() => window.__ZELM_FAKE_HOST__!.emit("tray-click", "settings"));
+      await waitForPath(page, "/settings");
+      expect(platform.release()).toBe(1);
+      await page.waitForFunction(() => document.documentElement.dataset.onboardingRead === "1");
+      await releaseRenders(page);
+
+      await page.getByRole("heading", { level: 1, name: "Settings" }).or(page.getByRole("heading", { level: 1, name: "Home" })).waitFor();
+      expect(await path(page)).toBe("/settings");
+      await page.getByRole("heading", { level: 1, name: "Settings" }).waitFor();
     });
   });
 

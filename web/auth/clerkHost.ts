@@ -11,10 +11,16 @@ interface InitializeAnswer {
   authorizationHeader: string | null;
 }
 
-export async function initClerk(): Promise<Clerk> {
+/**
+ * A client given up for a newer one (`signal` aborted) must leave the page to
+ * that one: its requests end and it never stores a header over the one the
+ * client in use keeps.
+ */
+export async function initClerk(signal: AbortSignal): Promise<Clerk> {
   const { publishableKey, authorizationHeader } = await invoke<InitializeAnswer>("plugin:clerk|initialize", {
     publishableKey: AUTH_PUBLISHABLE_KEY,
   });
+  signal.throwIfAborted();
   let header = authorizationHeader;
 
   const clerk = new Clerk(publishableKey);
@@ -25,10 +31,11 @@ export async function initClerk(): Promise<Clerk> {
     if (header) headers.set("authorization", header);
     request.headers = headers;
     request.credentials = "omit";
+    request.signal = signal;
   });
   clerk.__unstable__onAfterResponse(async (_request, response) => {
     const next = response?.headers.get("authorization");
-    if (next && next !== header) {
+    if (next && next !== header && !signal.aborted) {
       header = next;
       await invoke("plugin:clerk|set_client_authorization_header", { header: next });
     }
@@ -37,5 +44,6 @@ export async function initClerk(): Promise<Clerk> {
   // Offline, the SDK would otherwise give up on its service quietly and load
   // an empty client; failing lets the page say the service cannot be reached.
   await clerk.load({ standardBrowser: false, experimental: { rethrowOfflineNetworkErrors: true } });
+  signal.throwIfAborted();
   return clerk;
 }

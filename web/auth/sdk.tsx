@@ -46,10 +46,10 @@ export function AuthSdkProvider({ client, publishableKey, theme, children }: Aut
 }
 
 /** Inside the host: the SDK's browser client, loaded over the auth-session plugin. */
-export async function loadHostAuthClient(): Promise<HostAuthClient> {
+export async function loadHostAuthClient(signal: AbortSignal): Promise<HostAuthClient> {
   const { initClerk } = await import("./clerkHost");
   try {
-    const client = await initClerk();
+    const client = await initClerk(signal);
     return { client, publishableKey: client.publishableKey };
   } catch (error) {
     throw asAuthLoadFailure(error);

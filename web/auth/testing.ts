@@ -1,6 +1,6 @@
 // Unit-test helpers over the in-memory auth service (which vitest always uses).
 import { authStandIn, resetAuthStandIn } from "./memory/sdk";
-import { DEFAULT_SEED, STANDIN_STORAGE_KEY, STANDIN_UNREACHABLE_KEY, type AuthSeed } from "./memory/store";
+import { DEFAULT_SEED, STANDIN_STORAGE_KEY, STANDIN_UNANSWERED_KEY, STANDIN_UNREACHABLE_KEY, type AuthSeed } from "./memory/store";
 
 export { authStandIn, DEFAULT_SEED, type AuthSeed };
 
@@ -8,6 +8,7 @@ export { authStandIn, DEFAULT_SEED, type AuthSeed };
 export function resetAuth(seed: AuthSeed = DEFAULT_SEED): void {
   localStorage.removeItem(STANDIN_STORAGE_KEY);
   localStorage.removeItem(STANDIN_UNREACHABLE_KEY);
+  localStorage.removeItem(STANDIN_UNANSWERED_KEY);
   window.__ZELM_AUTH_SEED__ = seed;
   resetAuthStandIn();
 }

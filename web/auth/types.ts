@@ -111,7 +111,8 @@ export interface HostAuthClient {
 /** What both the real SDK binding and the in-memory stand-in export. */
 export interface AuthSdk {
   AuthSdkProvider: ComponentType<AuthSdkProviderProps>;
-  loadHostAuthClient: () => Promise<HostAuthClient>;
+  /** Inside the host; `signal` aborts when the caller gave the load up for a newer one, whose client is used instead. */
+  loadHostAuthClient: (signal: AbortSignal) => Promise<HostAuthClient>;
   useAuth: () => AuthState;
   useUser: () => { isLoaded: boolean; user: AuthUser | null };
   useAuthActions: () => AuthActions;

@@ -5,11 +5,14 @@ import { createHostAuthLoad } from "./hostAuthLoad";
 
 const CLIENT: HostAuthClient = { client: {}, publishableKey: "pk_test_host" };
 const TIMING = { answerWithinMs: 1_000, retryAfterMs: 5_000 };
+type Settle = { resolve: (c: HostAuthClient) => void; reject: (e: unknown) => void };
 
 /** A load whose attempts the test settles one by one. */
 function scriptedLoad() {
-  const attempts: { resolve: (c: HostAuthClient) => void; reject: (e: unknown) => void }[] = [];
-  const load = vi.fn(() => new Promise<HostAuthClient>((resolve, reject) => attempts.push({ resolve, reject })));
+  const attempts: { resolve: (c: HostAuthClient) => void; reject: (e: unknown) => void; signal: AbortSignal }[] = [];
+  const load = vi.fn(
+    (signal: AbortSignal) => new Promise<HostAuthClient>((resolve, reject) => attempts.push({ resolve, reject, signal })),
+  );
   return { load, attempts, last: () => attempts[attempts.length - 1] };
 }
 
@@ -54,25 +57,63 @@ describe("loading the auth client inside the host", () => {
     expect(load).toHaveBeenCalledTimes(4);
   });
 
-  it("an attempt unanswered past the limit counts as out of reach, Retry waits for it, and its late answer is taken", async () => {
+  it("an attempt unanswered past its limit is given up: Retry, the online event and the timed retry each start another, and only the newest answer counts", async () => {
     const { load, attempts } = scriptedLoad();
     const hostLoad = createHostAuthLoad(load, TIMING);
     hostLoad.retry();
+    // Within its limit the attempt is waited for.
+    hostLoad.retry();
+    window.dispatchEvent(new Event("online"));
     await vi.advanceTimersByTimeAsync(TIMING.answerWithinMs - 1);
+    expect(load).toHaveBeenCalledTimes(1);
     expect(hostLoad.getSnapshot().status).toBe("loading");
     await vi.advanceTimersByTimeAsync(1);
     expect(hostLoad.getSnapshot()).toEqual({ status: "unreachable", retrying: false });
 
     hostLoad.retry();
-    window.dispatchEvent(new Event("online"));
-    expect(load).toHaveBeenCalledTimes(1);
+    expect(load).toHaveBeenCalledTimes(2);
+    expect(attempts[0].signal.aborted).toBe(true);
     expect(hostLoad.getSnapshot()).toEqual({ status: "unreachable", retrying: true });
+    // The attempt given up answers late, once a newer one runs: not used.
+    attempts[0].resolve({ client: "late", publishableKey: "pk_test_late" });
     await vi.advanceTimersByTimeAsync(TIMING.answerWithinMs);
     expect(hostLoad.getSnapshot()).toEqual({ status: "unreachable", retrying: false });
 
-    attempts[0].resolve(CLIENT);
+    window.dispatchEvent(new Event("online"));
+    expect(load).toHaveBeenCalledTimes(3);
+    expect(attempts[1].signal.aborted).toBe(true);
+    await vi.advanceTimersByTimeAsync(TIMING.answerWithinMs + TIMING.retryAfterMs - 1);
+    expect(load).toHaveBeenCalledTimes(3);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(load).toHaveBeenCalledTimes(4);
+
+    attempts[3].resolve(CLIENT);
+    attempts[1].reject(new Error("aborted"));
+    attempts[2].resolve({ client: "late", publishableKey: "pk_test_late" });
     await vi.advanceTimersByTimeAsync(0);
     expect(hostLoad.getSnapshot()).toEqual({ status: "ready", client: CLIENT });
+    expect(attempts[3].signal.aborted).toBe(false);
+  });
+
+  it.each([
+    ["its client is used", (settle: Settle) => settle.resolve(CLIENT), { status: "ready", client: CLIENT }, 1],
+    [
+      "its failure for want of the service puts the timed retry off by nothing",
+      (settle: Settle) => settle.reject(new AuthServiceUnreachable()),
+      { status: "unreachable", retrying: true },
+      2,
+    ],
+    ["any other failure ends the load as failed", (settle: Settle) => settle.reject("store unavailable"), { status: "failed" }, 1],
+  ])("the late answer of an attempt given up while no newer one started: %s", async (_, settle, after, attemptsMade) => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { load, attempts } = scriptedLoad();
+    const hostLoad = createHostAuthLoad(load, TIMING);
+    hostLoad.retry();
+    await vi.advanceTimersByTimeAsync(TIMING.answerWithinMs + TIMING.retryAfterMs - 1);
+    settle(attempts[0]);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(hostLoad.getSnapshot()).toEqual(after);
+    expect(load).toHaveBeenCalledTimes(attemptsMade);
   });
 
   it("any other failure ends the load as failed, and nothing tries again", async () => {

@@ -1,8 +1,9 @@
 // Loading the auth client inside the host, which needs the hosted auth
 // service. Out of reach, the load says so and tries again: when asked, when
 // the machine comes back online and every little while, so the page goes on
-// by itself once the service answers. Only one attempt runs at a time: the
-// SDK keeps one client per page.
+// by itself once the service answers. The SDK keeps one client per page, so
+// only the newest attempt counts: starting one aborts the one before, whose
+// answer is never used.
 import { AuthServiceUnreachable } from "../../auth/unreachable";
 import type { HostAuthClient } from "../../auth/types";
 
@@ -13,9 +14,14 @@ export type HostAuthLoadState =
   | { status: "ready"; client: HostAuthClient };
 
 export interface HostAuthLoadTiming {
-  /** An attempt still unanswered after this long counts as out of reach, though it goes on. */
+  /**
+   * An attempt still unanswered after this long is given up as out of reach
+   * (a service that takes the connection and never answers): the next
+   * attempt may start. Its late answer is still taken while no newer attempt
+   * has started.
+   */
   answerWithinMs: number;
-  /** After an attempt failed for want of the service, the next one starts this much later. */
+  /** After an attempt failed or was given up for want of the service, the next one starts this much later. */
   retryAfterMs: number;
 }
 
@@ -23,16 +29,25 @@ export interface HostAuthLoadTiming {
 // it keeps trying for over half a minute, too long to leave a bare spinner.
 export const HOST_AUTH_TIMING: HostAuthLoadTiming = { answerWithinMs: 10_000, retryAfterMs: 15_000 };
 
+/** Loads the client; `signal` aborts when a newer attempt replaces this one. */
+export type HostAuthLoader = (signal: AbortSignal) => Promise<HostAuthClient>;
+
 export interface HostAuthLoad {
   subscribe(listener: () => void): () => void;
   getSnapshot(): HostAuthLoadState;
-  /** Starts an attempt unless one runs or the load is over; the first call starts the load. */
+  /** Starts an attempt unless one runs within its limit or the load is over; the first call starts the load. */
   retry(): void;
 }
 
-export function createHostAuthLoad(load: () => Promise<HostAuthClient>, timing = HOST_AUTH_TIMING): HostAuthLoad {
+interface Attempt {
+  controller: AbortController;
+  /** Within its limit: no other attempt starts meanwhile. */
+  awaited: boolean;
+}
+
+export function createHostAuthLoad(load: HostAuthLoader, timing = HOST_AUTH_TIMING): HostAuthLoad {
   let state: HostAuthLoadState = { status: "loading" };
-  let attempt: Promise<HostAuthClient> | null = null;
+  let newest: Attempt | null = null;
   let answerLimit: ReturnType<typeof setTimeout> | undefined;
   let nextAttempt: ReturnType<typeof setTimeout> | undefined;
   let started = false;
@@ -48,32 +63,45 @@ export function createHostAuthLoad(load: () => Promise<HostAuthClient>, timing =
     clearTimeout(nextAttempt);
     window.removeEventListener("online", retry);
   };
+  const outOfReach = () => {
+    set({ status: "unreachable", retrying: false });
+    clearTimeout(nextAttempt);
+    nextAttempt = setTimeout(retry, timing.retryAfterMs);
+  };
 
   function retry(): void {
-    if (over()) return;
+    if (over() || newest?.awaited) return;
     if (!started) {
       started = true;
       window.addEventListener("online", retry);
     }
     clearTimeout(nextAttempt);
     if (state.status === "unreachable" && !state.retrying) set({ status: "unreachable", retrying: true });
+
+    newest?.controller.abort();
+    const attempt: Attempt = { controller: new AbortController(), awaited: true };
+    newest = attempt;
     clearTimeout(answerLimit);
-    answerLimit = setTimeout(() => set({ status: "unreachable", retrying: false }), timing.answerWithinMs);
-    if (attempt) return;
-    const current = load();
-    attempt = current;
-    current.then(
+    answerLimit = setTimeout(() => {
+      attempt.awaited = false;
+      outOfReach();
+    }, timing.answerWithinMs);
+
+    // Called at once; a loader that throws fails the attempt like one that rejects.
+    new Promise<HostAuthClient>((resolve) => resolve(load(attempt.controller.signal))).then(
       (client) => {
-        attempt = null;
+        if (newest !== attempt) return;
         stop();
         set({ status: "ready", client });
       },
       (error: unknown) => {
-        attempt = null;
+        if (newest !== attempt) return;
+        const awaited = attempt.awaited;
+        attempt.awaited = false;
         clearTimeout(answerLimit);
         if (error instanceof AuthServiceUnreachable) {
-          set({ status: "unreachable", retrying: false });
-          nextAttempt = setTimeout(retry, timing.retryAfterMs);
+          // Given up already: the screen says so and the next attempt is due.
+          if (awaited) outOfReach();
           return;
         }
         console.error("[AuthProvider] auth client failed to load:", error);

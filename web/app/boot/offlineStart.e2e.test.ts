@@ -1,11 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { axeFindings, openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
+import type { Page } from "playwright-core";
+import { advanceClockUntil, axeFindings, openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const web = useWebUi();
 usePlatformStandIn();
 
 // Kept by the in-memory auth service: while it exists, the service cannot be reached.
 const UNREACHABLE = "zelm-auth-standin:unreachable";
+// While it exists, a load of the service's client is taken and never answered.
+const UNANSWERED = "zelm-auth-standin:unanswered";
+
+const attemptsMade = (page: Page) => page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:clerk|initialize").length);
+const retryIdle = async (page: Page) => (await page.locator("button[aria-busy]").count()) === 0;
 
 describe("a start inside the host without the auth service", () => {
   it("says the service cannot be reached, offers Retry and goes on by itself once the machine is back online", async () => {
@@ -29,6 +35,33 @@ describe("a start inside the host without the auth service", () => {
       await page.context().setOffline(false);
       await page.getByRole("navigation", { name: "Main" }).waitFor();
       expect(await page.getByRole("heading", { name: "Can't reach the sign-in service" }).count()).toBe(0);
+      expect(errors).toEqual([]);
+    });
+  });
+
+  it("a service that never answers: the attempt is given up, Retry and the timed retry start new ones, and the app goes on once it answers", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      const errors: string[] = [];
+      page.on("pageerror", (e) => errors.push(e.message));
+      // The load's limits run on this clock, so the test moves past them without waiting them out.
+      await page.clock.install();
+      await openSignedIn(page, web.origin, "/", undefined, { [UNANSWERED]: "1" });
+      const unreachable = page.getByRole("heading", { name: "Can't reach the sign-in service" });
+      await advanceClockUntil(page, () => unreachable.isVisible());
+      expect(await attemptsMade(page)).toBe(1);
+
+      await page.getByRole("button", { name: "Retry" }).click();
+      await expect.poll(() => attemptsMade(page)).toBe(2);
+      expect(await retryIdle(page)).toBe(false);
+      await advanceClockUntil(page, () => retryIdle(page));
+      expect(await attemptsMade(page)).toBe(2);
+
+      // The service answers again; nobody presses Retry.
+      await page.evaluate((key) => localStorage.removeItem(key), UNANSWERED);
+      const app = page.getByRole("navigation", { name: "Main" });
+      await advanceClockUntil(page, () => app.isVisible());
+      expect(await attemptsMade(page)).toBe(3);
+      expect(await unreachable.count()).toBe(0);
       expect(errors).toEqual([]);
     });
   });

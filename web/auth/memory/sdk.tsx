@@ -48,9 +48,9 @@ export function AuthSdkProvider({ children }: AuthSdkProviderProps) {
   return <>{children}</>;
 }
 
-export async function loadHostAuthClient(): Promise<HostAuthClient> {
+export async function loadHostAuthClient(signal: AbortSignal): Promise<HostAuthClient> {
   const { initStandInClient } = await import("./hostClient");
-  return initStandInClient(authStandIn());
+  return initStandInClient(authStandIn(), signal);
 }
 
 export function useAuth(): AuthState {

@@ -44,6 +44,12 @@ export interface StandInState {
 export const STANDIN_STORAGE_KEY = "zelm-auth-standin";
 /** While this local storage entry exists, the stand-in cannot be reached, as the hosted service offline. */
 export const STANDIN_UNREACHABLE_KEY = "zelm-auth-standin:unreachable";
+/**
+ * While this local storage entry exists, a load of the stand-in's client is
+ * taken and never answered, as by a service behind a firewall that drops;
+ * a load started after it is gone answers.
+ */
+export const STANDIN_UNANSWERED_KEY = "zelm-auth-standin:unanswered";
 
 export const DEFAULT_SEED: AuthSeed = {
   users: [
