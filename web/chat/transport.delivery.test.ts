@@ -134,7 +134,7 @@ describe("messages sent while the socket is down", () => {
     expect(delivery(transport)).toEqual([["typed meanwhile", undefined]]);
     expect(socket.sent.filter((f) => f.type !== "req")).toEqual([
       { type: "control", action: "resume-session", sessionId: "ses_1" },
-      { type: "message", text: "typed meanwhile" },
+      { type: "message", text: "typed meanwhile", clientMessageId: expect.any(String) },
     ]);
   });
 });

@@ -2,6 +2,9 @@
 // service's frames into snapshots, sends the user's actions, answers requests
 // over the same socket and keeps itself connected.
 
+import { ulid } from "ulid";
+
+import type { WaitingConversation } from "./delivery";
 import { DeliveryTracker } from "./deliveryTracker";
 import type { ChatClientFrame, ChatMessageFrame, ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
@@ -31,9 +34,10 @@ export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
 export const RPC_TIMEOUT_MS = 30_000;
 /**
- * How long an attempt may take from opening the socket to the service's
- * session frame. A server that accepts the connection and never answers
- * would otherwise hold the chat at "connecting" for good.
+ * How long the service may take to name a session: from opening the socket,
+ * or from asking for a new session on it. A server that accepts the
+ * connection and never answers would otherwise hold the chat at
+ * "connecting", and the messages typed for that session waiting, for good.
  */
 export const CONNECT_TIMEOUT_MS = 15_000;
 export const DEFAULT_CLIENT_TYPE = "dashboard";
@@ -98,6 +102,7 @@ export class ChatTransport {
         isDisposed: () => this.disposed,
       },
       opts.sessionId ?? null,
+      RPC_TIMEOUT_MS,
     );
   }
 
@@ -160,7 +165,9 @@ export class ChatTransport {
     if (this.switchedAway) this.switchedAway.idless = false;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
-    const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
+    const frame: ChatMessageFrame = hasAttachments
+      ? { type: "message", text, attachments, clientMessageId: ulid() }
+      : { type: "message", text, clientMessageId: ulid() };
     const sent = this.delivery.submit({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
@@ -172,6 +179,16 @@ export class ChatTransport {
     if (!message) return;
     this.setState({ ...this.state, messages: this.state.messages.filter((m) => m !== message) });
     this.sendMessage(message.content, message.attachments);
+  }
+
+  /** Reads the history again for a message shown as not confirmed, and settles it by what the history holds. */
+  checkMessage(messageId: string): void {
+    if (!this.disposed) this.delivery.check(messageId);
+  }
+
+  /** Conversations left with messages still waiting to reach their session; a new list whenever that changes. */
+  get waitingConversations(): readonly WaitingConversation[] {
+    return this.delivery.waitingConversations;
   }
 
   switchMode(mode: string): void {
@@ -196,7 +213,8 @@ export class ChatTransport {
       toolActivity: null,
       historyEpoch: this.state.historyEpoch + 1,
     });
-    this.send({ type: "control", action: "new-session" });
+    // The service must name the new session within the limit of a connection attempt.
+    if (this.send({ type: "control", action: "new-session" }) && this.ws) this.awaitSession(this.ws);
   }
 
   cancel(): void {
@@ -338,9 +356,20 @@ export class ChatTransport {
     }
     this.ws = ws;
     this.attachSocketHandlers(ws);
+    this.awaitSession(ws);
+  }
+
+  /**
+   * A socket on which the service names no session in time counts as lost:
+   * what waits for that session says it was not sent or not confirmed, and
+   * the connection starts over.
+   */
+  private awaitSession(ws: WebSocket): void {
+    this.clearAttemptTimer();
     this.attemptTimer = setTimeout(() => {
       this.attemptTimer = null;
       if (this.ws !== ws) return;
+      this.delivery.sessionWaitedOut();
       this.dropSocket();
       this.connectionEnded(CLOSE_ABNORMAL, "", false);
     }, CONNECT_TIMEOUT_MS);
