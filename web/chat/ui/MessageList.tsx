@@ -32,6 +32,8 @@ export interface MessageListProps {
   searchQuery?: string;
   /** Sends a message that could not go once more. */
   onResendMessage?: (messageId: string) => void;
+  /** Reads the history again for a message shown as not confirmed. */
+  onCheckMessage?: (messageId: string) => void;
   activity?: ActivityEntry[];
   takeovers?: BrowserTakeover[];
   allExpanded?: boolean;
@@ -53,11 +55,20 @@ interface RowProps {
   onToggleEntry: (id: string) => void;
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
+  onCheckMessage?: (messageId: string) => void;
 }
 
 // Memoised so that rows the last delta did not touch skip rendering: the
 // timeline keeps their items' identity.
-const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdownComponents, onResendMessage, ...activityProps }: RowProps) {
+const TimelineRow = memo(function TimelineRow({
+  item,
+  separator,
+  spaced,
+  markdownComponents,
+  onResendMessage,
+  onCheckMessage,
+  ...activityProps
+}: RowProps) {
   const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : "mt-3";
   return (
     <>
@@ -76,6 +87,7 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, markdow
                   markdownComponents={markdownComponents}
                   groupedWithPrevious={i > 0}
                   onResend={onResendMessage}
+                  onCheck={onCheckMessage}
                 />
               </MessageBoundary>
             ))}
@@ -129,6 +141,7 @@ interface GroupProps {
   onToggleEntry: (id: string) => void;
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
+  onCheckMessage?: (messageId: string) => void;
 }
 
 // While a reply streams only the last group renders: the others are compared
@@ -188,6 +201,7 @@ export function MessageList({
   showSuggestionIcons = true,
   searchQuery,
   onResendMessage,
+  onCheckMessage,
   activity = NONE,
   takeovers = NONE,
   allExpanded = false,
@@ -429,6 +443,7 @@ export function MessageList({
             onToggleEntry={onToggleEntry}
             markdownComponents={markdownComponents}
             onResendMessage={onResendMessage}
+            onCheckMessage={onCheckMessage}
           />
         );
       })}
