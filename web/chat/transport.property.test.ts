@@ -147,40 +147,14 @@ class FakeChatService {
 
 type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead" | "lose" | "elsewhere" | "check";
 
-const action = fc.constantFrom<Action>(
-  "type",
-  "accept",
-  "deliver",
-  "deliver",
-  "deliver",
-  "drop",
-  "retry",
-  "focus",
-  "participant",
-  "failRead",
-  "lose",
-  "elsewhere",
-  "check",
-);
+/** What the connection, the service and the user's buttons do, in the proportions the runs draw them. */
+const EVENTS = ["accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "failRead", "lose", "elsewhere", "check"] as const;
+
+const action = fc.constantFrom<Action>("type", "participant", ...EVENTS);
 
 type ConversationAction = Exclude<Action, "participant"> | "switch";
 
-const conversationAction = fc.constantFrom<ConversationAction>(
-  "type",
-  "type",
-  "accept",
-  "deliver",
-  "deliver",
-  "deliver",
-  "drop",
-  "retry",
-  "focus",
-  "failRead",
-  "lose",
-  "elsewhere",
-  "check",
-  "switch",
-);
+const conversationAction = fc.constantFrom<ConversationAction>("type", "type", "switch", ...EVENTS);
 
 /** Presses Check again on every message shown as not confirmed. */
 function checkAgain(transport: ChatTransport): void {
