@@ -3,7 +3,7 @@
 // session's stored history tells which of them reached the service.
 
 import type { ChatMessageFrame } from "./frames";
-import type { ChatMessage } from "./types";
+import type { ChatMessage, ChatSessionSummary } from "./types";
 
 export interface SentMessage {
   messageId: string;
@@ -16,14 +16,23 @@ export interface DeliveryLedger {
   sessionId: string | null;
   /** Ids of the user messages the session's history held when it was last seen; null when unknown. */
   held: ReadonlySet<string> | null;
-  /** Sent since then, in order. */
+  /** Sent since then and not yet seen stored, in order. */
   sent: SentMessage[];
-  /** A connection some of them went out on has been lost since. */
-  inDoubt: boolean;
+  /**
+   * How many of `sent`, from the first, went out on a connection that has
+   * been lost since: those the history lacks must go again. The rest went
+   * out on the open connection and may still be on their way.
+   */
+  doubted: number;
+  /**
+   * The history could not settle the doubted ones in time: they show as not
+   * confirmed, and new messages go out meanwhile.
+   */
+  unsettled: boolean;
 }
 
 export function freshLedger(sessionId: string | null, held: ReadonlySet<string> | null = new Set()): DeliveryLedger {
-  return { sessionId, held, sent: [], inDoubt: false };
+  return { sessionId, held, sent: [], doubted: 0, unsettled: false };
 }
 
 /**
@@ -35,6 +44,28 @@ export interface ParkedConversation {
   ledger: DeliveryLedger;
   queued: SentMessage[];
   messages: ChatMessage[];
+}
+
+/** A conversation the user left with messages it still owes its session. */
+export interface WaitingConversation {
+  sessionId: string;
+  /** How many of its messages wait. */
+  count: number;
+  preview: string;
+  lastMessageAt: number;
+}
+
+/**
+ * The service lists a session once it stores a message, so a conversation
+ * left before any of its messages was stored would have no way back to it:
+ * those come first, the latest left first.
+ */
+export function listWithWaiting(sessions: ChatSessionSummary[], waiting: readonly WaitingConversation[]): ChatSessionSummary[] {
+  const listed = new Set(sessions.map((s) => s.sessionId));
+  const unlisted = waiting
+    .filter((w) => !listed.has(w.sessionId))
+    .map(({ sessionId, count, preview, lastMessageAt }) => ({ sessionId, messageCount: count, preview, lastMessageAt }));
+  return unlisted.length === 0 ? sessions : [...unlisted, ...sessions];
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
@@ -49,32 +80,66 @@ export function storedUserIds(history: unknown): Set<string> {
   return new Set(userEntries(history).flatMap((m) => (typeof m.id === "string" ? [m.id] : [])));
 }
 
+const clientIdOf = (entry: Record<string, unknown>): string | null =>
+  typeof entry.clientMessageId === "string" ? entry.clientMessageId : null;
+
 /**
- * How many of `sent` the history holds. The service keeps a message once, in
- * the order it arrived, and a connection loses only what followed what got
- * through, so what arrived is a leading part of `sent`, stored after the
- * `held` messages. Others may have written to the session meanwhile (another
- * window, other participants), so what is new in the history is searched for
- * the sent messages in order, passing over the rest. Null when the history
- * cannot tell: no history came, or messages were sent while the held ones
- * were unknown.
+ * The ids of the `sent` messages the history holds, each decided on its own.
+ * A service that keeps the id the client gave each message answers exactly:
+ * a stored message is this one only when it carries this one's id, so the
+ * same words from another window or another participant are not taken for
+ * it. Of a service that keeps none, the user messages stored since the
+ * `held` ones are matched by their words, in the order they went, passing
+ * over those of other participants (they name their sender) and those
+ * already shown as another writer's; the most of `sent` that can be matched
+ * that way count as arrived. Null when the history cannot tell: no history
+ * came, or messages were sent while the held ones were unknown.
  */
-export function countArrived(
+export function arrivedIds(
   history: unknown,
   held: ReadonlySet<string> | null,
   sent: readonly SentMessage[],
   shownIds: ReadonlySet<string>,
-): number | null {
+): Set<string> | null {
   if (!Array.isArray(history)) return null;
-  if (sent.length === 0) return 0;
-  if (held === null) return null;
-  let arrived = 0;
-  for (const m of userEntries(history)) {
-    if (arrived === sent.length) break;
-    if (typeof m.id !== "string" || held.has(m.id) || shownIds.has(m.id)) continue;
-    if (m.content === sent[arrived].frame.text) arrived += 1;
+  if (sent.length === 0) return new Set();
+  const entries = userEntries(history);
+  if (entries.some((m) => clientIdOf(m) !== null)) {
+    const stored = new Set(entries.flatMap((m) => (typeof m.senderId === "string" ? [] : [clientIdOf(m)])));
+    return new Set(sent.filter((m) => m.frame.clientMessageId !== undefined && stored.has(m.frame.clientMessageId)).map((m) => m.messageId));
   }
-  return arrived;
+  if (held === null) return null;
+  const fresh = entries.filter((m) => typeof m.id === "string" && !held.has(m.id) && !shownIds.has(m.id) && typeof m.senderId !== "string");
+  return matchInOrder(
+    sent,
+    fresh.map((m) => m.content),
+  );
+}
+
+/**
+ * The messages of `sent` whose texts, in order, make the longest run that
+ * `stored` holds in the same order: one the service lost leaves the ones
+ * after it matched, and the same words sent twice match two stored copies.
+ */
+function matchInOrder(sent: readonly SentMessage[], stored: readonly unknown[]): Set<string> {
+  // longest[i][j]: how many of sent[i..] match in stored[j..].
+  const longest = Array.from({ length: sent.length + 1 }, () => new Array<number>(stored.length + 1).fill(0));
+  for (let i = sent.length - 1; i >= 0; i--) {
+    for (let j = stored.length - 1; j >= 0; j--) {
+      longest[i][j] =
+        sent[i].frame.text === stored[j] ? longest[i + 1][j + 1] + 1 : Math.max(longest[i + 1][j], longest[i][j + 1]);
+    }
+  }
+  const matched = new Set<string>();
+  for (let i = 0, j = 0; i < sent.length && j < stored.length; ) {
+    if (sent[i].frame.text === stored[j] && longest[i][j] === longest[i + 1][j + 1] + 1) {
+      matched.add(sent[i].messageId);
+      i += 1;
+      j += 1;
+    } else if (longest[i + 1][j] >= longest[i][j + 1]) i += 1;
+    else j += 1;
+  }
+  return matched;
 }
 
 /** The sent messages that no reply follows on screen: the ones that look unanswered. */

@@ -9,6 +9,12 @@ export interface ChatMessageFrame {
   type: "message";
   text: string;
   attachments?: ChatAttachment[];
+  /**
+   * Drawn by the client for each message; a service that stores it with the
+   * message lets the client tell its own message from the same words
+   * written elsewhere.
+   */
+  clientMessageId?: string;
 }
 
 export type ChatControlFrame =

@@ -79,7 +79,7 @@ describe("useAgentChat", () => {
 
     act(() => result.current.sendMessage("   "));
     act(() => result.current.sendMessage("  hello  "));
-    expect(socket.sent).toEqual([{ type: "message", text: "hello" }]);
+    expect(socket.sent).toEqual([{ type: "message", text: "hello", clientMessageId: expect.any(String) }]);
     expect(result.current.messages.map((m) => m.content)).toEqual(["hello"]);
 
     socket.receive({ type: "message", messageId: "m1", text: "Hi" });

@@ -184,15 +184,6 @@ describe("a message is called not sent only when the history shows it missing", 
       stored: ["one"],
     },
     {
-      name: "the history read gets no answer in time and reads fine the next time",
-      run: async (chat: Connected) => {
-        await sendAndDropWhileHistoryIsSlow(chat, "one", "lose");
-        vi.advanceTimersByTime(30_000);
-        vi.advanceTimersByTime(2_000);
-      },
-      stored: ["one"],
-    },
-    {
       name: "another window wrote to the conversation between two messages",
       run: async (chat: Connected) => {
         chat.transport.sendMessage("one");
@@ -229,5 +220,114 @@ describe("a message is called not sent only when the history shows it missing", 
     sendAgainWhatFailed(transport);
     await letIoSettle();
     expect(await storedIn(firstSession)).toEqual(stored);
+  });
+});
+
+/** Presses Check again on every message shown as not confirmed. */
+function checkAgainWhatIsUnconfirmed(transport: ChatTransport): void {
+  for (const m of transport.getSnapshot().messages) if (m.delivery === "unconfirmed") transport.checkMessage(m.id);
+}
+
+describe("no message waits without end", { timeout: 30_000 }, () => {
+  it.each([
+    { name: "the history read keeps failing; the message had arrived", fate: "keep" as const, slow: false },
+    { name: "the history read keeps failing; the message was lost", fate: "lose" as const, slow: false },
+    { name: "the history read never answers; the message was lost", fate: "lose" as const, slow: true },
+  ])("$name: it is not confirmed after the limit, later ones go, and Check again settles it once", async ({ fate, slow }) => {
+    const chat = await connected();
+    const { transport, firstSession, reach } = chat;
+    await standIn.update(slow ? { stallMethods: ["sessions.get"] } : { failMethods: { "sessions.get": "Unavailable" } });
+    await sendAndDrop(chat, "one", fate);
+    await waitUntil(async () => (await historyReads()) === 1, "the first history read");
+    chat.transport.sendMessage("two");
+    expect(marks(transport.getSnapshot())).toEqual([
+      ["one", "pending"],
+      ["two", "pending"],
+    ]);
+
+    // Read again and again within the limit; then it says what is known, and what waited behind it goes.
+    for (let waited = 0; waited < 30_000; waited += 2_000) {
+      vi.advanceTimersByTime(2_000);
+      await letIoSettle();
+    }
+    await reach((s) => marks(s).length === 1, "the limit");
+    expect(marks(transport.getSnapshot())).toEqual([["one", "unconfirmed"]]);
+    expect(transport.getSnapshot().status).toBe("authenticated");
+    await waitUntil(async () => (await storedIn(firstSession)).includes("two"), "the message typed behind it");
+
+    await standIn.update({ stallMethods: [], failMethods: {} });
+    checkAgainWhatIsUnconfirmed(transport);
+    checkAgainWhatIsUnconfirmed(transport);
+    expect(marks(transport.getSnapshot())).toEqual([["one", "pending"]]);
+    await reach((s) => marks(s).length === 0, "the message settled");
+    await letIoSettle();
+    expect((await storedIn(firstSession)).sort()).toEqual(["one", "two"]);
+  });
+
+  it("a new conversation the service never names: its messages are not sent after the limit, and go once sent again", async () => {
+    const chat = await connected();
+    const { transport, reach } = chat;
+    await standIn.update({ withholdNewSession: true });
+    transport.newSession();
+    transport.sendMessage("into the new one");
+    expect(marks(transport.getSnapshot())).toEqual([["into the new one", "pending"]]);
+
+    vi.advanceTimersByTime(15_000);
+    expect(marks(transport.getSnapshot())).toEqual([["into the new one", "failed"]]);
+    // The connection starts over, and the service names a session on it.
+    await standIn.update({ withholdNewSession: false });
+    await reconnect(chat);
+    const named = transport.getSnapshot().sessionId!;
+    sendAgainWhatFailed(transport);
+    await reach((s) => marks(s).length === 0, "the message sent");
+    await waitUntil(async () => (await storedIn(named)).length === 1, "the message stored");
+    expect(await storedIn(named)).toEqual(["into the new one"]);
+  });
+});
+
+describe("a message is sent again only when the history lacks it", { timeout: 30_000 }, () => {
+  it("of several that went out together, the service lost the first and stored the rest: only the first goes again", async () => {
+    const chat = await connected();
+    const { transport, firstSession, reach } = chat;
+    transport.sendMessage("batch-0");
+    await waitUntil(async () => (await storedIn(firstSession)).length === 1, "the first message");
+    await standIn.drop();
+    await reach((s) => s.status === "disconnected", "the lost connection");
+    for (const text of ["1", "2", "3", "4", "5"]) transport.sendMessage(text);
+    // They go out together as the session comes back; the service loses the first of them and the connection.
+    await standIn.update({ dropOnMessage: ["lose"] });
+    vi.advanceTimersByTime(2_000);
+    await waitUntil(async () => (await storedIn(firstSession)).length === 5, "the rest stored");
+    await reconnect(chat);
+    await reach((s) => s.status === "authenticated" && marks(s).length === 0, "every message settled");
+    await letIoSettle();
+    expect(await storedIn(firstSession)).toEqual(["batch-0", "2", "3", "4", "5", "1"]);
+  });
+});
+
+describe("another writer's words are not this message", { timeout: 30_000 }, () => {
+  it.each([
+    { name: "another window of the same user", writer: "window", text: "yes" },
+    { name: "another participant", writer: "participant", text: "ok" },
+  ])("the same words from $name, stored while this message was lost, do not stand for it", async ({ writer, text }) => {
+    const chat = await connected();
+    const { transport, firstSession, reach } = chat;
+    await standIn.update({ stallMethods: ["sessions.get"] });
+    await sendAndDrop(chat, text, "lose");
+    await waitUntil(async () => (await historyReads()) === 1, "the history read");
+    // Stored as the service stores it: another window's client gave it an id of its own; a participant is named.
+    const from = writer === "window" ? { clientMessageId: "01OTHERWINDOW" } : { senderId: "user_bo", senderName: "Bo" };
+    const config = await standIn.config();
+    config.sessions.find((s) => s.sessionId === firstSession)!.messages.push({ id: "o2", role: "user", content: text, timestamp: 2, ...from });
+    await standIn.configure(config);
+    await standIn.update({ stallMethods: [] });
+    vi.advanceTimersByTime(30_000);
+    vi.advanceTimersByTime(2_000);
+    await letIoSettle();
+    checkAgainWhatIsUnconfirmed(transport);
+    await waitUntil(async () => (await storedIn(firstSession)).length === 2, "both writers' words stored");
+    await reach((s) => marks(s).length === 0, "the message settled");
+    await letIoSettle();
+    expect(await storedIn(firstSession)).toEqual([text, text]);
   });
 });

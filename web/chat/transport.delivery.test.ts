@@ -134,7 +134,7 @@ describe("messages sent while the socket is down", () => {
     expect(delivery(transport)).toEqual([["typed meanwhile", undefined]]);
     expect(socket.sent.filter((f) => f.type !== "req")).toEqual([
       { type: "control", action: "resume-session", sessionId: "ses_1" },
-      { type: "message", text: "typed meanwhile" },
+      { type: "message", text: "typed meanwhile", clientMessageId: expect.any(String) },
     ]);
   });
 });
@@ -213,6 +213,33 @@ describe("messages sent on a connection that is then lost", () => {
     third.answerLastRequest({ sessionId: "ses_1", messages: [] });
     expect(sentTexts(third)).toEqual(["typed offline"]);
     expect(delivery(transport)).toEqual([["typed offline", undefined]]);
+  });
+
+  it("a reconnect whose session is never named: after the attempt's limit, the message that went out is not confirmed and the one typed since is not sent", async () => {
+    const { transport, socket } = await connectedTransport();
+    transport.sendMessage("went out");
+    socket.closeFromService(1006);
+    await vi.advanceTimersByTimeAsync(2_000);
+    fake.latest().open();
+    transport.sendMessage("typed since");
+    expect(delivery(transport)).toEqual([
+      ["went out", "pending"],
+      ["typed since", "pending"],
+    ]);
+
+    await vi.advanceTimersByTimeAsync(15_000);
+    expect(delivery(transport)).toEqual([
+      ["went out", "unconfirmed"],
+      ["typed since", "failed"],
+    ]);
+    // The next session's history still settles the one that went out.
+    const next = await reconnected();
+    next.answerLastRequest({ sessionId: "ses_1", messages: [] });
+    expect(sentTexts(next)).toEqual(["went out"]);
+    expect(delivery(transport)).toEqual([
+      ["went out", undefined],
+      ["typed since", "failed"],
+    ]);
   });
 
   it("a message answered before the drop keeps looking sent, and the history settles it with the rest", async () => {

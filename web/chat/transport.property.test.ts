@@ -1,8 +1,10 @@
 // Random interleavings of typing, streamed replies, dropped connections,
-// failing history reads and reconnects against an in-memory chat service:
-// whatever happens, no message is shown twice, none the user typed or the
-// service finished goes missing, not even when a drop loses what the client
-// had just sent, and none the service stored is shown as not sent.
+// messages lost on the way, failing history reads, other writers and
+// reconnects against an in-memory chat service: whatever happens, no message
+// is shown twice, none the user typed or the service finished goes missing,
+// not even when a drop loses what the client had just sent, none is stored
+// twice or taken for another writer's same words, none the service stored is
+// shown as not sent, and none waits on a live connection past its limit.
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
@@ -11,9 +13,11 @@ import { ChatTransport } from "./transport";
 
 /**
  * Answers every user message with a reply streamed in parts, delivered one
- * frame at a time, and keeps the history of its two sessions, s1 and s2. It
- * reads what the client sent only when it is about to send something itself,
- * so a drop loses what came in on that connection since.
+ * frame at a time, and keeps the history of its two sessions, s1 and s2, with
+ * the id the client gave each message when `keepsClientIds`. It reads what
+ * the client sent only when it is about to send something itself, so a drop
+ * loses what came in on that connection since; a message lost on the way
+ * ends its connection once the frames read with it are handled.
  */
 class FakeChatService {
   received: string[] = [];
@@ -34,11 +38,14 @@ class FakeChatService {
   participants = new Set<string>();
   /** History reads still to be answered with an error. */
   failingReads = 0;
+  /** The next message frame is lost on the way, and its connection with it. */
+  loseNext = false;
   private read = new Map<FakeWebSocket, number>();
 
   constructor(
     private readonly sockets: FakeWebSocket[],
     private readonly withIds: boolean,
+    private readonly keepsClientIds = true,
   ) {}
 
   get current(): FakeWebSocket | undefined {
@@ -49,12 +56,15 @@ class FakeChatService {
   pump(): void {
     for (const socket of this.sockets) {
       let next = this.read.get(socket) ?? 0;
-      while (next < socket.sent.length) this.receive(socket, socket.sent[next++]);
+      let lost = false;
+      while (next < socket.sent.length) lost = this.receive(socket, socket.sent[next++]) || lost;
       this.read.set(socket, next);
+      if (lost && socket === this.current) this.drop();
     }
   }
 
-  private receive(socket: FakeWebSocket, frame: Record<string, unknown>): void {
+  /** Whether the frame was a message lost on the way. */
+  private receive(socket: FakeWebSocket, frame: Record<string, unknown>): boolean {
     if (frame.type === "req" && frame.method === "sessions.get") {
       const sessionId = String((frame.params as { sessionId?: string }).sessionId);
       const history = this.histories.get(sessionId);
@@ -66,11 +76,16 @@ class FakeChatService {
     if (frame.type === "control" && frame.action === "resume-session" && this.histories.has(String(frame.sessionId))) {
       this.sessionOf.set(socket, String(frame.sessionId));
     }
-    if (frame.type !== "message") return;
+    if (frame.type !== "message") return false;
+    if (this.loseNext) {
+      this.loseNext = false;
+      return true;
+    }
     const sessionId = this.sessionOf.get(socket) ?? "s1";
     this.received.push(String(frame.text));
     this.stored.get(sessionId)!.push(String(frame.text));
-    this.histories.get(sessionId)!.push({ id: `h${++this.stamp}`, role: "user", content: String(frame.text) });
+    const clientId = this.keepsClientIds ? { clientMessageId: frame.clientMessageId } : {};
+    this.histories.get(sessionId)!.push({ id: `h${++this.stamp}`, role: "user", content: String(frame.text), ...clientId });
     const id = `r${this.replies.length + 1}`;
     const text = `${id}: answer to ${frame.text}`;
     this.replies.push(text);
@@ -78,6 +93,7 @@ class FakeChatService {
     const cut = Math.ceil(text.length / 3);
     for (let i = 0; i < text.length; i += cut) this.queue.push({ type: "message", text: text.slice(i, i + cut), ...idField });
     this.queue.push({ type: "message", text, final: true, ...idField }, { type: "done", ...idField });
+    return false;
   }
 
   accept(): void {
@@ -115,27 +131,40 @@ class FakeChatService {
     const frame = { type: "user-message", messageId: id, text: `from ${id}`, senderId: "u2", senderName: "Ann" };
     socket.receive(frame, frame);
   }
+
+  /**
+   * Another writer stores the words the user typed last in the session
+   * unseen by this client: a second window of the same user (told apart only
+   * by the id its client gave) or another participant (who names himself).
+   */
+  sameWordsElsewhere(text: string | undefined, id: string): void {
+    const socket = this.current;
+    if (text === undefined || socket?.readyState !== 1) return;
+    const writer = this.keepsClientIds ? { clientMessageId: `window-${id}` } : { senderId: "u3" };
+    this.histories.get(this.sessionOf.get(socket) ?? "s1")!.push({ id, role: "user", content: text, ...writer });
+  }
 }
 
-type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead";
+type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead" | "lose" | "elsewhere" | "check";
 
-const action = fc.constantFrom<Action>("type", "accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "participant", "failRead");
+/** What the connection, the service and the user's buttons do, in the proportions the runs draw them. */
+const EVENTS = ["accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "failRead", "lose", "elsewhere", "check"] as const;
+
+const action = fc.constantFrom<Action>("type", "participant", ...EVENTS);
 
 type ConversationAction = Exclude<Action, "participant"> | "switch";
 
-const conversationAction = fc.constantFrom<ConversationAction>(
-  "type",
-  "type",
-  "accept",
-  "deliver",
-  "deliver",
-  "deliver",
-  "drop",
-  "retry",
-  "focus",
-  "failRead",
-  "switch",
-);
+const conversationAction = fc.constantFrom<ConversationAction>("type", "type", "switch", ...EVENTS);
+
+/** Presses Check again on every message shown as not confirmed. */
+function checkAgain(transport: ChatTransport): void {
+  for (const m of transport.getSnapshot().messages) if (m.delivery === "unconfirmed") transport.checkMessage(m.id);
+}
+
+const waiting = (transport: ChatTransport) => transport.getSnapshot().messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed");
+
+/** Each text once, in any order: a message lost on the way goes again after later ones. */
+const once = (texts: string[]) => [...texts].sort();
 
 /** Lets the continuations of promises settled by the last frame run. */
 const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
@@ -149,12 +178,19 @@ describe("ChatTransport under drops and reconnects", () => {
     vi.unstubAllGlobals();
   });
 
-  it("shows every message once and sends every typed message once, in order, unless it shows as not sent", () => {
+  it("shows every message once, stores every typed message once unless it shows as not sent, and leaves none waiting past its limit", () => {
     fc.assert(
-      fc.property(fc.array(action, { maxLength: 60 }), fc.boolean(), (actions, withIds) => {
-        const service = new FakeChatService(installFakeWebSocket().sockets, withIds);
+      fc.property(fc.array(action, { maxLength: 60 }), fc.boolean(), fc.boolean(), (actions, withIds, keepsClientIds) => {
+        const service = new FakeChatService(installFakeWebSocket().sockets, withIds, keepsClientIds);
         const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", apiKey: "key" });
         const typed: string[] = [];
+        const settleAll = () => {
+          service.pump();
+          while (service.queue.length > 0) {
+            service.deliver();
+            service.pump();
+          }
+        };
         transport.open();
 
         for (const [i, step] of actions.entries()) {
@@ -165,28 +201,41 @@ describe("ChatTransport under drops and reconnects", () => {
           else if (step === "deliver") {
             service.pump();
             service.deliver();
-          }
-          else if (step === "drop") service.drop();
+          } else if (step === "drop") service.drop();
           else if (step === "retry") vi.advanceTimersByTime(30_000);
           else if (step === "focus") window.dispatchEvent(new Event("focus"));
           else if (step === "failRead") service.failingReads += 1;
+          else if (step === "lose") service.loseNext = true;
+          else if (step === "elsewhere") service.sameWordsElsewhere(typed.at(-1), `w${i}`);
+          else if (step === "check") checkAgain(transport);
           else service.participantMessage(`p${i}`);
         }
 
-        // Let the connection come back, the history be read again after any
-        // failed read, and the service finish everything it still owes.
-        for (let round = 0; round < 10; round++) {
+        // Connected, with a service that never answers a history read: past
+        // the limits, nothing still says it is on its way.
+        service.loseNext = false;
+        service.failingReads = Number.POSITIVE_INFINITY;
+        window.dispatchEvent(new Event("focus"));
+        service.accept();
+        for (let waited = 0; waited <= 35_000; waited += 5_000) {
+          settleAll();
+          vi.advanceTimersByTime(5_000);
+        }
+        settleAll();
+        expect(transport.getSnapshot().status).toBe("authenticated");
+        expect(transport.getSnapshot().messages.filter((m) => m.delivery === "pending")).toEqual([]);
+
+        // The history can be read again: Check again settles what was not confirmed.
+        service.failingReads = 0;
+        for (let round = 0; round < 10 && waiting(transport).length > 0; round++) {
           window.dispatchEvent(new Event("focus"));
           service.accept();
-          service.pump();
-          while (service.queue.length > 0) {
-            service.deliver();
-            service.pump();
-          }
-          if (!transport.getSnapshot().messages.some((m) => m.delivery === "pending")) break;
-          vi.advanceTimersByTime(30_000);
-          service.pump();
+          settleAll();
+          checkAgain(transport);
+          settleAll();
+          vi.advanceTimersByTime(5_000);
         }
+        settleAll();
 
         const { messages } = transport.getSnapshot();
         transport.dispose();
@@ -194,11 +243,12 @@ describe("ChatTransport under drops and reconnects", () => {
         expect(new Set(messages.map((m) => m.id)).size).toBe(messages.length);
         const own = messages.filter((m) => m.role === "user" && !m.senderId).map((m) => m.content);
         expect(own).toEqual(typed);
-        expect(messages.filter((m) => m.delivery === "pending")).toEqual([]);
+        expect(messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed")).toEqual([]);
         // Not sent means the service never stored it: one that is must not be offered to send again.
         const notSent = new Set(messages.filter((m) => m.delivery === "failed").map((m) => m.content));
         expect(service.received.filter((t) => notSent.has(t))).toEqual([]);
-        expect(service.received.filter((t) => !notSent.has(t))).toEqual(typed.filter((t) => !notSent.has(t)));
+        // Stored once each, and by this client: another writer's same words never stood in for a lost one.
+        expect(once(service.received)).toEqual(once(typed.filter((t) => !notSent.has(t))));
         const others = messages.filter((m) => m.senderId).map((m) => m.id);
         expect(others.sort()).toEqual([...service.participants].sort());
 
@@ -209,7 +259,7 @@ describe("ChatTransport under drops and reconnects", () => {
         }
         expect(messages.filter((m) => m.streaming)).toEqual([]);
       }),
-      { numRuns: 300 },
+      { numRuns: 500 },
     );
   });
 
@@ -255,6 +305,9 @@ describe("ChatTransport under drops and reconnects", () => {
           else if (step === "retry") vi.advanceTimersByTime(30_000);
           else if (step === "focus") window.dispatchEvent(new Event("focus"));
           else if (step === "failRead") service.failingReads += 1;
+          else if (step === "lose") service.loseNext = true;
+          else if (step === "elsewhere") service.sameWordsElsewhere(typedIn.get(current())!.at(-1), `w${i}`);
+          else if (step === "check") checkAgain(transport);
           else open(current() === "s1" ? "s2" : "s1");
           await nextTurn();
           seeNotSent();
@@ -263,6 +316,7 @@ describe("ChatTransport under drops and reconnects", () => {
         // Back online for good, the user opens each conversation in turn,
         // twice, so each takes up what it owed before it is checked.
         service.failingReads = 0;
+        service.loseNext = false;
         window.dispatchEvent(new Event("focus"));
         service.accept();
         await finish();
@@ -270,15 +324,17 @@ describe("ChatTransport under drops and reconnects", () => {
         for (const sessionId of ["s1", "s2", "s1", "s2"]) {
           open(sessionId);
           await finish();
+          checkAgain(transport);
+          await finish();
           vi.advanceTimersByTime(30_000);
           await finish();
-          expect(transport.getSnapshot().messages.filter((m) => m.delivery === "pending")).toEqual([]);
+          expect(waiting(transport)).toEqual([]);
         }
         transport.dispose();
 
         expect(service.received.filter((t) => notSent.has(t))).toEqual([]);
         for (const [sessionId, typed] of typedIn) {
-          expect(service.stored.get(sessionId)).toEqual(typed.filter((t) => !notSent.has(t)));
+          expect(once(service.stored.get(sessionId)!)).toEqual(once(typed.filter((t) => !notSent.has(t))));
           for (const t of typed.filter((t) => notSent.has(t))) expect([...notSent.get(t)!]).toEqual([sessionId]);
         }
       }),

@@ -71,7 +71,7 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
       [expect.stringMatching(/^m_/), "assistant", "Echo: hello there"],
     ]);
     expect(sessionId).toBe(connection.sessionId);
-    expect((await standIn.received()).map((r) => r.frame)).toEqual([{ type: "message", text: "hello there" }]);
+    expect((await standIn.received()).map((r) => r.frame)).toEqual([{ type: "message", text: "hello there", clientMessageId: expect.any(String) }]);
   });
 
   it.each([
@@ -338,7 +338,7 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     transport.open();
     await reach((s) => s.messages.at(-1)?.content === "Echo: typed offline" && s.agentState === "idle", "the reply");
     const sent = (await standIn.received()).map((r) => r.frame);
-    expect(sent).toEqual([{ type: "message", text: "typed offline" }]);
+    expect(sent).toEqual([{ type: "message", text: "typed offline", clientMessageId: expect.any(String) }]);
   });
 
   it("close() while the token is awaited abandons that attempt", async () => {

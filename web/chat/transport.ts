@@ -2,22 +2,16 @@
 // service's frames into snapshots, sends the user's actions, answers requests
 // over the same socket and keeps itself connected.
 
-import {
-  countArrived,
-  freshLedger,
-  storedUserIds,
-  unansweredIds,
-  type DeliveryLedger,
-  type ParkedConversation,
-  type SentMessage,
-} from "./delivery";
+import { ulid } from "ulid";
+
+import type { WaitingConversation } from "./delivery";
+import { DeliveryTracker } from "./deliveryTracker";
 import type { ChatClientFrame, ChatMessageFrame, ChatServerEvent } from "./frames";
 import { parseServerFrame } from "./frames";
 import {
   appendLocalUserMessage,
   createCursor,
   createInitialChatState,
-  markDelivery,
   markRunningTools,
   patchSnapshot,
   reduceChatEvent,
@@ -40,9 +34,10 @@ export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
 
 export const RPC_TIMEOUT_MS = 30_000;
 /**
- * How long an attempt may take from opening the socket to the service's
- * session frame. A server that accepts the connection and never answers
- * would otherwise hold the chat at "connecting" for good.
+ * How long the service may take to name a session: from opening the socket,
+ * or from asking for a new session on it. A server that accepts the
+ * connection and never answers would otherwise hold the chat at
+ * "connecting", and the messages typed for that session waiting, for good.
  */
 export const CONNECT_TIMEOUT_MS = 15_000;
 export const DEFAULT_CLIENT_TYPE = "dashboard";
@@ -83,24 +78,7 @@ export class ChatTransport {
   private cursor = createCursor();
   private readonly pendingRpc = new Map<string, PendingRpc>();
   private rpcCounter = 0;
-  /**
-   * Messages typed while the socket was down. They are on screen marked
-   * pending and go out, in order, as soon as the service confirms the next
-   * session; if that can no longer happen they are marked as not sent.
-   */
-  private outbox: SentMessage[] = [];
-  /**
-   * The messages that went out, for telling after a lost connection which of
-   * them arrived. Until that is settled (`settling`), nothing new goes out, so
-   * what may go again stays ahead of it.
-   */
-  private ledger: DeliveryLedger;
-  private settling: object | null = null;
-  /** Set while a history that could not be read waits to be read again on this connection. */
-  private rereadTimer: ReturnType<typeof setTimeout> | null = null;
-  private rereadAttempt = 0;
-  /** Conversations the user left that still owe their session messages, by session id. */
-  private readonly parked = new Map<string, ParkedConversation>();
+  private readonly delivery: DeliveryTracker;
   /**
    * Frames carry no session id, so a reply still streaming when the user
    * opened another session would go on in that one. Its frames are dropped by
@@ -114,8 +92,18 @@ export class ChatTransport {
   constructor(opts: ChatTransportOptions) {
     this.opts = opts;
     this.state = createInitialChatState(opts.mode ?? "chat", opts.sessionId ?? null);
-    // A session resumed unseen has a history of unknown length.
-    this.ledger = opts.sessionId ? freshLedger(opts.sessionId, null) : freshLedger(null);
+    this.delivery = new DeliveryTracker(
+      {
+        messages: () => this.state.messages,
+        showMessages: (messages) => this.setState(patchSnapshot(this.state, { messages })),
+        sessionLive: () => this.state.status === "authenticated",
+        send: (frame) => this.send(frame),
+        request: (method, params, resolve, reject) => this.request(method, params, resolve, reject),
+        isDisposed: () => this.disposed,
+      },
+      opts.sessionId ?? null,
+      RPC_TIMEOUT_MS,
+    );
   }
 
   subscribe = (listener: ChatTransportListener): (() => void) => {
@@ -146,7 +134,7 @@ export class ChatTransport {
     this.detachWindowListeners();
     this.cancelReconnect();
     this.flushPending("Transport closed");
-    this.stopSettling();
+    this.delivery.stop();
     this.dropSocket(CLOSE_NORMAL);
     this.setState(withConnectionStatus(this.state, "disconnected"));
   }
@@ -155,8 +143,7 @@ export class ChatTransport {
     if (this.disposed) return;
     this.disposed = true;
     this.listeners.clear();
-    this.outbox = [];
-    this.parked.clear();
+    this.delivery.clear();
     this.close();
   }
 
@@ -178,9 +165,10 @@ export class ChatTransport {
     if (this.switchedAway) this.switchedAway.idless = false;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
-    const frame: ChatMessageFrame = hasAttachments ? { type: "message", text, attachments } : { type: "message", text };
-    const sent = this.outbox.length === 0 && this.canSend() && this.sendUserMessage({ messageId, frame });
-    if (!sent) this.outbox.push({ messageId, frame });
+    const frame: ChatMessageFrame = hasAttachments
+      ? { type: "message", text, attachments, clientMessageId: ulid() }
+      : { type: "message", text, clientMessageId: ulid() };
+    const sent = this.delivery.submit({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
 
@@ -193,6 +181,16 @@ export class ChatTransport {
     this.sendMessage(message.content, message.attachments);
   }
 
+  /** Reads the history again for a message shown as not confirmed, and settles it by what the history holds. */
+  checkMessage(messageId: string): void {
+    if (!this.disposed) this.delivery.check(messageId);
+  }
+
+  /** Conversations left with messages still waiting to reach their session; a new list whenever that changes. */
+  get waitingConversations(): readonly WaitingConversation[] {
+    return this.delivery.waitingConversations;
+  }
+
   switchMode(mode: string): void {
     this.setState(patchSnapshot(this.state, { mode }));
     this.send({ type: "control", action: "switch-mode", mode });
@@ -202,8 +200,8 @@ export class ChatTransport {
     this.readingHistory = null;
     this.leaveReplies();
     this.cursor.activeMessageId = null;
-    const carried = this.leaveConversation();
-    this.ledger = freshLedger(null);
+    const carried = this.delivery.leave(this.state.sessionId);
+    this.delivery.startNew();
     this.setState({
       ...this.state,
       messages: carried,
@@ -215,7 +213,8 @@ export class ChatTransport {
       toolActivity: null,
       historyEpoch: this.state.historyEpoch + 1,
     });
-    this.send({ type: "control", action: "new-session" });
+    // The service must name the new session within the limit of a connection attempt.
+    if (this.send({ type: "control", action: "new-session" }) && this.ws) this.awaitSession(this.ws);
   }
 
   cancel(): void {
@@ -258,17 +257,7 @@ export class ChatTransport {
     if (channel) params.channel = channel;
     const data = await this.sendRpc<{ sessions?: ChatSessionSummary[] } | null>("sessions.list", params);
     const sessions = validSessionSummaries(data?.sessions);
-    if (agentId !== this.opts.agentId) return sessions;
-    // The service lists a session once it stores a message, so a conversation
-    // left before any of its messages was stored would have no way back to it.
-    const listed = new Set(sessions.map((s) => s.sessionId));
-    const waiting: ChatSessionSummary[] = [];
-    for (const [sessionId, { messages }] of this.parked) {
-      const last = messages.at(-1);
-      if (listed.has(sessionId) || !last) continue;
-      waiting.unshift({ sessionId, messageCount: messages.length, preview: last.content, lastMessageAt: last.timestamp });
-    }
-    return [...waiting, ...sessions];
+    return agentId === this.opts.agentId ? this.delivery.withWaiting(sessions) : sessions;
   }
 
   getSession(sessionId: string): Promise<ChatSession | null | undefined> {
@@ -291,15 +280,12 @@ export class ChatTransport {
     this.readingHistory = null;
     this.leaveReplies();
     this.cursor.activeMessageId = null;
-    const carried = this.leaveConversation();
-    const parked = this.parked.get(sessionId);
-    this.parked.delete(sessionId);
-    this.ledger = parked ? { ...parked.ledger, sessionId } : freshLedger(sessionId, storedUserIds(session.messages));
-    this.outbox = parked ? parked.queued : [];
+    const carried = this.delivery.leave(this.state.sessionId);
+    const parked = this.delivery.enter(sessionId, session.messages);
     this.setState({
       ...this.state,
       sessionId,
-      messages: [...messages, ...(parked?.messages ?? []), ...carried],
+      messages: [...messages, ...(parked ?? []), ...carried],
       agentState: "idle",
       suggestions: [],
       toolActivity: null,
@@ -308,7 +294,7 @@ export class ChatTransport {
       historyEpoch: this.state.historyEpoch + 1,
     });
     this.send({ type: "control", action: "resume-session", sessionId });
-    if (parked) this.resumeDelivery(session.messages);
+    if (parked) this.delivery.takeUp(session.messages);
   }
 
   private async doConnect(flight: object): Promise<void> {
@@ -370,9 +356,20 @@ export class ChatTransport {
     }
     this.ws = ws;
     this.attachSocketHandlers(ws);
+    this.awaitSession(ws);
+  }
+
+  /**
+   * A socket on which the service names no session in time counts as lost:
+   * what waits for that session says it was not sent or not confirmed, and
+   * the connection starts over.
+   */
+  private awaitSession(ws: WebSocket): void {
+    this.clearAttemptTimer();
     this.attemptTimer = setTimeout(() => {
       this.attemptTimer = null;
       if (this.ws !== ws) return;
+      this.delivery.sessionWaitedOut();
       this.dropSocket();
       this.connectionEnded(CLOSE_ABNORMAL, "", false);
     }, CONNECT_TIMEOUT_MS);
@@ -417,7 +414,7 @@ export class ChatTransport {
   private connectionEnded(code: number, reason: string, socketError: boolean): void {
     this.clearAttemptTimer();
     this.flushPending("WebSocket closed");
-    this.doubtSent();
+    this.delivery.connectionLost();
     // The rest of a reply cut off here never arrives on the next socket:
     // the reply ends, and so does the agent's working state, or the next
     // id-less reply would be glued onto it and "Thinking" would stay.
@@ -442,7 +439,7 @@ export class ChatTransport {
         return;
       case CLOSE_NORMAL:
         this.setState(withConnectionStatus(this.state, "disconnected"));
-        this.abandonOutbox();
+        this.delivery.abandonQueued();
         return;
       default:
         // A lost connection is the cause now: an error the service reported
@@ -474,130 +471,10 @@ export class ChatTransport {
     }
     this.cursor = cursor;
     this.setState(next);
-    if (frame.type === "session") this.sessionConfirmed(frame.sessionId);
-  }
-
-  private sessionConfirmed(sessionId: string): void {
-    this.clearAttemptTimer();
-    if (this.settling) return;
-    if (this.ledger.inDoubt || this.ledger.held === null) {
-      this.settleDoubt(sessionId);
-      return;
+    if (frame.type === "session") {
+      this.clearAttemptTimer();
+      this.delivery.sessionConfirmed(frame.sessionId);
     }
-    if (this.ledger.sessionId === null) this.ledger.sessionId = sessionId;
-    else if (this.ledger.sessionId !== sessionId) this.ledger = freshLedger(sessionId);
-    this.flushOutbox();
-  }
-
-  /**
-   * A user message goes out only into a session that is known and whose
-   * history can account for it later; until then it waits in the outbox.
-   */
-  private canSend(): boolean {
-    const { ledger } = this;
-    return (
-      this.state.status === "authenticated" && !this.settling && !ledger.inDoubt && ledger.sessionId !== null && ledger.held !== null
-    );
-  }
-
-  /** The connection some messages went out on is gone: those not answered yet show as on their way again. */
-  private doubtSent(): void {
-    this.stopSettling();
-    for (const { ledger } of this.parked.values()) if (ledger.sent.length > 0) ledger.inDoubt = true;
-    const { sent } = this.ledger;
-    if (sent.length === 0) return;
-    this.ledger.inDoubt = true;
-    const unanswered = unansweredIds(this.state.messages, sent);
-    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, unanswered, "pending") }));
-  }
-
-  /**
-   * Asks the service for the history of the session the doubtful messages
-   * went into and sends again those it lacks, unless the service has moved to
-   * another session, where they would land out of place: those show as not
-   * sent. Nothing new goes out meanwhile. A history that cannot be had is
-   * asked for again; until it answers, the messages stay on their way.
-   */
-  private settleDoubt(announced: string): void {
-    const token = {};
-    this.settling = token;
-    const ledger = this.ledger;
-    const current = () => this.settling === token && !this.disposed;
-    const answered = (data: unknown) => {
-      if (!current()) return;
-      // A session the service no longer has holds none of them; the one it resumed must answer with its history.
-      const gone = (data === null || data === undefined) && announced !== ledger.sessionId;
-      const history = gone ? [] : (data as ChatSession | null)?.messages;
-      if (this.settle(ledger, announced, history, false)) this.settled();
-      else this.readAgainLater(announced);
-    };
-    const failed = () => {
-      if (current()) this.readAgainLater(announced);
-    };
-    if (ledger.sessionId === null) failed();
-    else this.request("sessions.get", { sessionId: ledger.sessionId }, answered, failed);
-  }
-
-  /** The history could not tell: it is read again after a pause, on this connection or on the next one. */
-  private readAgainLater(announced: string): void {
-    const token = {};
-    this.settling = token;
-    this.rereadAttempt += 1;
-    this.rereadTimer = setTimeout(() => {
-      this.rereadTimer = null;
-      if (this.settling === token) this.settleDoubt(announced);
-    }, reconnectDelay(this.rereadAttempt));
-  }
-
-  private settled(): void {
-    this.settling = null;
-    this.rereadAttempt = 0;
-    this.flushOutbox();
-  }
-
-  private stopSettling(): void {
-    this.settling = null;
-    this.rereadAttempt = 0;
-    if (this.rereadTimer === null) return;
-    clearTimeout(this.rereadTimer);
-    this.rereadTimer = null;
-  }
-
-  /**
-   * Tells the ledger's messages apart by the session's history: those it
-   * holds have arrived; of a doubtful ledger, those it lacks go again in
-   * their own session or show as not sent in another. With the history on
-   * screen (a conversation opened again), the copies of those that arrived
-   * give way to the history's. False when the history cannot tell.
-   */
-  private settle(ledger: DeliveryLedger, announced: string, history: unknown, historyOnScreen: boolean): boolean {
-    const shownIds = new Set(historyOnScreen ? [] : this.state.messages.map((m) => m.id));
-    const arrived = countArrived(history, ledger.held, ledger.sent, shownIds);
-    if (arrived === null) return false;
-    const resumed = announced === ledger.sessionId;
-    const missing = ledger.sent.slice(arrived);
-    const again = ledger.inDoubt && resumed ? missing : [];
-    const failedIds = new Set(ledger.inDoubt && !resumed ? missing.map((m) => m.messageId) : []);
-    const arrivedIds = new Set(ledger.sent.slice(0, arrived).map((m) => m.messageId));
-
-    this.ledger = resumed ? freshLedger(announced, storedUserIds(history)) : freshLedger(announced);
-    // Not doubted, they are still on their way on a live connection.
-    if (!ledger.inDoubt) this.ledger.sent = missing;
-    const shown = historyOnScreen
-      ? this.state.messages.filter((m) => !arrivedIds.has(m.id))
-      : markDelivery(this.state.messages, arrivedIds, undefined);
-    // Those going again lose their mark as they go, in the flush that follows.
-    this.setState(patchSnapshot(this.state, { messages: markDelivery(shown, failedIds, "failed") }));
-    this.outbox = [...again, ...this.outbox];
-    return true;
-  }
-
-  /** A conversation opened again takes up what it still owed its session, by the history just loaded. */
-  private resumeDelivery(history: unknown): void {
-    const ledger = this.ledger;
-    if (this.settle(ledger, ledger.sessionId ?? "", history, true)) this.settled();
-    else if (ledger.inDoubt) this.readAgainLater(ledger.sessionId ?? "");
-    else this.flushOutbox();
   }
 
   /** Remembers the replies of the conversation being left, whose frames may still arrive. */
@@ -638,49 +515,6 @@ export class ChatTransport {
     return next;
   }
 
-  private flushOutbox(): void {
-    if (!this.canSend()) return;
-    const sent = new Set<string>();
-    while (this.outbox.length > 0 && this.sendUserMessage(this.outbox[0])) sent.add(this.outbox.shift()!.messageId);
-    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, sent, undefined) }));
-  }
-
-  private sendUserMessage(message: SentMessage): boolean {
-    if (!this.send(message.frame)) return false;
-    this.ledger.sent.push(message);
-    return true;
-  }
-
-  /** Queued messages can no longer go: they stay on screen as not sent. */
-  private abandonOutbox(): void {
-    const ids = new Set(this.outbox.map((q) => q.messageId));
-    this.outbox = [];
-    this.setState(patchSnapshot(this.state, { messages: markDelivery(this.state.messages, ids, "failed") }));
-  }
-
-  /**
-   * Sets aside what the conversation being left still owes its session: the
-   * messages queued, in doubt or not sent stay with it, to be taken up when
-   * it is opened again, rather than go into the conversation opened now. A
-   * conversation the service never named has nowhere to be opened again:
-   * its messages come along, as not sent, for the user to decide.
-   */
-  private leaveConversation(): ChatMessage[] {
-    this.stopSettling();
-    const queued = this.outbox;
-    this.outbox = [];
-    const ledger = this.ledger;
-    const queuedIds = new Set(queued.map((q) => q.messageId));
-    const owedIds = new Set([...queuedIds, ...ledger.sent.map((m) => m.messageId)]);
-    const owed = this.state.messages.filter((m) => m.delivery !== undefined || owedIds.has(m.id));
-    const sessionId = ledger.sessionId ?? this.state.sessionId;
-    if (sessionId === null) {
-      return owed.filter((m) => m.delivery !== undefined || queuedIds.has(m.id)).map((m) => ({ ...m, delivery: "failed" as const }));
-    }
-    if (owed.length > 0) this.parked.set(sessionId, { ledger: { ...ledger, sessionId }, queued, messages: owed });
-    return [];
-  }
-
   /** Sends while the socket is open; anything else is dropped. */
   private send(frame: ChatClientFrame): boolean {
     const ws = this.ws;
@@ -700,7 +534,7 @@ export class ChatTransport {
   /** A failure after which no retry is scheduled. */
   private failForGood(error: string): void {
     this.fail(error);
-    this.abandonOutbox();
+    this.delivery.abandonQueued();
   }
 
   private dropSocket(code?: number): void {
@@ -708,7 +542,7 @@ export class ChatTransport {
     if (!ws) return;
     this.ws = null;
     this.clearAttemptTimer();
-    this.doubtSent();
+    this.delivery.connectionLost();
     try {
       if (code === undefined) ws.close();
       else ws.close(code);

@@ -26,14 +26,17 @@ export interface ChatMessage {
    * The user's own message that has not reached the service for sure:
    * "pending" while it waits for the connection, or after the connection it
    * went out on was lost unanswered, until the session's history tells
-   * whether it arrived; "failed" once it can no longer go (its session was
-   * replaced or the connection ended for good) or when the history cannot
-   * tell. Absent once sent, or once the history shows it.
+   * whether it arrived; "failed" when it never left the device and can no
+   * longer go (its session was replaced, not named in time, or the
+   * connection ended for good), or when the history showed it missing where
+   * it can no longer go; "unconfirmed" when it left the device and the
+   * history could not tell in time whether it arrived. Absent once sent, or
+   * once the history shows it.
    */
   delivery?: MessageDelivery;
 }
 
-export type MessageDelivery = "pending" | "failed";
+export type MessageDelivery = "pending" | "failed" | "unconfirmed";
 
 export interface ThinkingEntry {
   kind: "thinking";

@@ -17,7 +17,15 @@ export type AgentChatOptions = Omit<ChatTransportOptions, "mode">;
 export interface AgentChatActions
   extends Pick<
     ChatTransportActions,
-    "connect" | "disconnect" | "newSession" | "cancel" | "listSessions" | "getSession" | "loadSession" | "resendMessage"
+    | "connect"
+    | "disconnect"
+    | "newSession"
+    | "cancel"
+    | "listSessions"
+    | "getSession"
+    | "loadSession"
+    | "resendMessage"
+    | "checkMessage"
   > {
   /** Sends the text trimmed; blank text without attachments sends nothing. */
   sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
@@ -43,7 +51,7 @@ export interface AgentChatSession extends AgentChatActions {
 
 export function useAgentChat(options: AgentChatOptions): AgentChatSession {
   const chat = useChatTransport({ ...options, mode: "chat" });
-  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage } = chat;
+  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage } = chat;
   const send = chat.sendMessage;
 
   const actions = useMemo<AgentChatActions>(
@@ -56,13 +64,14 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       getSession,
       loadSession,
       resendMessage,
+      checkMessage,
       sendMessage: (text, attachments) => {
         const hasAttachments = !!attachments && attachments.length > 0;
         if (text.trim() === "" && !hasAttachments) return;
         send(text.trim(), attachments);
       },
     }),
-    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, send],
+    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage, send],
   );
 
   const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled, firstAttempt } =

@@ -16,6 +16,8 @@ export interface ChatTransportActions {
   sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
   /** Sends a message marked as not sent once more. */
   resendMessage: (messageId: string) => void;
+  /** Reads the history again for a message shown as not confirmed. */
+  checkMessage: (messageId: string) => void;
   switchMode: (mode: string) => void;
   newSession: () => void;
   cancel: () => void;
@@ -35,6 +37,7 @@ const IDLE_ACTIONS: ChatTransportActions = Object.freeze({
   disconnect: noop,
   sendMessage: noop,
   resendMessage: noop,
+  checkMessage: noop,
   switchMode: noop,
   newSession: noop,
   cancel: noop,
@@ -49,6 +52,7 @@ function bindActions(transport: ChatTransport): ChatTransportActions {
     disconnect: () => transport.close(),
     sendMessage: (text, attachments) => transport.sendMessage(text, attachments),
     resendMessage: (messageId) => transport.resendMessage(messageId),
+    checkMessage: (messageId) => transport.checkMessage(messageId),
     switchMode: (mode) => transport.switchMode(mode),
     newSession: () => transport.newSession(),
     cancel: () => transport.cancel(),

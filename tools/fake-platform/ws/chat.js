@@ -25,7 +25,9 @@
 //                     connection ends without a close frame as the message
 //                     arrives, and "lose" loses it on the way (neither kept
 //                     nor recorded) while "keep" keeps it in the session
-//                     unanswered
+//                     unanswered; after a "lose" the connection lives on for
+//                     a moment, so of several frames a client sent together
+//                     the first is lost and the rest are handled
 //
 // Connections in mode "voice" go to the voice calls (ws/voice.js) once their
 // credentials passed.
@@ -83,6 +85,8 @@ export function register(sockets, state) {
 }
 
 const OPEN = 1;
+/** How long a connection that lost a message lives on for the frames sent with it. */
+const LOSE_GRACE_MS = 50;
 
 class ChatService {
   constructor(state) {
@@ -174,7 +178,8 @@ class ChatService {
     }
     const drop = frame?.type === "message" ? this.takeDrop() : undefined;
     if (drop === "lose") {
-      connection.socket.terminate();
+      // Frames the client sent with it, arriving in the same moment, are still handled.
+      setTimeout(() => connection.socket.terminate(), LOSE_GRACE_MS);
       return;
     }
     this.received.push({ connection: connection.id, frame, raw: isBinary ? null : data.toString("utf8") });
@@ -193,13 +198,11 @@ class ChatService {
     return Array.isArray(pending) ? pending.shift() : undefined;
   }
 
+  /** Stores a user message, with the id its client gave it, as the service keeps it. */
   keepUserMessage(connection, frame) {
-    this.findSession(connection.sessionId)?.messages.push({
-      id: `u_${++this.nextMessage}`,
-      role: "user",
-      content: String(frame.text ?? ""),
-      timestamp: Date.now(),
-    });
+    const message = { id: `u_${++this.nextMessage}`, role: "user", content: String(frame.text ?? ""), timestamp: Date.now() };
+    if (typeof frame.clientMessageId === "string") message.clientMessageId = frame.clientMessageId;
+    this.findSession(connection.sessionId)?.messages.push(message);
   }
 
   onMessage(connection, frame) {

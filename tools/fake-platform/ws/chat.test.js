@@ -184,6 +184,17 @@ describe("chat session socket", () => {
     assert.equal((await get("/__chat/connections")).filter((c) => c.open).length, 1);
   });
 
+  test("of messages sent together, a lost first one leaves the rest stored, each with the id its client gave", async () => {
+    await setConfig({ script: [], dropOnMessage: ["lose"] });
+    const client = connect();
+    const { sessionId } = await client.waitFor((f) => f.type === "session");
+    for (const n of [1, 2, 3]) client.socket.send(JSON.stringify({ type: "message", text: `m${n}`, clientMessageId: `c${n}` }));
+    assert.equal((await client.closed).code, 1006);
+    const { sessions } = await get("/__control/state/chat");
+    const stored = sessions.find((s) => s.sessionId === sessionId).messages;
+    assert.deepEqual(stored.map((m) => [m.content, m.clientMessageId]), [["m2", "c2"], ["m3", "c3"]]);
+  });
+
   test("records what the client sent and answers new-session with a new id", async () => {
     const client = connect();
     const first = await client.waitFor((f) => f.type === "session");

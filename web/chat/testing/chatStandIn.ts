@@ -24,6 +24,7 @@ export interface ChatStandInConfig {
   failMethods?: Record<string, string>;
   closeOnConnect?: { code: number; reason?: string } | null;
   withholdSession?: boolean;
+  withholdNewSession?: boolean;
   dropOnMessage?: ("lose" | "keep")[];
   rejectedTokens?: string[];
   deniedAgents?: Record<string, string>;

@@ -241,7 +241,7 @@ describe("AgentChatView tells the truth about the connection", () => {
     expect(composer()).toHaveValue("a careful draft");
 
     fireEvent.keyDown(composer(), { key: "Enter" });
-    expect(fake.latest().sent.filter((f) => f.type === "message")).toEqual([{ type: "message", text: "a careful draft" }]);
+    expect(fake.latest().sent.filter((f) => f.type === "message")).toEqual([{ type: "message", text: "a careful draft", clientMessageId: expect.any(String) }]);
     expect(socket.sent.filter((f) => f.type === "message")).toEqual([]);
   });
 

@@ -166,6 +166,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
         onCancel={cancel}
         onReconnect={reconnect}
         onResendMessage={session.resendMessage}
+        onCheckMessage={session.checkMessage}
         onNewSession={newSession}
         getPresignedUrls={getPresignedUrls}
         inputDisabled={!session.isConnected || session.isDaemonConnected !== true}

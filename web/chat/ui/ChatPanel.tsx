@@ -44,6 +44,8 @@ export interface ChatPanelProps {
   onReconnect?: () => void;
   /** Sends a message marked as not sent once more. */
   onResendMessage?: (messageId: string) => void;
+  /** Reads the history again for a message shown as not confirmed. */
+  onCheckMessage?: (messageId: string) => void;
 }
 
 /** Cmd+F or Ctrl+F, wherever the focus is. */
@@ -156,6 +158,7 @@ export function ChatPanel(props: ChatPanelProps) {
         showSuggestionIcons={props.showSuggestionIcons}
         searchQuery={query || undefined}
         onResendMessage={props.onResendMessage}
+        onCheckMessage={props.onCheckMessage}
       />
     );
   }

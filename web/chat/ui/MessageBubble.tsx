@@ -16,6 +16,8 @@ export interface MessageBubbleProps {
   groupedWithPrevious?: boolean;
   /** Sends a message marked as not sent once more. */
   onResend?: (messageId: string) => void;
+  /** Reads the history again for a message marked as not confirmed. */
+  onCheck?: (messageId: string) => void;
 }
 
 function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
@@ -66,7 +68,9 @@ function CopyMessageButton({ content }: { content: string }) {
   );
 }
 
-function DeliveryNote({ message, onResend }: { message: ChatMessage; onResend?: (messageId: string) => void }) {
+type DeliveryAction = (messageId: string) => void;
+
+function DeliveryNote({ message, onResend, onCheck }: { message: ChatMessage; onResend?: DeliveryAction; onCheck?: DeliveryAction }) {
   if (message.delivery === "pending") {
     return (
       <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
@@ -74,19 +78,21 @@ function DeliveryNote({ message, onResend }: { message: ChatMessage; onResend?: 
       </p>
     );
   }
+  // Not sent: it never reached the service. Not confirmed: it left, and whether it arrived is not known yet.
+  const [text, action, act] = message.delivery === "unconfirmed" ? ["Not confirmed", "Check again", onCheck] : ["Not sent", "Send again", onResend];
   return (
     <p role="alert" className="mt-0.5 flex items-center justify-end gap-2 text-[11px] text-danger" data-testid="message-delivery">
-      Not sent
-      {onResend && (
-        <button type="button" onClick={() => onResend(message.id)} className="font-medium text-accent hover:underline">
-          Send again
+      {text}
+      {act && (
+        <button type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
+          {action}
         </button>
       )}
     </p>
   );
 }
 
-function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend }: MessageBubbleProps) {
+function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend, onCheck }: MessageBubbleProps) {
   const isUser = message.role === "user";
   const attachments = message.attachments ?? [];
   return (
@@ -129,7 +135,7 @@ function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = 
           </div>
         )}
       </div>
-      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} />}
+      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} onCheck={onCheck} />}
     </div>
   );
 }

@@ -309,19 +309,31 @@ describe("bubbles that survive what they are given", () => {
     expect(agent.querySelectorAll("br")).toHaveLength(0);
   });
 
-  it("marks a message that waits as sending and one that could not go as not sent, with a way to send it again", () => {
+  it("marks a message that waits as sending, one that could not go as not sent and one the history could not settle as not confirmed, each with its way to act", () => {
     const onResend = vi.fn();
+    const onCheck = vi.fn();
     render(
       <MessageList
-        messages={[message("m1", "user", "queued", { delivery: "pending" }), message("m2", "user", "lost", { delivery: "failed" })]}
+        messages={[
+          message("m1", "user", "queued", { delivery: "pending" }),
+          message("m2", "user", "lost", { delivery: "failed" }),
+          message("m3", "user", "unsure", { delivery: "unconfirmed" }),
+        ]}
         isStreaming={false}
         onResendMessage={onResend}
+        onCheckMessage={onCheck}
       />,
     );
-    const [queued, lost] = screen.getAllByTestId("message-delivery");
+    const [queued, lost, unsure] = screen.getAllByTestId("message-delivery");
     expect(queued).toHaveTextContent("Sending…");
+    expect(within(queued).queryByRole("button")).toBeNull();
     expect(lost).toHaveTextContent("Not sent");
+    expect(unsure).toHaveTextContent("Not confirmed");
+    // A message that may have arrived is never offered to be sent again.
+    expect(within(unsure).queryByRole("button", { name: "Send again" })).toBeNull();
     fireEvent.click(within(lost).getByRole("button", { name: "Send again" }));
-    expect(onResend).toHaveBeenCalledWith("m2");
+    fireEvent.click(within(unsure).getByRole("button", { name: "Check again" }));
+    expect(onResend.mock.calls).toEqual([["m2"]]);
+    expect(onCheck.mock.calls).toEqual([["m3"]]);
   });
 });

@@ -41,6 +41,8 @@ export interface MessageListProps {
   searchQuery?: string;
   /** Sends a message that could not go once more. */
   onResendMessage?: (messageId: string) => void;
+  /** Reads the history again for a message shown as not confirmed. */
+  onCheckMessage?: (messageId: string) => void;
   activity?: ActivityEntry[];
   takeovers?: BrowserTakeover[];
   allExpanded?: boolean;
@@ -64,11 +66,21 @@ interface RowProps {
   onToggleEntry: (id: string) => void;
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
+  onCheckMessage?: (messageId: string) => void;
 }
 
 // Memoised so that rows the last delta did not touch skip rendering: the
 // timeline keeps their items' identity.
-const TimelineRow = memo(function TimelineRow({ item, separator, spaced, continues, markdownComponents, onResendMessage, ...activityProps }: RowProps) {
+const TimelineRow = memo(function TimelineRow({
+  item,
+  separator,
+  spaced,
+  continues,
+  markdownComponents,
+  onResendMessage,
+  onCheckMessage,
+  ...activityProps
+}: RowProps) {
   // A row that continues a group stands as far below the one before as the group's bubbles stand apart.
   const gap = separator ? undefined : item.type === "activity" ? "mt-1.5" : continues ? "mt-0.5" : "mt-3";
   return (
@@ -88,6 +100,7 @@ const TimelineRow = memo(function TimelineRow({ item, separator, spaced, continu
                   markdownComponents={markdownComponents}
                   groupedWithPrevious={i > 0 || continues}
                   onResend={onResendMessage}
+                  onCheck={onCheckMessage}
                 />
               </MessageBoundary>
             ))}
@@ -148,6 +161,7 @@ interface GroupProps {
   onToggleEntry: (id: string) => void;
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
+  onCheckMessage?: (messageId: string) => void;
 }
 
 // While a reply streams only the last group renders: the others are compared
@@ -209,6 +223,7 @@ export function MessageList({
   showSuggestionIcons = true,
   searchQuery,
   onResendMessage,
+  onCheckMessage,
   activity = NONE,
   takeovers = NONE,
   allExpanded = false,
@@ -452,6 +467,7 @@ export function MessageList({
             onToggleEntry={onToggleEntry}
             markdownComponents={markdownComponents}
             onResendMessage={onResendMessage}
+            onCheckMessage={onCheckMessage}
           />
         );
       })}

@@ -1,4 +1,4 @@
-import { cleanup, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { chatTransportRegistry } from "../registry";
@@ -47,6 +47,45 @@ describe("SessionList", () => {
     render(<SessionList descriptor={descriptor} agentConnection={connection} />);
     socket.answerLastRequest({ sessions: [] });
     expect(await screen.findByText("No past sessions yet.")).toBeInTheDocument();
+  });
+
+  it("a session whose history cannot be read says so at its row, keeps the conversation on screen, and opens on Try again", async () => {
+    const socket = await connected();
+    socket.accept("ses_1");
+    render(<SessionList descriptor={descriptor} agentConnection={connection} />);
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_old", title: "Last week" }] });
+    fireEvent.click(await screen.findByRole("button", { name: /Last week/ }));
+    const [read] = socket.sent.filter((f) => f.method === "sessions.get");
+    socket.receive({ type: "res", id: read.id, ok: false, error: "Unavailable" });
+    const alert = await screen.findByRole("alert");
+    expect(alert).toHaveTextContent("Couldn't open this session.");
+    expect(chatTransportRegistry.getOrCreate({ ...connection, agentId: "a1" }).getSnapshot().sessionId).toBe("ses_1");
+
+    fireEvent.click(within(alert).getByRole("button", { name: "Try again" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+    socket.answerLastRequest({ sessionId: "ses_old", messages: [] });
+    await waitFor(() => expect(screen.getByRole("button", { name: /Last week/ })).toHaveAttribute("aria-current", "true"));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("lists a conversation left with waiting messages as the user leaves it, marked, before the list is read again", async () => {
+    const socket = await connected();
+    socket.accept("ses_new");
+    render(<SessionList descriptor={descriptor} agentConnection={connection} />);
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_old", title: "Last week" }] });
+    await screen.findByRole("button", { name: /Last week/ });
+    const transport = chatTransportRegistry.getOrCreate({ ...connection, agentId: "a1" });
+    // Lost on the way with its connection; the service never stored anything in ses_new.
+    transport.sendMessage("still on its way");
+    socket.closeFromService(1006);
+
+    act(() => transport.newSession());
+    const row = await screen.findByRole("button", { name: /still on its way/ });
+    expect(row).toHaveTextContent("1 message waiting");
+    expect(screen.getAllByRole("listitem").map((item) => item.textContent)).toEqual([
+      expect.stringContaining("still on its way"),
+      expect.stringContaining("Last week"),
+    ]);
   });
 
   it("without a connection it is empty at once; support conversations have no past sessions here", () => {

@@ -2,12 +2,14 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Users } from "lucide-react";
 
 import { cn, errorText, Skeleton, useWindowedList } from "../../ui";
+import type { WaitingConversation } from "../delivery";
 import type { AgentConnection } from "../popoutSync";
 import { chatTransportRegistry } from "../registry";
 import type { ConversationDescriptor } from "../store";
 import type { ChatTransport } from "../transport";
+import type { ChatSessionSummary } from "../types";
 import { formatRelativeTime } from "./format";
-import { toSessionRow, type SessionRow } from "./sessionRows";
+import { sessionRowsWithWaiting, type SessionRow } from "./sessionRows";
 
 /** The channel of this program's sessions on the chat service. */
 export const SESSION_CHANNEL = "zelm";
@@ -34,10 +36,14 @@ interface SessionRowsProps {
   emptyText: string;
   activeId?: string | null;
   pendingId?: string | null;
+  /** The session whose opening failed last: its row says so and offers to try again. */
+  failedId?: string | null;
   onSelect?: (id: string) => void;
 }
 
-export function SessionRows({ rows, loading, error, emptyText, activeId, pendingId, onSelect }: SessionRowsProps) {
+const waitingText = (count: number) => (count === 1 ? "1 message waiting" : `${count} messages waiting`);
+
+export function SessionRows({ rows, loading, error, emptyText, activeId, pendingId, failedId, onSelect }: SessionRowsProps) {
   // Only the rows near the view are in the document: a list of thousands of sessions costs what a screen of them does.
   // The current session is brought into view, so a list opened again shows where the user is.
   const activeIndex = useMemo(() => (activeId ? rows.findIndex((row) => row.id === activeId) : -1), [rows, activeId]);
@@ -94,7 +100,16 @@ export function SessionRows({ rows, loading, error, emptyText, activeId, pending
                 )}
               </span>
               {row.preview && <span className="truncate text-[11px] text-text-muted">{row.preview}</span>}
+              {row.waiting !== undefined && <span className="text-[11px] font-medium text-accent">{waitingText(row.waiting)}</span>}
             </button>
+            {row.id === failedId && !pending && (
+              <p role="alert" className="flex items-center gap-2 px-2.5 pt-1 text-[11px] text-danger">
+                Couldn&apos;t open this session.
+                <button type="button" onClick={() => onSelect?.(row.id)} className="font-medium text-accent hover:underline">
+                  Try again
+                </button>
+              </p>
+            )}
           </li>
         );
       })}
@@ -103,30 +118,37 @@ export function SessionRows({ rows, loading, error, emptyText, activeId, pending
 }
 
 interface ListState {
-  rows: SessionRow[];
+  sessions: ChatSessionSummary[];
   loading: boolean;
   error: string | null;
 }
 
-const LOADING: ListState = { rows: [], loading: true, error: null };
+const LOADING: ListState = { sessions: [], loading: true, error: null };
+const NO_WAITING: readonly WaitingConversation[] = [];
 
 export function AgentSessionList({ descriptor, agentConnection, onSelected }: SessionListProps) {
   const [state, setState] = useState<ListState>(LOADING);
+  // A conversation left with waiting messages shows as the user leaves it, before the list is read again.
+  const [waiting, setWaiting] = useState(NO_WAITING);
   const [activeId, setActiveId] = useState<string | null>(null);
   const [pendingId, setPendingId] = useState<string | null>(null);
+  const [failedId, setFailedId] = useState<string | null>(null);
   const transportRef = useRef<ChatTransport | null>(null);
   const { agentId, agentName } = descriptor;
 
   useEffect(() => {
     if (!agentConnection || !agentId) {
       transportRef.current = null;
-      setState({ rows: [], loading: false, error: null });
+      setState({ sessions: [], loading: false, error: null });
+      setWaiting(NO_WAITING);
       return;
     }
     const transport = chatTransportRegistry.getOrCreate({ ...agentConnection, agentId, agentName });
     transportRef.current = transport;
     setActiveId(transport.getSnapshot().sessionId);
     setState(LOADING);
+    let lastWaiting = transport.waitingConversations;
+    setWaiting(lastWaiting);
 
     let request = 0;
     let cancelled = false;
@@ -135,7 +157,7 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
       transport.listSessions(agentId, SESSION_CHANNEL).then(
         (sessions) => {
           if (cancelled || mine !== request) return;
-          setState({ rows: sessions.map(toSessionRow), loading: false, error: null });
+          setState({ sessions, loading: false, error: null });
         },
         (error: unknown) => {
           if (cancelled || mine !== request) return;
@@ -151,7 +173,11 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
     let lastStatus = transport.getSnapshot().status;
     const unsubscribe = transport.subscribe((snapshot) => {
       setActiveId(snapshot.sessionId);
-      if (snapshot.status === "authenticated" && lastStatus !== "authenticated") load();
+      const nowWaiting = transport.waitingConversations;
+      const left = nowWaiting !== lastWaiting;
+      lastWaiting = nowWaiting;
+      if (left) setWaiting(nowWaiting);
+      if ((snapshot.status === "authenticated" && lastStatus !== "authenticated") || (left && snapshot.status === "authenticated")) load();
       lastStatus = snapshot.status;
     });
     return () => {
@@ -170,11 +196,13 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
         return;
       }
       setPendingId(sessionId);
+      setFailedId(null);
       try {
         await transport.loadSession(sessionId);
         onSelected?.(sessionId);
       } catch {
-        // The conversation stays as it was.
+        // The conversation on screen stays as it was; the row says the session could not be opened.
+        setFailedId(sessionId);
       } finally {
         setPendingId((current) => (current === sessionId ? null : current));
       }
@@ -182,14 +210,16 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
     [onSelected],
   );
 
+  const rows = useMemo(() => sessionRowsWithWaiting(state.sessions, waiting), [state.sessions, waiting]);
   return (
     <SessionRows
-      rows={state.rows}
+      rows={rows}
       loading={state.loading}
       error={state.error}
       emptyText="No past sessions yet."
       activeId={activeId}
       pendingId={pendingId}
+      failedId={failedId}
       onSelect={(id) => void select(id)}
     />
   );

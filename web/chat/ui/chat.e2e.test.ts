@@ -406,6 +406,18 @@ describe("a conversation that is kept", () => {
         await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
         await composer(page).fill(text);
         await composer(page).press("Enter");
+        // On a busy machine the page may see the last drop only now: an Enter that meets the
+        // composer disabled by it is not taken, and the text waits there until the chat is back.
+        await expect
+          .poll(
+            async () => {
+              if ((await composer(page).inputValue()) !== text) return true;
+              if (await composer(page).isEnabled()) await composer(page).press("Enter");
+              return false;
+            },
+            { timeout: 15_000 },
+          )
+          .toBe(true);
       }
       await expect.poll(kept, { timeout: 30_000 }).toEqual(typed);
       await expect.poll(() => page.locator("[data-testid=chat-message][data-delivery]").count(), { timeout: 15_000 }).toBe(0);

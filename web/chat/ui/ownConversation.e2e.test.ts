@@ -1,10 +1,11 @@
 // The agent page in Chromium against the platform stand-in's chat socket:
 // messages typed into one conversation stay there while the user looks at
-// another, and are stored there, once each.
+// another, and are stored there, once each; none waits without a word, and
+// a conversation that owes messages stays in sight.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockUntil, openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
 
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
@@ -46,6 +47,9 @@ const composer = (page: Page) => page.getByRole("textbox", { name: "Message" });
 const bubbles = (page: Page, role: "user" | "assistant") => page.locator(`[data-testid=chat-message][data-role=${role}]`);
 const sessionRow = (page: Page, title: string) => page.getByRole("list", { name: "Past sessions" }).getByRole("button", { name: new RegExp(title) });
 
+const marked = (page: Page) => page.locator("[data-testid=chat-message][data-delivery]");
+const stalledReads = async () => (await control<unknown[]>("GET", "/__chat/stalled")).length;
+
 async function send(page: Page, text: string): Promise<void> {
   await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
   await composer(page).fill(text);
@@ -78,6 +82,81 @@ describe("a message belongs to the conversation it was typed in", () => {
       expect(shown).toHaveLength(typed.length);
       typed.forEach((text, i) => expect(shown[i]).toContain(text));
       expect(await storedUserTexts("ses_other")).toEqual(["about something else"]);
+    });
+  });
+});
+
+describe("no message waits without end", () => {
+  it("a message whose history keeps failing says Not confirmed after the limit while the next one goes; Check again settles it, and a session that cannot be read says so with Try again", async () => {
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await openSignedIn(page, web.origin, `/agents/${AGENT}`);
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
+
+      await updateChat({ dropOnMessage: ["keep"], failMethods: { "sessions.get": "Unavailable" } });
+      await send(page, "one");
+      await send(page, "two");
+      await advanceClockUntil(page, async () => (await page.getByText("Not confirmed").count()) === 1);
+      await expect.poll(() => storedUserTexts("ses_first")).toEqual(["one", "two"]);
+      expect(await marked(page).count()).toBe(1);
+
+      await page.getByRole("listitem").filter({ hasText: "Other talk" }).getByRole("button").first().click();
+      const failure = page.getByRole("alert").filter({ hasText: "Couldn't open this session." });
+      await failure.waitFor();
+      expect(await bubbles(page, "user").allTextContents()).toEqual([expect.stringContaining("one"), expect.stringContaining("two")]);
+
+      await updateChat({ failMethods: {} });
+      await page.getByRole("button", { name: "Check again" }).click();
+      await expect.poll(() => marked(page).count()).toBe(0);
+      expect(await storedUserTexts("ses_first")).toEqual(["one", "two"]);
+
+      await failure.getByRole("button", { name: "Try again" }).click();
+      await expect.poll(() => bubbles(page, "user").allTextContents(), { timeout: 15_000 }).toEqual([expect.stringContaining("about something else")]);
+    });
+  });
+});
+
+describe("a message is sent again only when the history lacks it", () => {
+  it("of messages that went out together, the service lost the first and stored the rest: only the first goes again", async () => {
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, `/agents/${AGENT}`);
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
+
+      // The connection drops as the first arrives; the history cannot be read at first, so the rest wait and then go together.
+      await updateChat({ dropOnMessage: ["keep"], failMethods: { "sessions.get": "Unavailable" } });
+      await send(page, "batch-0");
+      for (const text of ["1", "2", "3", "4", "5"]) await send(page, text);
+      await updateChat({ dropOnMessage: ["lose"], failMethods: {} });
+      await expect.poll(() => storedUserTexts("ses_first"), { timeout: 15_000 }).toEqual(["batch-0", "2", "3", "4", "5", "1"]);
+      await expect.poll(() => marked(page).count(), { timeout: 15_000 }).toBe(0);
+      expect(await storedUserTexts("ses_first")).toEqual(["batch-0", "2", "3", "4", "5", "1"]);
+    });
+  });
+});
+
+describe("a conversation left with waiting messages stays in sight", () => {
+  it("a new conversation whose message waits is listed in the rail, marked, as soon as the user opens another", async () => {
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, `/agents/${AGENT}`);
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
+      await page.getByRole("button", { name: "Start new conversation" }).click();
+      await expect.poll(() => bubbles(page, "assistant").count()).toBe(0);
+
+      // Lost on the way with its connection, and the history read after it is slow: nothing is stored in the new session.
+      await updateChat({ dropOnMessage: ["lose"], stallMethods: ["sessions.get"] });
+      await send(page, "still waiting");
+      await expect.poll(stalledReads, { timeout: 15_000 }).toBe(1);
+      await updateChat({ stallMethods: [] });
+      const connections = async () => (await control<unknown[]>("GET", "/__chat/connections")).length;
+      const before = await connections();
+
+      await sessionRow(page, "Other talk").click();
+      await expect.poll(() => bubbles(page, "user").first().textContent(), { timeout: 15_000 }).toContain("about something else");
+      const waiting = page.getByRole("list", { name: "Past sessions" }).getByRole("listitem").first();
+      await expect.poll(() => waiting.textContent()).toContain("still waiting");
+      expect(await waiting.textContent()).toContain("1 message waiting");
+      // Listed as the user left it, not after a reconnect.
+      expect(await connections()).toBe(before);
     });
   });
 });

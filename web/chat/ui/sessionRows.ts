@@ -1,5 +1,7 @@
 // Past sessions of a conversation as the session list shows them.
 
+import type { WaitingConversation } from "../delivery";
+import { listWithWaiting } from "../delivery";
 import type { ChatSessionSummary } from "../types";
 
 export interface SessionRow {
@@ -8,6 +10,8 @@ export interface SessionRow {
   preview?: string;
   timestamp?: string | number;
   type?: string;
+  /** How many of the user's messages wait to reach this session. */
+  waiting?: number;
 }
 
 export function toSessionRow(session: ChatSessionSummary): SessionRow {
@@ -18,4 +22,14 @@ export function toSessionRow(session: ChatSessionSummary): SessionRow {
     timestamp: session.lastMessageAt ?? session.createdAt,
     type: session.type,
   };
+}
+
+/** The listed sessions with the conversations left with waiting messages, those marked. */
+export function sessionRowsWithWaiting(sessions: ChatSessionSummary[], waiting: readonly WaitingConversation[]): SessionRow[] {
+  const counts = new Map(waiting.map((w) => [w.sessionId, w.count]));
+  return listWithWaiting(sessions, waiting).map((session) => {
+    const row = toSessionRow(session);
+    const count = counts.get(session.sessionId);
+    return count === undefined ? row : { ...row, waiting: count };
+  });
 }
