@@ -1,19 +1,22 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { XhrDouble } from "../testing/xhrDoubles";
-import { getPresignedText, putPresigned, TRANSFER_STALLED } from "./objectStore";
+import { getPresignedText, putPresigned, TRANSFER_CANCELLED, TRANSFER_STALLED, TransferTooLargeError } from "./objectStore";
 
 const LIMIT = 1_000;
 const URL = "https://store.example/doc.md?X-Signature=abc";
 
-/** A body the test sends a chunk at a time; `end` finishes it. */
+/** A body the test sends a chunk at a time; `end` finishes it, `fail` breaks it; `cancelled` tells whether the reader let it go. */
 function trickle() {
   let controller!: ReadableStreamDefaultController<Uint8Array>;
-  const body = new ReadableStream<Uint8Array>({ start: (c) => void (controller = c) });
+  const state = { cancelled: false };
+  const body = new ReadableStream<Uint8Array>({ start: (c) => void (controller = c), cancel: () => void (state.cancelled = true) });
   return {
+    state,
     response: new Response(body, { status: 200 }),
     send: (text: string) => controller.enqueue(new TextEncoder().encode(text)),
     end: () => controller.close(),
+    fail: () => controller.error(new TypeError("network error")),
   };
 }
 
@@ -68,6 +71,28 @@ describe("a download from the object store", () => {
   });
 });
 
+describe("a download that ends before its body does lets go of its request", () => {
+  it.each([
+    { name: "its caller gave up on", end: (_body: ReturnType<typeof trickle>, giveUp: AbortController) => giveUp.abort(), error: TRANSFER_CANCELLED, cancelled: true },
+    { name: "whose body runs past the bytes its caller takes", end: (body: ReturnType<typeof trickle>) => body.send("123456"), error: new TransferTooLargeError(8).message, cancelled: true },
+    { name: "whose body breaks", end: (body: ReturnType<typeof trickle>) => body.fail(), error: "network error", cancelled: false },
+  ])("$name", async ({ end, error, cancelled }) => {
+    const body = trickle();
+    const fetched = vi.fn(async (_url: string, _init: RequestInit) => body.response);
+    vi.stubGlobal("fetch", fetched);
+    const giveUp = new AbortController();
+    const outcome = track(getPresignedText(URL, "Failed to load document", { stallLimitMs: LIMIT, signal: giveUp.signal, maxBytes: 8 }));
+    body.send("# Pl");
+    await vi.advanceTimersByTimeAsync(LIMIT / 2);
+    end(body, giveUp);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(outcome).toEqual({ error });
+    expect(fetched.mock.calls[0][1].signal?.aborted).toBe(true);
+    // A body that broke has nothing left to let go.
+    expect(body.state.cancelled).toBe(cancelled);
+  });
+});
+
 /** An upload the test drives: progress, the answer, or silence. */
 class DrivenXhr extends XhrDouble {
   static last: DrivenXhr;
@@ -87,6 +112,13 @@ class DrivenXhr extends XhrDouble {
     this.status = status;
     this.onload?.();
   }
+  /** The store's status and headers, with the rest of its answer still to come. */
+  headersIn(status: number) {
+    this.readyState = 2;
+    this.status = status;
+    this.onreadystatechange?.();
+  }
+  readyState = 1;
 }
 
 describe("an upload to the object store", () => {
@@ -103,6 +135,18 @@ describe("an upload to the object store", () => {
     await vi.advanceTimersByTimeAsync(0);
     expect(outcome).toEqual({ error: "Save failed (403)" });
     expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual(["# Plan", "text/markdown", false]);
+  });
+
+  it.each([
+    { status: 200, outcome: { value: undefined } },
+    { status: 403, outcome: { error: "Save failed (403)" } },
+  ])("is decided by the store's status $status though its answer never ends, and lets go of the rest", async ({ outcome }) => {
+    const result = track(putPresigned(URL, "# Plan", [], "Save failed", { stallLimitMs: LIMIT }));
+    const xhr = DrivenXhr.last;
+    xhr.headersIn(outcome.error ? 403 : 200);
+    await vi.advanceTimersByTimeAsync(LIMIT * 2);
+    expect(result).toEqual(outcome);
+    expect(xhr.aborted).toBe(true);
   });
 
   it("that stops moving is given up once the limit passes", async () => {
