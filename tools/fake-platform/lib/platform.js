@@ -146,6 +146,7 @@ export async function startFakePlatform(options = {}) {
       // The route has run (an upload is stored); its status and headers go
       // out at once, and then a body that never ends: a byte now and then.
       res.writeHead(answer.status, { ...corsHeaders(req), ...(answer.headers ?? {}) });
+      res.flushHeaders();
       const timer = setInterval(() => res.write(" "), injection.ms);
       hanging.add(res);
       res.on("close", () => {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { XhrDouble } from "../testing/xhrDoubles";
-import { getPresignedText, putPresigned, TRANSFER_CANCELLED, TRANSFER_STALLED, TransferTooLargeError } from "./objectStore";
+import { getPresignedText, putPresigned, SMALL_UPLOAD_BYTES, TRANSFER_CANCELLED, TRANSFER_STALLED, TransferTooLargeError } from "./objectStore";
 
 const LIMIT = 1_000;
 const URL = "https://store.example/doc.md?X-Signature=abc";
@@ -121,11 +121,14 @@ class DrivenXhr extends XhrDouble {
   readyState = 1;
 }
 
+/** A body too large to send without progress reports: it goes through XMLHttpRequest. */
+const LARGE = new Blob([new Uint8Array(SMALL_UPLOAD_BYTES + 1)]);
+
 describe("an upload to the object store", () => {
   beforeEach(() => vi.stubGlobal("XMLHttpRequest", DrivenXhr));
 
-  it("that is still sending is not cut off, and its answer decides", async () => {
-    const outcome = track(putPresigned(URL, "# Plan", [{ "Content-Type": "text/markdown" }], "Save failed", { stallLimitMs: LIMIT }));
+  it("that is large and still sending is not cut off, and its answer decides", async () => {
+    const outcome = track(putPresigned(URL, LARGE, [{ "Content-Type": "text/markdown" }], "Save failed", { stallLimitMs: LIMIT }));
     const xhr = DrivenXhr.last;
     for (let i = 0; i < 4; i++) {
       await vi.advanceTimersByTimeAsync(LIMIT * 0.8);
@@ -134,23 +137,11 @@ describe("an upload to the object store", () => {
     xhr.answer(403);
     await vi.advanceTimersByTimeAsync(0);
     expect(outcome).toEqual({ error: "Save failed (403)" });
-    expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual(["# Plan", "text/markdown", false]);
+    expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual([LARGE, "text/markdown", false]);
   });
 
-  it.each([
-    { status: 200, outcome: { value: undefined } },
-    { status: 403, outcome: { error: "Save failed (403)" } },
-  ])("is decided by the store's status $status though its answer never ends, and lets go of the rest", async ({ outcome }) => {
-    const result = track(putPresigned(URL, "# Plan", [], "Save failed", { stallLimitMs: LIMIT }));
-    const xhr = DrivenXhr.last;
-    xhr.headersIn(outcome.error ? 403 : 200);
-    await vi.advanceTimersByTimeAsync(LIMIT * 2);
-    expect(result).toEqual(outcome);
-    expect(xhr.aborted).toBe(true);
-  });
-
-  it("that stops moving is given up once the limit passes", async () => {
-    const outcome = track(putPresigned(URL, "# Plan", [], "Save failed", { stallLimitMs: LIMIT }));
+  it("that is large and stops moving is given up once the limit passes", async () => {
+    const outcome = track(putPresigned(URL, LARGE, [], "Save failed", { stallLimitMs: LIMIT }));
     const xhr = DrivenXhr.last;
     await vi.advanceTimersByTimeAsync(LIMIT * 0.8);
     xhr.upload.onprogress?.();
@@ -159,5 +150,25 @@ describe("an upload to the object store", () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(outcome).toEqual({ error: TRANSFER_STALLED });
     expect(xhr.aborted).toBe(true);
+  });
+
+  // The store has taken the upload (or refused it) once it says so; an answer
+  // that never ends after that neither fails the upload nor keeps its connection.
+  it.each([
+    { size: "small", status: 200, outcome: { value: undefined } },
+    { size: "small", status: 403, outcome: { error: "Save failed (403)" } },
+    { size: "large", status: 200, outcome: { value: undefined } },
+    { size: "large", status: 403, outcome: { error: "Save failed (403)" } },
+  ])("that is $size is decided by the store's status $status though its answer never ends", async ({ size, status, outcome }) => {
+    const answer = trickle();
+    const fetched = vi.fn(async (_url: string, _init: RequestInit) => new Response(answer.response.body, { status }));
+    vi.stubGlobal("fetch", fetched);
+    const result = track(putPresigned(URL, size === "small" ? "x".repeat(SMALL_UPLOAD_BYTES / 3 + 1) : LARGE, [], "Save failed", { stallLimitMs: LIMIT }));
+    if (size === "large") DrivenXhr.last.headersIn(status);
+    await vi.advanceTimersByTimeAsync(LIMIT * 2);
+    expect(result).toEqual(outcome);
+    const letGo = size === "small" ? answer.state.cancelled && fetched.mock.calls[0][1].signal?.aborted : DrivenXhr.last.aborted;
+    expect(letGo).toBe(true);
+    expect(fetched).toHaveBeenCalledTimes(size === "small" ? 1 : 0);
   });
 });

@@ -145,15 +145,25 @@ async function fetchAnswer(url: string, init: RequestInit, { limitMs, signal, bo
   });
 }
 
+/**
+ * Bodies up to this size are sent with fetch. Sending one takes a few seconds
+ * on the slowest link the app is used on (some 9 KB/s would still fit it in
+ * the stall limit), so nothing is lost by fetch reporting nothing while it
+ * sends; and fetch has the store's status the moment it is in.
+ */
+export const SMALL_UPLOAD_BYTES = 256 * 1024;
+
 /** XMLHttpRequest's state once the answer's status and headers are in. */
 const HEADERS_RECEIVED = 2;
 
 /**
- * Uploads go through XMLHttpRequest where the page has it: fetch reports
- * nothing while a body is sent, so only here can a slow upload that is still
- * moving be told from one that stopped. The upload is done once the store's
- * status is in: what the store says after it is not waited for (an answer
- * body that never ends would otherwise fail an upload the store took).
+ * Larger uploads go through XMLHttpRequest where the page has it: fetch
+ * reports nothing while a body is sent, so only here can a slow upload that
+ * is still moving be told from one that stopped. The upload is done once the
+ * store's status is in: what the store says after it is not waited for (an
+ * answer body that never ends would otherwise fail an upload the store took).
+ * The browser has the status for the page only with the answer's first byte
+ * (or its end), which is why small uploads do not come here.
  */
 function xhrPut(url: string, body: Body, headers: Headers, { limitMs, signal }: FetchOptions): Promise<Answer> {
   return watched(limitMs, signal, (moved, giveUp) => {
@@ -207,10 +217,17 @@ export async function sendPresigned(
   for (const set of headers) for (const [name, value] of Object.entries(set)) merged.set(name, value);
   const options = { limitMs: stallLimitMs, signal };
   const answer =
-    typeof XMLHttpRequest === "undefined"
+    typeof XMLHttpRequest === "undefined" || byteLength(body) <= SMALL_UPLOAD_BYTES
       ? await fetchAnswer(url, { method: "PUT", body: body as BodyInit, headers: merged }, options)
       : await xhrPut(url, body, merged, options);
   return answer.status;
+}
+
+function byteLength(body: Body): number {
+  if (typeof body !== "string") return body instanceof Blob ? body.size : body.byteLength;
+  // Each character is one to three bytes: only a text near the bound is counted.
+  if (body.length > SMALL_UPLOAD_BYTES || body.length * 3 <= SMALL_UPLOAD_BYTES) return body.length;
+  return new TextEncoder().encode(body).byteLength;
 }
 
 /** PUT to a presigned URL (see `sendPresigned`); fails with `<failure> (<status>)` unless the store answered 2xx. */

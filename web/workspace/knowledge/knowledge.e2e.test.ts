@@ -230,10 +230,12 @@ describe("knowledge documents", () => {
       await doc.getByRole("button", { name: "Edit" }).click();
       await doc.getByLabel("Contents of onboarding.md").fill("# Onboarding\n\nBring a laptop.\n");
       await injectFault({ fault: "trickle", ms: 1_000, method: "PUT", path: "/__objects/" });
-      await doc.getByRole("button", { name: "Save" }).click();
+      const save = doc.getByRole("button", { name: "Save" });
+      await save.click();
       const stalled = doc.getByText(TRANSFER_STALLED);
-      await advanceClockUntil(page, async () => (await doc.getByText("Bring a laptop.", { exact: true }).count()) > 0 || (await stalled.count()) > 0);
+      await advanceClockUntil(page, async () => (await save.count()) === 0 || (await stalled.count()) > 0);
       expect(await stalled.count()).toBe(0);
+      await doc.getByRole("button", { name: "Edit" }).waitFor();
       const files = (await control("GET", "/__control/state/scopeFiles")) as unknown as Record<string, { filePath: string; versions: unknown[] }[]>;
       expect(files.org.find((d) => d.filePath === "handbook/onboarding.md")?.versions).toHaveLength(2);
     });
