@@ -91,6 +91,7 @@ export type FaultRequest = { method?: string; path?: string; exact?: boolean; ti
   | { fault: "hold" }
   | { fault: "delay"; ms: number }
   | { fault: "body"; body: unknown; status?: number }
+  | { fault: "trickle"; ms: number }
 );
 
 export interface FakePlatform {

@@ -40,7 +40,7 @@ export {
 export * from "./features/keys";
 export { invalidateKeys } from "./features/invalidate";
 export { mayStillLand, watchUnsettledWrite } from "./features/unsettledWrites";
-export { putPresigned, sendPresigned } from "./features/objectStore";
+export { putPresigned, sendPresigned, TransferTooLargeError } from "./features/objectStore";
 export * from "./types";
 export * from "./features/invalidatingMutation";
 export * from "./features/agentHooks";

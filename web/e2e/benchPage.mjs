@@ -2,6 +2,7 @@
 // stylesheet, and returns what the entry's global `runBench` resolves to. The
 // entry is bundled as the app is, with its on-demand modules in chunks of
 // their own that the page loads when they are asked for.
+import { existsSync, statSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
@@ -11,18 +12,50 @@ import { build as viteBuild } from "vite";
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 
-/** The main thread's longest task in a trace: its own time on the processor, and from start to end. */
+const EXTENSIONS = [".tsx", ".ts", ".jsx", ".js", ".json"];
+const isFile = (path) => existsSync(path) && statSync(path).isFile();
+
+// The bundler's own lookup matches a file's name regardless of letter case
+// and may take FileTree.tsx for "./fileTree"; a relative import is resolved
+// here by the exact name, as the app's build resolves it.
+const exactCase = {
+  name: "exact-case",
+  setup(build) {
+    build.onResolve({ filter: /^\.\.?\// }, ({ path, resolveDir }) => {
+      const base = join(resolveDir, path);
+      const found = [base, ...EXTENSIONS.map((ext) => base + ext), ...EXTENSIONS.map((ext) => join(base, "index" + ext))].find(isFile);
+      return found === undefined ? undefined : { path: found };
+    });
+  },
+};
+
+// A module the app build makes a worker of, with its address imported
+// ("./x.ts?worker&url"): no bench runs one, so its address leads nowhere.
+const workerUrls = {
+  name: "worker-urls",
+  setup(build) {
+    build.onResolve({ filter: /\?worker&url$/ }, ({ path }) => ({ path, namespace: "worker-url" }));
+    build.onLoad({ filter: /.*/, namespace: "worker-url" }, () => ({ contents: 'export default "about:blank";', loader: "js" }));
+  },
+};
+
+/**
+ * The main thread's longest task in a trace: its own time on the processor,
+ * and from start to end; and the processor time of all its tasks together.
+ */
 function longestMainThreadTask(trace) {
   const events = trace.traceEvents ?? trace;
   const main = new Set(events.filter((e) => e.ph === "M" && e.name === "thread_name" && e.args.name === "CrRendererMain").map((e) => `${e.pid}:${e.tid}`));
   let cpu = 0;
   let wall = 0;
+  let total = 0;
   for (const e of events) {
     if (e.name !== "RunTask" || e.ph !== "X" || !main.has(`${e.pid}:${e.tid}`)) continue;
     cpu = Math.max(cpu, (e.tdur ?? e.dur) / 1000);
     wall = Math.max(wall, e.dur / 1000);
+    total += (e.tdur ?? e.dur) / 1000;
   }
-  return { cpu, wall };
+  return { cpu, wall, total };
 }
 
 /**
@@ -43,7 +76,8 @@ export async function runBenchInChromium(entry, options) {
     define: { "process.env.NODE_ENV": '"production"', "import.meta.env": "{}", __ZELM_BUILD_SETTINGS__: "{}" },
     loader: { ".css": "empty" },
     // "./theme" is a folder next to theme.css; the stylesheet comes separately.
-    resolveExtensions: [".tsx", ".ts", ".jsx", ".js", ".json"],
+    resolveExtensions: EXTENSIONS,
+    plugins: [workerUrls, exactCase],
     logLevel: "warning",
   });
 
@@ -76,7 +110,8 @@ export async function runBenchInChromium(entry, options) {
       return script === undefined ? route.abort() : route.fulfill({ contentType: "text/javascript", body: script });
     });
     // The page traces a stretch of its own work: `await benchTracing("start")`,
-    // then `await benchTracing("stop")` answers with its longest main-thread task.
+    // then `await benchTracing("stop")` answers with its longest main-thread task
+    // and the processor time of all of them.
     await page.exposeFunction("benchTracing", async (action) => {
       if (action === "start") return void (await browser.startTracing(page, { categories: ["toplevel", "disabled-by-default-devtools.timeline"] }));
       return longestMainThreadTask(JSON.parse((await browser.stopTracing()).toString()));

@@ -12,7 +12,7 @@ const MAX_DELAY_MS = 60_000;
 /**
  * One injected fault, taken by the next request that matches it; `taken`
  * counts the requests it has answered.
- * @typedef {{ fault: "status" | "non-json" | "hang" | "hold" | "delay" | "body", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number, taken: number }} Injection
+ * @typedef {{ fault: "status" | "non-json" | "hang" | "hold" | "delay" | "body" | "trickle", status: number, ms?: number, message?: string, body?: unknown, method?: string, path?: string, exact?: boolean, times: number, taken: number }} Injection
  *
  * Method "WS" addresses WebSocket upgrades instead of requests; they only hang.
  */
@@ -25,7 +25,7 @@ export class Faults {
 
   add(spec) {
     const fault = spec.fault ?? "status";
-    if (!["status", "non-json", "hang", "hold", "delay", "body"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
+    if (!["status", "non-json", "hang", "hold", "delay", "body", "trickle"].includes(fault)) throw new Error(`unknown fault "${fault}"`);
     const status = Number(spec.status ?? (fault === "non-json" || fault === "body" ? 200 : 500));
     if (!Number.isInteger(status) || status < 200 || status > 599) throw new Error("status must be 200-599");
     const times = Number(spec.times ?? 1);
@@ -33,9 +33,9 @@ export class Faults {
     const method = typeof spec.method === "string" ? spec.method.toUpperCase() : undefined;
     if (method === "WS" && fault !== "hang") throw new Error("a WebSocket upgrade can only hang");
     const injection = { fault, status, times, taken: 0 };
-    if (fault === "delay") {
+    if (fault === "delay" || fault === "trickle") {
       const ms = Number(spec.ms);
-      if (!Number.isInteger(ms) || ms < 0 || ms > MAX_DELAY_MS) throw new Error(`ms must be an integer 0-${MAX_DELAY_MS}`);
+      if (!Number.isInteger(ms) || ms < (fault === "delay" ? 0 : 1) || ms > MAX_DELAY_MS) throw new Error(`ms must be an integer ${fault === "delay" ? 0 : 1}-${MAX_DELAY_MS}`);
       injection.ms = ms;
     }
     if (fault === "body") {

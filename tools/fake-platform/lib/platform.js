@@ -141,7 +141,21 @@ export async function startFakePlatform(options = {}) {
     const answer = path.startsWith(OBJECTS_PREFIX)
       ? objects.serve(method, path, url.searchParams, req.headers, rawBody)
       : await dispatch(router, { ...ctxBase, body: parseBody(req, rawBody) }, false, state);
-    if (!callerGone) send(req, res, answer);
+    if (callerGone) return;
+    if (injection?.fault === "trickle") {
+      // The route has run (an upload is stored); its status and headers go
+      // out at once, and then a body that never ends: a byte now and then.
+      res.writeHead(answer.status, { ...corsHeaders(req), ...(answer.headers ?? {}) });
+      res.flushHeaders();
+      const timer = setInterval(() => res.write(" "), injection.ms);
+      hanging.add(res);
+      res.on("close", () => {
+        clearInterval(timer);
+        hanging.delete(res);
+      });
+      return;
+    }
+    send(req, res, answer);
   }
 
   server.on("upgrade", (req, socket, head) => {

@@ -231,6 +231,27 @@ describe("fake platform", () => {
     assert.deepEqual(await control("state/probe"), { items: ["seed", "late"] });
   });
 
+  test("a trickling call has run and answered its status, then its body never ends until reset", async () => {
+    await control("inject", { method: "POST", body: { fault: "trickle", ms: 20, method: "POST", path: "/probe/items" } });
+    const answer = await call("/probe/items", {
+      method: "POST",
+      headers: { ...authed, "Content-Type": "application/json" },
+      body: JSON.stringify({ item: "trickled" }),
+    });
+    assert.equal(answer.status, 201);
+    assert.deepEqual(await control("state/probe"), { items: ["seed", "trickled"] });
+    const reader = answer.body.getReader();
+    const first = await reader.read();
+    assert.deepEqual([first.done, new TextDecoder().decode(first.value)], [false, " "]);
+    const ended = (async () => {
+      for (;;) if ((await reader.read().catch(() => ({ done: true }))).done) return "ended";
+    })();
+    const raced = await Promise.race([ended, new Promise((r) => setTimeout(() => r("open"), 150))]);
+    assert.equal(raced, "open");
+    await control("reset", { method: "POST" });
+    assert.equal(await ended, "ended");
+  });
+
   test("a hanging upgrade is accepted and never answered until reset, and faults for requests never reach sockets", async () => {
     await control("inject", { method: "POST", body: { fault: "status", status: 503 } });
     await control("inject", { method: "POST", body: { fault: "hang", method: "ws", path: "/probe/ws" } });

@@ -212,6 +212,25 @@ describe("presigned document transfers", () => {
     expectStoreOnly(store.calls[0].headers);
   });
 
+  it("a document's read nobody waits for any more is cancelled: another document chosen, then the view left", async () => {
+    const reads: { url: string; signal: AbortSignal }[] = [];
+    // A store that answers and then trickles: the body never ends on its own.
+    vi.stubGlobal("fetch", vi.fn(async (url: string, init: RequestInit) => {
+      reads.push({ url, signal: init.signal! });
+      return new Response(new ReadableStream({ start: (c) => c.enqueue(new TextEncoder().encode("#")) }), { status: 200 });
+    }));
+    const getDocDownloadUrl = vi.fn(async (_scope: string, _id: string, path: string) => okResult({ downloadUrl: `${STORE}&doc=${path}` }));
+    const { render } = featureHarness(fakeApi({ knowledge: { getDocDownloadUrl } }));
+    let path = "a.md";
+    const { rerender, unmount } = render(() => useKnowledgeDocContent("org", "personal", path));
+    await waitFor(() => expect(reads).toHaveLength(1));
+    path = "b.md";
+    rerender();
+    await waitFor(() => expect(reads.map((r) => [r.url.split("doc=")[1], r.signal.aborted])).toEqual([["a.md", true], ["b.md", false]]));
+    unmount();
+    await waitFor(() => expect(reads[1].signal.aborted).toBe(true));
+  });
+
   it.each([
     { name: "without a path", hook: () => useKnowledgeDocContent("org", "personal") },
     { name: "when turned off", hook: () => useKnowledgeDocContent("org", "personal", "a.md", false) },

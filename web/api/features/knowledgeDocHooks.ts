@@ -10,7 +10,7 @@ import { useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
 import { knowledgeKeys, scopeDocumentKeys } from "./keys";
 import { useInvalidatingMutation } from "./invalidatingMutation";
-import { getPresignedText, putPresigned } from "./objectStore";
+import { getPresignedText, putPresigned, type DownloadOptions } from "./objectStore";
 
 // Document bytes travel between the web view and the object store through
 // presigned URLs; the platform only hands out the URLs.
@@ -70,13 +70,24 @@ function touchedDoc(scope: KnowledgeScope, id: string, path: string) {
   return [...scopeDocumentKeys(scope, id), knowledgeKeys.docContent(scope, id, path), knowledgeKeys.revisions(scope, id, path)];
 }
 
+/**
+ * The most bytes of a document's text read into the page. A larger document
+ * is not read (its size is known from the list): it is offered as a
+ * download. A store that sends more than the list said is cut off here.
+ */
+export const MAX_DOC_READ_BYTES = 10 * 1024 * 1024;
+
+/**
+ * The text of one document. A read nobody waits for any more (another
+ * document chosen, Knowledge left) is cancelled with its transfer.
+ */
 export function useKnowledgeDocContent(scope: KnowledgeScope, id: string | undefined, path?: string, enabled = true) {
   const api = useFeaturesApi();
   return useApiQuery({
     queryKey: knowledgeKeys.docContent(scope, id ?? "", path ?? ""),
-    queryFn: async () => {
+    queryFn: async ({ signal }) => {
       const { downloadUrl } = unwrap(await api.knowledge.getDocDownloadUrl(scope, id ?? "", path ?? ""));
-      return { ok: true, data: await getPresignedText(downloadUrl, "Failed to load document") };
+      return { ok: true, data: await getPresignedText(downloadUrl, "Failed to load document", { signal, maxBytes: MAX_DOC_READ_BYTES }) };
     },
     answer: answers.textBody,
     enabled: enabled && !!id && !!path,
@@ -93,16 +104,26 @@ export function useKnowledgeRevisions(scope: KnowledgeScope, id: string | undefi
   });
 }
 
-/** Gives a loader of one revision's text, for callers that cache it under their own key. */
+/**
+ * Gives a loader of one revision's text, for callers that cache it under
+ * their own key; `options` carry the caller's abort signal and the most bytes
+ * it takes.
+ */
 export function useLoadKnowledgeRevision(scope: KnowledgeScope, id: string) {
   const api = useFeaturesApi();
   return useCallback(
-    async (path: string, versionId: string) => {
+    async (path: string, versionId: string, options: DownloadOptions = {}) => {
       const { downloadUrl } = unwrap(await api.knowledge.getRevisionDownloadUrl(scope, id, path, versionId));
-      return getPresignedText(downloadUrl, "Failed to load revision");
+      return getPresignedText(downloadUrl, "Failed to load revision", options);
     },
     [api, scope, id],
   );
+}
+
+/** Gives a function that asks for a document's download address, for a document too large to read here. */
+export function useKnowledgeDocDownloadUrl(scope: KnowledgeScope, id: string) {
+  const api = useFeaturesApi();
+  return useCallback(async (path: string): Promise<unknown> => unwrap(await api.knowledge.getDocDownloadUrl(scope, id, path)), [api, scope, id]);
 }
 
 interface Upload {

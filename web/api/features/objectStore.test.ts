@@ -1,19 +1,22 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { XhrDouble } from "../testing/xhrDoubles";
-import { getPresignedText, putPresigned, TRANSFER_STALLED } from "./objectStore";
+import { getPresignedText, putPresigned, SMALL_UPLOAD_BYTES, TRANSFER_CANCELLED, TRANSFER_STALLED, TransferTooLargeError } from "./objectStore";
 
 const LIMIT = 1_000;
 const URL = "https://store.example/doc.md?X-Signature=abc";
 
-/** A body the test sends a chunk at a time; `end` finishes it. */
+/** A body the test sends a chunk at a time; `end` finishes it, `fail` breaks it; `cancelled` tells whether the reader let it go. */
 function trickle() {
   let controller!: ReadableStreamDefaultController<Uint8Array>;
-  const body = new ReadableStream<Uint8Array>({ start: (c) => void (controller = c) });
+  const state = { cancelled: false };
+  const body = new ReadableStream<Uint8Array>({ start: (c) => void (controller = c), cancel: () => void (state.cancelled = true) });
   return {
+    state,
     response: new Response(body, { status: 200 }),
     send: (text: string) => controller.enqueue(new TextEncoder().encode(text)),
     end: () => controller.close(),
+    fail: () => controller.error(new TypeError("network error")),
   };
 }
 
@@ -68,6 +71,28 @@ describe("a download from the object store", () => {
   });
 });
 
+describe("a download that ends before its body does lets go of its request", () => {
+  it.each([
+    { name: "its caller gave up on", end: (_body: ReturnType<typeof trickle>, giveUp: AbortController) => giveUp.abort(), error: TRANSFER_CANCELLED, cancelled: true },
+    { name: "whose body runs past the bytes its caller takes", end: (body: ReturnType<typeof trickle>) => body.send("123456"), error: new TransferTooLargeError(8).message, cancelled: true },
+    { name: "whose body breaks", end: (body: ReturnType<typeof trickle>) => body.fail(), error: "network error", cancelled: false },
+  ])("$name", async ({ end, error, cancelled }) => {
+    const body = trickle();
+    const fetched = vi.fn(async (_url: string, _init: RequestInit) => body.response);
+    vi.stubGlobal("fetch", fetched);
+    const giveUp = new AbortController();
+    const outcome = track(getPresignedText(URL, "Failed to load document", { stallLimitMs: LIMIT, signal: giveUp.signal, maxBytes: 8 }));
+    body.send("# Pl");
+    await vi.advanceTimersByTimeAsync(LIMIT / 2);
+    end(body, giveUp);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(outcome).toEqual({ error });
+    expect(fetched.mock.calls[0][1].signal?.aborted).toBe(true);
+    // A body that broke has nothing left to let go.
+    expect(body.state.cancelled).toBe(cancelled);
+  });
+});
+
 /** An upload the test drives: progress, the answer, or silence. */
 class DrivenXhr extends XhrDouble {
   static last: DrivenXhr;
@@ -87,13 +112,23 @@ class DrivenXhr extends XhrDouble {
     this.status = status;
     this.onload?.();
   }
+  /** The store's status and headers, with the rest of its answer still to come. */
+  headersIn(status: number) {
+    this.readyState = 2;
+    this.status = status;
+    this.onreadystatechange?.();
+  }
+  readyState = 1;
 }
+
+/** A body too large to send without progress reports: it goes through XMLHttpRequest. */
+const LARGE = new Blob([new Uint8Array(SMALL_UPLOAD_BYTES + 1)]);
 
 describe("an upload to the object store", () => {
   beforeEach(() => vi.stubGlobal("XMLHttpRequest", DrivenXhr));
 
-  it("that is still sending is not cut off, and its answer decides", async () => {
-    const outcome = track(putPresigned(URL, "# Plan", [{ "Content-Type": "text/markdown" }], "Save failed", { stallLimitMs: LIMIT }));
+  it("that is large and still sending is not cut off, and its answer decides", async () => {
+    const outcome = track(putPresigned(URL, LARGE, [{ "Content-Type": "text/markdown" }], "Save failed", { stallLimitMs: LIMIT }));
     const xhr = DrivenXhr.last;
     for (let i = 0; i < 4; i++) {
       await vi.advanceTimersByTimeAsync(LIMIT * 0.8);
@@ -102,11 +137,11 @@ describe("an upload to the object store", () => {
     xhr.answer(403);
     await vi.advanceTimersByTimeAsync(0);
     expect(outcome).toEqual({ error: "Save failed (403)" });
-    expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual(["# Plan", "text/markdown", false]);
+    expect([xhr.sent, xhr.headers.get("content-type"), xhr.aborted]).toEqual([LARGE, "text/markdown", false]);
   });
 
-  it("that stops moving is given up once the limit passes", async () => {
-    const outcome = track(putPresigned(URL, "# Plan", [], "Save failed", { stallLimitMs: LIMIT }));
+  it("that is large and stops moving is given up once the limit passes", async () => {
+    const outcome = track(putPresigned(URL, LARGE, [], "Save failed", { stallLimitMs: LIMIT }));
     const xhr = DrivenXhr.last;
     await vi.advanceTimersByTimeAsync(LIMIT * 0.8);
     xhr.upload.onprogress?.();
@@ -115,5 +150,25 @@ describe("an upload to the object store", () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(outcome).toEqual({ error: TRANSFER_STALLED });
     expect(xhr.aborted).toBe(true);
+  });
+
+  // The store has taken the upload (or refused it) once it says so; an answer
+  // that never ends after that neither fails the upload nor keeps its connection.
+  it.each([
+    { size: "small", status: 200, outcome: { value: undefined } },
+    { size: "small", status: 403, outcome: { error: "Save failed (403)" } },
+    { size: "large", status: 200, outcome: { value: undefined } },
+    { size: "large", status: 403, outcome: { error: "Save failed (403)" } },
+  ])("that is $size is decided by the store's status $status though its answer never ends", async ({ size, status, outcome }) => {
+    const answer = trickle();
+    const fetched = vi.fn(async (_url: string, _init: RequestInit) => new Response(answer.response.body, { status }));
+    vi.stubGlobal("fetch", fetched);
+    const result = track(putPresigned(URL, size === "small" ? "x".repeat(SMALL_UPLOAD_BYTES / 3 + 1) : LARGE, [], "Save failed", { stallLimitMs: LIMIT }));
+    if (size === "large") DrivenXhr.last.headersIn(status);
+    await vi.advanceTimersByTimeAsync(LIMIT * 2);
+    expect(result).toEqual(outcome);
+    const letGo = size === "small" ? answer.state.cancelled && fetched.mock.calls[0][1].signal?.aborted : DrivenXhr.last.aborted;
+    expect(letGo).toBe(true);
+    expect(fetched).toHaveBeenCalledTimes(size === "small" ? 1 : 0);
   });
 });

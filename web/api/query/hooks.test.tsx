@@ -57,7 +57,25 @@ describe("useApiQuery", () => {
     await waitFor(() => expect(result.current.isError).toBe(true));
     expect(result.current.error?.message).toBe("Forbidden");
     expect(result.current.error?.status).toBe(403);
-    expect(queryFn).toHaveBeenCalledWith();
+  });
+
+  it("cancels a query nobody observes any more when its function reads the signal, and lets one that does not run on", async () => {
+    const { client, wrapper } = setup();
+    let signal: AbortSignal | undefined;
+    const never = () => new Promise<ApiResult<number[]>>(() => {});
+    const kept = vi.fn(never);
+    const { unmount } = renderHook(
+      () => [
+        useApiQuery({ queryKey: ["q", "cancelled"], queryFn: (context) => ((signal = context.signal), never()), answer: numbers }),
+        useApiQuery({ queryKey: ["q", "kept"], queryFn: kept, answer: numbers }),
+      ],
+      { wrapper },
+    );
+    await waitFor(() => expect([signal, kept.mock.calls.length]).toEqual([expect.any(AbortSignal), 1]));
+    unmount();
+    expect(signal?.aborted).toBe(true);
+    expect(client.getQueryState(["q", "cancelled"])?.fetchStatus).toBe("idle");
+    expect(client.getQueryState(["q", "kept"])?.fetchStatus).toBe("fetching");
   });
 });
 

@@ -13,8 +13,13 @@ export type ApiQueryOptions<TQueryFnData, TData = TQueryFnData, TKey extends Que
   UseQueryOptions<TQueryFnData, ApiError, TData, TKey>,
   "queryFn" | "meta"
 > & {
-  /** Called without the library's query context (so without an abort signal). */
-  queryFn: () => Promise<ApiResult<unknown>>;
+  /**
+   * Given the query's abort signal, which aborts once nobody observes the
+   * query any more. A function that reads `signal` makes its query one that
+   * is cancelled then (and back to its state before the fetch); one that
+   * leaves it alone runs to its end.
+   */
+  queryFn: (context: { readonly signal: AbortSignal }) => Promise<ApiResult<unknown>>;
   /** How the answer is read before it reaches the cache, and how its persisted copy is read back. */
   answer: Answer<TQueryFnData>;
 };
@@ -31,7 +36,9 @@ export function useApiQuery<TQueryFnData, TData = TQueryFnData, TKey extends Que
   return useQuery<TQueryFnData, ApiError, TData, TKey>({
     ...rest,
     meta: { answer: answer.name },
-    queryFn: async () => unwrap(readAnswer(answer, await queryFn())),
+    // The context is handed on as it is: the library counts a read of its
+    // `signal` as the query taking part in cancellation.
+    queryFn: async (context) => unwrap(readAnswer(answer, await queryFn(context))),
   });
 }
 

@@ -13,6 +13,7 @@ import type { Agent } from "../../api";
 import type { CreditTransaction } from "../../api/groups/balance";
 import { AgentsView } from "../../agents/AgentsView";
 import { TransactionHistory } from "../../billing/TransactionHistory";
+import { painted } from "../../e2e/benchTrace";
 
 const AGENTS = 2_000;
 const TRANSACTIONS = 10_000;
@@ -36,8 +37,6 @@ export interface BenchResults {
   transactions: PageFigures;
 }
 
-/** After the next frame is painted: a task queued from inside the frame runs once it is done. */
-const painted = () => new Promise<number>((resolve) => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()))));
 
 function manyAgents(): Agent[] {
   return Array.from({ length: AGENTS }, (_, i) => ({

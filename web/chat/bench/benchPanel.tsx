@@ -14,6 +14,9 @@ import { useChatTransport } from "../useChatTransport";
 import { ChatPanel } from "../ui/ChatPanel";
 import { formattingBehind } from "../../ui/markdown/formatBudget";
 import { createMarkdownComponents } from "../../ui/markdown/markdownComponents";
+import { longestTask } from "../../e2e/benchTrace";
+
+export { longestTask };
 
 const components = createMarkdownComponents({ onNavigate: () => {} });
 
@@ -151,23 +154,6 @@ export async function untilShown(container: HTMLElement, marker: string, formatt
       return performance.now();
     }
   }
-}
-
-type Tracing = (action: "start" | "stop") => Promise<{ cpu: number; wall: number } | undefined>;
-
-/**
- * The longest main-thread task while `work` runs: the processor time the main
- * thread spent on it, as the page's trace tells (on a busy machine a task takes
- * longer than the work it holds), and from its start to its end.
- */
-export async function longestTask<T>(work: () => Promise<T>): Promise<{ result: T; longest: number; wall: number }> {
-  const tracing = (globalThis as { benchTracing?: Tracing }).benchTracing!;
-  await tracing("start");
-  const result = await work();
-  // The last task ends before the trace does.
-  await new Promise((resolve) => setTimeout(resolve, 50));
-  const { cpu, wall } = (await tracing("stop"))!;
-  return { result, longest: cpu, wall };
 }
 
 /** Milliseconds from handing `messages` to a fresh panel until `marker` is laid out on screen (and, with `formatted`, formatted). */

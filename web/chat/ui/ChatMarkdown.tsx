@@ -50,7 +50,8 @@ const PlainPart = memo(function PlainPart({ text, rows }: { text: string; rows: 
   );
 });
 
-function PlainText({ text }: { text: string }) {
+/** Text shown as it is, in parts the browser lays out only near the view: any length costs a moment. */
+export function PlainText({ text }: { text: string }) {
   const parts = useMemo(() => plainParts(text), [text]);
   return parts.map((part, i) => <PlainPart key={i} text={part.text} rows={part.rows} />);
 }

@@ -4,6 +4,7 @@ export { formatRelativeTime } from "./format";
 export { formatToolDuration, summarizeToolArgs, toolIconFor, toolStatusColors, toolTitle } from "./toolFormat";
 export { MessageList, type MessageListProps } from "./MessageList";
 export { MessageBubble, type MessageBubbleProps } from "./MessageBubble";
+export { ChatMarkdown, MAX_FORMATTED_CHARS, PlainText, type ChatMarkdownProps } from "./ChatMarkdown";
 export { ActivityEntryRow, ThinkingEntryRow, ToolEntryRow, ToolOutputBox, ToolStatusBadge } from "./ActivityRows";
 export { BrowserTakeoverCard } from "./BrowserTakeoverCard";
 export { ActivityLine, ChatEmptyState, DaySeparator, LoadingConversation, SuggestionChips, ThinkingIndicator } from "./ChatStates";

@@ -1,5 +1,5 @@
 import { BADGE_TEXT } from "./badgeText";
-import { Archive, Clock, Download, PenLine, Save, X } from "lucide-react";
+import { Archive, Clock, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
 import { Badge, Button, Modal, errorText, ErrorMessage, formatDate, formatDateTime, useOnePress } from "../../ui";
@@ -8,6 +8,7 @@ import { jsonlBlocks } from "./fileTree";
 import { formatBytes } from "./formatBytes";
 import { SkeletonStatus } from "./Skeletons";
 import { StorageClassBadge } from "./StorageClassBadge";
+import { TooLargeToPreview } from "./TooLargeToPreview";
 
 export interface FileViewerProps {
   file: FileEntry;
@@ -122,17 +123,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
         ) : text !== "" ? (
           <FileBody file={file} text={text} />
         ) : content?.presignedUrl ? (
-          <div className="flex flex-col items-center gap-3 py-10 text-sm text-text-secondary">
-            <p>File is too large for inline preview</p>
-            <a
-              href={content.presignedUrl}
-              target="_blank"
-              rel="noopener noreferrer"
-              className="inline-flex items-center gap-2 rounded-lg bg-accent px-4 py-2 text-white hover:bg-accent-hover"
-            >
-              <Download className="h-4 w-4" aria-hidden="true" /> Download file ({formatBytes(content.size ?? file.size)})
-            </a>
-          </div>
+          <TooLargeToPreview href={content.presignedUrl} size={content.size ?? file.size} />
         ) : (
           <div className="flex flex-col items-center gap-2 py-10 text-sm text-text-secondary">
             {archived && (

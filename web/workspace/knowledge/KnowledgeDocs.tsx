@@ -1,4 +1,4 @@
-import { FileText, FolderUp, History, PenLine, Plus, Trash2, Upload } from "lucide-react";
+import { FileText, FolderUp, History, PenLine, Plus, RotateCw, Trash2, Upload } from "lucide-react";
 import { useMemo, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import type { KnowledgeDoc, KnowledgeRevision } from "../../api/groups/knowledge";
 import { Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
@@ -6,6 +6,8 @@ import type { FileEntry } from "../files/fileTree";
 import { FileTree } from "../files/FileTree";
 import { formatBytes } from "../files/formatBytes";
 import { SkeletonStatus } from "../files/Skeletons";
+import { TooLargeToPreview } from "../files/TooLargeToPreview";
+import { DocEditor, MAX_EDITED_CHARS, PlainDocText } from "./DocText";
 import { KnowledgeMarkdown } from "./KnowledgeMarkdown";
 import { NewDocDialog } from "./NewDocDialog";
 import { isMarkdownPath } from "./profileForm";
@@ -31,6 +33,12 @@ export interface KnowledgeDocsProps {
   docContent?: string;
   docContentLoading: boolean;
   docContentError?: string | null;
+  /** The selected document is too large to read here: it is offered as a download instead. */
+  docContentTooLarge?: boolean;
+  /** Reads the selected document's text again after a failure. */
+  onRetryDocContent?: () => void;
+  /** Opens a download of the document at the path (outside the app); fails by throwing. */
+  onDownloadDoc?: (path: string) => Promise<unknown>;
   onSaveDoc: (input: SaveDocInput) => Promise<unknown>;
   onUploadDoc: (file: File, options: { relativePath: string }) => Promise<unknown>;
   onDeleteDoc: (path: string) => Promise<unknown>;
@@ -44,8 +52,6 @@ export interface KnowledgeDocsProps {
 
 const docEntry = (d: KnowledgeDoc): FileEntry => ({ filePath: d.filePath, size: d.size, modified: d.updatedAt, contentHash: "", storageClass: "STANDARD" });
 const ignoreFolder = () => {};
-
-const EDITOR = "min-h-[400px] w-full resize-y rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary focus:border-accent focus:outline-none";
 
 export function KnowledgeDocs(props: KnowledgeDocsProps) {
   const { docs, docsLoading, docsError, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
@@ -118,19 +124,21 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
 }
 
 /** One document; keyed by its path, so an open edit never follows the selection elsewhere. */
-function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSaveDoc, onDeleteDoc, onSelectDoc, revisions, revisionsLoading, revisionsError, onLoadRevisions, onRestore, renderDiff }: KnowledgeDocsProps & { doc: KnowledgeDoc }) {
+function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docContentTooLarge, onRetryDocContent, onDownloadDoc, onSaveDoc, onDeleteDoc, onSelectDoc, revisions, revisionsLoading, revisionsError, onLoadRevisions, onRestore, renderDiff }: KnowledgeDocsProps & { doc: KnowledgeDoc }) {
   const [draft, setDraft] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const [confirmDelete, setConfirmDelete] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const [actionError, setActionError] = useState<string | null>(null);
   const [historyOpen, setHistoryOpen] = useState(false);
+  const [downloading, setDownloading] = useState(false);
+  const [downloadError, setDownloadError] = useState<string | null>(null);
   const press = useOnePress();
   const markdown = isMarkdownPath(doc.filePath);
   const editing = draft !== null;
   // Only text that really loaded may be edited: saving over a failed or
   // pending load would replace the stored document with an empty one.
-  const loaded = !docContentLoading && docContent !== undefined;
+  const loaded = !docContentLoading && !docContentTooLarge && docContent !== undefined;
 
   const save = () =>
     press(async () => {
@@ -162,26 +170,38 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
       }
     });
 
+  const download = () =>
+    press(async () => {
+      if (!onDownloadDoc) return;
+      setDownloading(true);
+      setDownloadError(null);
+      try {
+        await onDownloadDoc(doc.filePath);
+      } catch (e) {
+        setDownloadError(errorText(e, "The download could not be opened."));
+      } finally {
+        setDownloading(false);
+      }
+    }, "download");
+
   let body: ReactNode;
   if (docContentLoading) body = <SkeletonStatus label="Loading document" heights={["h-5", "h-4", "h-4", "h-4"]} />;
-  else if (editing) {
+  else if (editing) body = <DocEditor label={`Contents of ${doc.fileName}`} draft={draft} onChange={setDraft} />;
+  else if (docContentTooLarge) body = <TooLargeToPreview size={doc.size} onDownload={download} downloading={downloading} error={downloadError} />;
+  else if (docContent === undefined) {
     body = (
-      <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
-        <textarea aria-label={`Contents of ${doc.fileName}`} spellCheck={false} value={draft} onChange={(e) => setDraft(e.target.value)} className={EDITOR} />
-        <div className="min-h-[400px] overflow-auto rounded-lg border border-border p-3" aria-label="Preview">
-          <KnowledgeMarkdown text={draft} />
-        </div>
-      </div>
-    );
-  } else if (docContent === undefined) {
-    body = (
-      <div className="space-y-1 text-sm">
+      <div className="space-y-2 text-sm">
         <p className="text-text-secondary">Unable to load document content.</p>
         {docContentError && <ErrorMessage>{docContentError}</ErrorMessage>}
+        {docContentError && onRetryDocContent && (
+          <Button size="sm" variant="secondary" onClick={onRetryDocContent}>
+            <RotateCw className="h-3.5 w-3.5" aria-hidden="true" /> Retry
+          </Button>
+        )}
       </div>
     );
   } else if (markdown) body = <KnowledgeMarkdown text={docContent} />;
-  else body = <pre className="font-mono text-sm whitespace-pre-wrap break-words text-text-primary">{docContent}</pre>;
+  else body = <PlainDocText text={docContent} />;
 
   return (
     <div className="glass-card space-y-4 rounded-xl p-4" data-testid="knowledge-doc">
@@ -193,11 +213,14 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, onSa
           <Button size="sm" variant="ghost" onClick={() => { onLoadRevisions(); setHistoryOpen(true); }}>
             <History className="h-3.5 w-3.5" aria-hidden="true" /> History
           </Button>
-          {markdown && !editing && loaded && (
-            <Button size="sm" variant="secondary" onClick={() => { setActionError(null); setDraft(docContent ?? ""); }}>
-              <PenLine className="h-3.5 w-3.5" aria-hidden="true" /> Edit
-            </Button>
-          )}
+          {markdown && !editing && loaded &&
+            ((docContent ?? "").length > MAX_EDITED_CHARS ? (
+              <span className="text-xs text-text-secondary">Too large to edit here</span>
+            ) : (
+              <Button size="sm" variant="secondary" onClick={() => { setActionError(null); setDraft(docContent ?? ""); }}>
+                <PenLine className="h-3.5 w-3.5" aria-hidden="true" /> Edit
+              </Button>
+            ))}
           {editing && (
             <>
               <Button size="sm" onClick={save} loading={saving}>

@@ -2,10 +2,13 @@ import { useCallback, useState } from "react";
 import type { KnowledgeRevision } from "../../api/groups/knowledge";
 import type { ApiError } from "../../api/result";
 import {
+  MAX_DOC_READ_BYTES,
+  TransferTooLargeError,
   useCreateScopeFact,
   useDeleteKnowledgeDoc,
   useDeleteScopeFact,
   useKnowledgeDocContent,
+  useKnowledgeDocDownloadUrl,
   useKnowledgeDocs,
   useKnowledgeProfile,
   useKnowledgeRevisions,
@@ -16,7 +19,9 @@ import {
   useUpdateScopeFact,
   useUploadKnowledgeDoc,
 } from "../../api";
+import { openExternalUrl } from "../../native";
 import { errorText } from "../../ui";
+import { downloadUrlOf } from "../files/scopeFiles";
 import { KnowledgeSections } from "./KnowledgeSections";
 import { RevisionDiffLoader } from "./RevisionDiffLoader";
 
@@ -39,7 +44,11 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
   const profile = useKnowledgeProfile(scope, scopeId);
   const updateProfile = useUpdateKnowledgeProfile(scope, scopeId);
   const docs = useKnowledgeDocs(scope, scopeId);
-  const content = useKnowledgeDocContent(scope, scopeId, selectedPath ?? undefined, selectedPath !== null);
+  // A document larger than the app reads is never fetched: the list gives its size.
+  const selectedSize = docs.data?.files.find((d) => d.filePath === selectedPath)?.size ?? 0;
+  const contentWanted = selectedPath !== null && selectedSize <= MAX_DOC_READ_BYTES;
+  const content = useKnowledgeDocContent(scope, scopeId, selectedPath ?? undefined, contentWanted);
+  const docDownloadUrl = useKnowledgeDocDownloadUrl(scope, scopeId);
   const revisionsWanted = selectedPath !== null && historyPath === selectedPath;
   const revisions = useKnowledgeRevisions(scope, scopeId, selectedPath ?? undefined, revisionsWanted);
   const saveDoc = useSaveKnowledgeDoc(scope, scopeId);
@@ -79,8 +88,16 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
         selectedPath,
         onSelectDoc: selectDoc,
         docContent: content.isSuccess ? content.data : undefined,
-        docContentLoading: selectedPath !== null && content.isPending,
+        // A read again after a failure shows as loading, not as the failure it may mend.
+        docContentLoading: contentWanted && (content.isPending || (content.isError && content.isFetching)),
         docContentError: message(content.error),
+        docContentTooLarge: selectedPath !== null && (!contentWanted || content.error instanceof TransferTooLargeError),
+        onRetryDocContent: () => void content.refetch(),
+        onDownloadDoc: async (path) => {
+          const url = downloadUrlOf(await docDownloadUrl(path));
+          if (!url) throw new Error("The download link is not a web address.");
+          await openExternalUrl(url);
+        },
         onSaveDoc: ({ fileName, content: text, message: note }) => saveDoc.mutateAsync({ fileName, content: text, message: note }),
         onUploadDoc: (file, { relativePath }) => uploadDoc.mutateAsync({ file, fileName: relativePath }),
         onDeleteDoc: (path) => deleteDoc.mutateAsync(path),

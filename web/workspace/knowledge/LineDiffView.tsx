@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { cn } from "../../ui";
-import { pairDiffLines, type DiffRow } from "./pairDiffLines";
+import { boundedDiffRows, type DiffRow } from "./pairDiffLines";
 
 export interface LineDiffViewProps {
   oldText: string;
@@ -19,17 +19,24 @@ function rightTint(row: DiffRow) {
   return row.type === "add" || row.type === "change" ? TINT.emerald : TINT.muted;
 }
 
-/** Two texts side by side, line against line. */
+/** Said in place of a comparison that is not made here. */
+export function DiffNotShown({ reason }: { reason: string }) {
+  return <p className="px-3 py-4 text-sm text-text-secondary">{reason}</p>;
+}
+
+/** Two texts side by side, line against line; texts too large to compare say so instead. */
 export function LineDiffView({ oldText, newText, oldLabel, newLabel }: LineDiffViewProps) {
-  const rows = useMemo(() => pairDiffLines(oldText, newText), [oldText, newText]);
+  const rows = useMemo(() => boundedDiffRows(oldText, newText), [oldText, newText]);
   return (
     <div className="overflow-hidden rounded-lg border border-border" data-testid="line-diff">
       <div className="grid grid-cols-2 border-b border-border bg-[var(--theme-glass-bg)] text-xs font-medium text-text-secondary">
         <div className="truncate px-3 py-2">{oldLabel}</div>
         <div className="truncate border-l border-border px-3 py-2">{newLabel}</div>
       </div>
-      {rows.length === 0 ? (
-        <p className="px-3 py-4 text-sm text-text-secondary">No differences.</p>
+      {typeof rows === "string" ? (
+        <DiffNotShown reason={rows} />
+      ) : rows.length === 0 ? (
+        <DiffNotShown reason="No differences." />
       ) : (
         <div className="max-h-[50vh] overflow-auto">
           <div className="grid grid-cols-2 font-mono text-xs">

@@ -192,6 +192,86 @@ describe("knowledge documents", () => {
     });
   });
 
+  it("a read left for another document is cancelled: six documents whose store trickles leave it free for a seventh", async () => {
+    type StoredDoc = { filePath: string; fileName: string; versions: Record<string, unknown>[] };
+    const files = (await control("GET", "/__control/state/scopeFiles")) as unknown as Record<string, StoredDoc[]>;
+    const extra = ["one.md", "two.md", "three.md"].map((name, i) => ({
+      filePath: name,
+      fileName: name,
+      versions: [{ s3VersionId: `ver_extra${i}`, revisionId: `rev_extra${i}`, author: "user_maya", authorKind: "user", createdAt: "2026-01-01T00:00:00Z", content: `# Extra ${name}\n`, contentType: "text/markdown" }],
+    }));
+    await control("PUT", "/__control/state/scopeFiles", { ...files, org: [...files.org, ...extra] });
+    // A byte a second: never still long enough for the stall limit to end the read.
+    await injectFault({ fault: "trickle", ms: 1_000, method: "GET", path: "/__objects/", times: 6 });
+    const storeReads = async () => (await requestLog()).filter((e) => e.method === "GET" && e.path.startsWith("/__objects/"));
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      const trickling = ["onboarding.md", "colours.txt", "faq.jsonl", "expenses.md", "one.md", "two.md"];
+      for (const [i, name] of trickling.entries()) {
+        await treeItem(page, name).click();
+        await docView(page).getByRole("status", { name: "Loading document" }).waitFor();
+        await expect.poll(async () => (await storeReads()).length).toBe(i + 1);
+      }
+      await treeItem(page, "three.md").click();
+      await docView(page).getByRole("heading", { name: "Extra three.md", exact: true }).waitFor();
+      // Each read that was left ended with it; only the one still shown is open.
+      const reads = await storeReads();
+      expect(reads.slice(0, 5).map((e) => e.endTick !== null)).toEqual([true, true, true, true, true]);
+    });
+  });
+
+  it("a save the store accepted ends at its status though the store's answer never ends, and makes one revision", async () => {
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await openKnowledge(page);
+      await treeItem(page, "onboarding.md").click();
+      const doc = docView(page);
+      await doc.getByRole("heading", { name: "Onboarding", exact: true }).waitFor();
+      await doc.getByRole("button", { name: "Edit" }).click();
+      await doc.getByLabel("Contents of onboarding.md").fill("# Onboarding\n\nBring a laptop.\n");
+      await injectFault({ fault: "trickle", ms: 1_000, method: "PUT", path: "/__objects/" });
+      const save = doc.getByRole("button", { name: "Save" });
+      await save.click();
+      const stalled = doc.getByText(TRANSFER_STALLED);
+      await advanceClockUntil(page, async () => (await save.count()) === 0 || (await stalled.count()) > 0);
+      expect(await stalled.count()).toBe(0);
+      await doc.getByRole("button", { name: "Edit" }).waitFor();
+      const files = (await control("GET", "/__control/state/scopeFiles")) as unknown as Record<string, { filePath: string; versions: unknown[] }[]>;
+      expect(files.org.find((d) => d.filePath === "handbook/onboarding.md")?.versions).toHaveLength(2);
+    });
+  });
+
+  it("a document whose read failed shows why with Retry, which reads it again", async () => {
+    // The read and the query's one retry both fail.
+    await injectFault({ method: "GET", path: "/__objects/", status: 500, times: 2 });
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "expenses.md").click();
+      const doc = docView(page);
+      await doc.getByRole("alert").filter({ hasText: "Failed to load document (500)" }).waitFor();
+      await doc.getByRole("button", { name: "Retry" }).click();
+      await doc.getByRole("heading", { name: "Expenses", exact: true }).waitFor();
+      expect(await doc.getByRole("alert").count()).toBe(0);
+    });
+  });
+
+  it("a document larger than the app reads is offered as a download and never read", async () => {
+    const large = { filePath: "handbook/onboarding.md", fileName: "onboarding.md", size: 60 * 1024 * 1024, updatedAt: "2026-01-01T00:00:00Z" };
+    await injectFault({ fault: "body", method: "GET", path: "/org/files", exact: true, body: { data: { files: [large], cursor: null } }, times: 10 });
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "onboarding.md").click();
+      const doc = docView(page);
+      await doc.getByText("File is too large for inline preview").waitFor();
+      expect(await doc.getByRole("button", { name: "Edit" }).count()).toBe(0);
+      await doc.getByRole("button", { name: "Download file (60 MB)" }).click();
+      await expect
+        .poll(() => page.evaluate(() => window.__ZELM_FAKE_HOST__!.callsOf("plugin:opener|open_url").map((a) => String(a.url))))
+        .toEqual([expect.stringContaining("/__objects/scopes/org/handbook/onboarding.md")]);
+      expect((await requestLog()).filter((e) => e.method === "GET" && e.path.startsWith("/__objects/"))).toEqual([]);
+    });
+  });
+
   it("a failed restore says so in the history", async () => {
     await web.withPage({}, async (page) => {
       await openKnowledge(page);
