@@ -23,6 +23,8 @@ export interface KnowledgeDocsProps {
   docs: readonly KnowledgeDoc[];
   docsLoading: boolean;
   docsError?: string | null;
+  /** Reads the document list again after a failed load. */
+  onRetryDocs?: () => unknown;
   /** The list stopped short of the platform's end; shown above what arrived. */
   docsUnfinished?: string | null;
   selectedPath: string | null;
@@ -48,7 +50,7 @@ const ignoreFolder = () => {};
 const EDITOR = "min-h-[400px] w-full resize-y rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary focus:border-accent focus:outline-none";
 
 export function KnowledgeDocs(props: KnowledgeDocsProps) {
-  const { docs, docsLoading, docsError, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
+  const { docs, docsLoading, docsError, onRetryDocs, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
   const entries = useMemo(() => docs.map(docEntry), [docs]);
   const [newOpen, setNewOpen] = useState(false);
   const [progress, setProgress] = useState<UploadProgress | null>(null);
@@ -94,7 +96,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           {docsLoading ? (
             <SkeletonStatus label="Loading documents" heights={Array(6).fill("h-7")} />
           ) : docsError ? (
-            <ErrorMessage>{docsError}</ErrorMessage>
+            <ErrorMessage onRetry={onRetryDocs}>{docsError}</ErrorMessage>
           ) : (
             <>
               {docsUnfinished && <ErrorMessage className="mb-2">{docsUnfinished}</ErrorMessage>}
