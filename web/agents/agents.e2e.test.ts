@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
-import { artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
+import { advanceClockUntil, artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -184,6 +184,47 @@ describe("agent creation wizard in a browser", () => {
       expect(requests("POST", "/agents/create").map((e) => e.body)).toEqual([
         expect.objectContaining({ name: "Extra", hostingType: "managed", instanceSpec: { type: "small" } }),
       ]);
+    });
+  });
+
+  it.each([
+    ["names an agent there was before", { data: { agentId: "agt_juniper3q" } }],
+    ["names no agent", { data: {} }],
+    ["names a null agent", { data: { agentId: null } }],
+  ])("a create answer that %s is a failed creation: nothing is written and no key is made", async (_, body) => {
+    await web.withPage({}, async (page) => {
+      await signIn(page, "/agents/new");
+      await walkToReview(page, "Mirror");
+      platform.faults.add({ fault: "body", status: 201, body, method: "POST", path: "/agents/create", exact: true });
+      platform.log.clear();
+      await button(page, "Create Agent").click();
+      await page.getByRole("alert").filter({ hasText: "The platform's answer did not name a new agent." }).waitFor();
+      expect(await page.getByRole("heading", { name: "Review & Create" }).count()).toBe(1);
+      expect(requests("PATCH", "/agents/")).toEqual([]);
+      expect(requests("POST", "/auth/tokens")).toEqual([]);
+    });
+  });
+
+  it("a creation that timed out is not offered again while it may land, and the agent it made is set up and shown once listed", async () => {
+    platform.faults.add({ fault: "hold", method: "POST", path: "/agents/create", exact: true });
+    await web.withPage({}, async (page) => {
+      await page.clock.install();
+      await signIn(page, "/agents/new");
+      await walkToReview(page, "Latecomer");
+      await button(page, "Create Agent").click();
+      const notice = page.getByRole("alert").filter({ hasText: "The platform did not answer in time. It may still be making the agent" });
+      await advanceClockUntil(page, async () => (await notice.count()) === 1);
+      expect(await button(page, "Create Agent").isDisabled()).toBe(true);
+      expect(await button(page, "Back").isDisabled()).toBe(true);
+
+      expect(platform.release()).toBe(1);
+      const ready = page.getByRole("heading", { name: "Latecomer is ready!" });
+      await advanceClockUntil(page, async () => (await ready.count()) === 1);
+      await page.getByTestId("generated-key").waitFor();
+      const agentId = (platform.state.get("agents") as { agentId: string; name: string }[]).find((a) => a.name === "Latecomer")!.agentId;
+      expect(requests("POST", "/agents/create")).toHaveLength(1);
+      expect(requests("PATCH", "/agents/").map((e) => e.path)).toEqual([`/agents/${agentId}`]);
+      expect(requests("POST", "/auth/tokens").map((e) => (e.body as { agentId: string }).agentId)).toEqual([agentId]);
     });
   });
 

@@ -46,6 +46,7 @@ export * from "./features/invalidatingMutation";
 export * from "./features/agentHooks";
 export * from "./features/agentAvatar";
 export * from "./features/createAgent";
+export * from "./features/createCheck";
 export * from "./features/integrationHooks";
 export * from "./features/connectionHooks";
 export * from "./features/fileHooks";

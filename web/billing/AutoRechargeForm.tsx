@@ -15,6 +15,8 @@ interface Props {
   disabledMessage?: string;
   /** Why the stored settings could not be read. */
   loadError?: string | null;
+  /** Reads the stored settings again after a failed load. */
+  onRetryLoad?: () => unknown;
 }
 
 /**
@@ -28,7 +30,7 @@ export function AutoRechargeForm(props: Props) {
   return <AutoRechargeFields key={config ? `${config.enabled}:${config.thresholdUsd}:${config.amountUsd}` : "unread"} {...props} />;
 }
 
-function AutoRechargeFields({ config, onSave, bare = false, disabled = false, disabledMessage, loadError = null }: Props) {
+function AutoRechargeFields({ config, onSave, bare = false, disabled = false, disabledMessage, loadError = null, onRetryLoad }: Props) {
   const [enabled, setEnabled] = useState(config?.enabled ?? AUTO_RECHARGE_DEFAULTS.enabled);
   const [threshold, setThreshold] = useState(String(config?.thresholdUsd ?? AUTO_RECHARGE_DEFAULTS.thresholdUsd));
   const [amount, setAmount] = useState(String(config?.amountUsd ?? AUTO_RECHARGE_DEFAULTS.amountUsd));
@@ -79,7 +81,7 @@ function AutoRechargeFields({ config, onSave, bare = false, disabled = false, di
       </div>
       {disabled && disabledMessage && <p className="text-sm text-yellow-500">{disabledMessage}</p>}
       {loadError !== null && (
-        <ErrorMessage>
+        <ErrorMessage onRetry={onRetryLoad}>
           Couldn't load auto-recharge settings: {loadError}
         </ErrorMessage>
       )}

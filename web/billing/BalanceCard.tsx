@@ -17,9 +17,11 @@ interface Props {
   onCelebrateEnd: () => void;
   /** Why the balance could not be read; shown in place of figures that would otherwise read as zero. */
   error?: string | null;
+  /** Reads the balance again after a failed load. */
+  onRetry?: () => unknown;
 }
 
-export function BalanceCard({ balance, loading, processing, celebrate, onCelebrateEnd, error = null }: Props) {
+export function BalanceCard({ balance, loading, processing, celebrate, onCelebrateEnd, error = null, onRetry }: Props) {
   if (loading) {
     return (
       <Card role="status" aria-live="polite" aria-label="Loading balance" className="flex flex-col gap-3">
@@ -42,7 +44,7 @@ export function BalanceCard({ balance, loading, processing, celebrate, onCelebra
       {error !== null ? (
         <>
           <p className="mt-2 text-4xl font-bold text-text-primary">—</p>
-          <ErrorMessage className="mt-2">
+          <ErrorMessage className="mt-2" onRetry={onRetry}>
             Couldn't load the balance: {error}
           </ErrorMessage>
         </>

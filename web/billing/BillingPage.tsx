@@ -146,6 +146,7 @@ export function BillingPage() {
                   celebrate={celebrate}
                   onCelebrateEnd={() => setCelebrate(false)}
                   error={balance.isError ? balance.error.message : null}
+                  onRetry={() => balance.refetch()}
                 />
               </RegionGuard>
               <RegionGuard label="The plan">
@@ -160,7 +161,7 @@ export function BillingPage() {
             </RegionGuard>
             {paymentMethods.isError && (
               <Card>
-                <ErrorMessage>
+                <ErrorMessage onRetry={() => paymentMethods.refetch()}>
                   Couldn't load payment methods: {paymentMethods.error.message}
                 </ErrorMessage>
               </Card>
@@ -187,6 +188,7 @@ export function BillingPage() {
                 disabled={noPaymentMethod}
                 disabledMessage="Add a payment card to enable auto-recharge"
                 loadError={autoRechargeError}
+                onRetryLoad={() => autoRecharge.refetch()}
               />
             </Card>
             {limits.isLoading ? (
@@ -197,6 +199,7 @@ export function BillingPage() {
                 scopeType="tenant"
                 limits={(limits.data ?? []).filter(isLimit)}
                 error={limits.isError ? limits.error.message : null}
+                onRetry={() => limits.refetch()}
                 onCreate={(limit, { signal }) => limitChange("Failed to create usage limit", signal)(() => createLimit.mutateAsync({ limit, signal }))}
                 onUpdate={(limitId, updates, { signal }) =>
                   limitChange("Failed to update usage limit", signal)(() => updateLimit.mutateAsync({ limitId, updates, signal }))
@@ -214,6 +217,7 @@ export function BillingPage() {
                   bare
                   transactions={(transactions.data ?? []).filter(isTransaction)}
                   error={transactions.isError ? transactions.error.message : null}
+                  onRetry={() => transactions.refetch()}
                 />
               </RegionGuard>
               )}

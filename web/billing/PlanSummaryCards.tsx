@@ -25,7 +25,7 @@ export function CurrentPlanCard({ onOpenError }: { onOpenError: (cause: unknown)
       {failed ? (
         <>
           <p className="text-xl font-semibold text-text-primary">—</p>
-          <ErrorMessage>
+          <ErrorMessage onRetry={() => subscription.refetch()}>
             Couldn't load the plan: {subscription.error.message}
           </ErrorMessage>
         </>

@@ -13,6 +13,8 @@ interface Props {
   bare?: boolean;
   /** The ledger could not be read; said instead of "No transactions found". */
   error?: string | null;
+  /** Reads the ledger again after a failed load. */
+  onRetry?: () => unknown;
 }
 
 const DATE_FORMAT: Intl.DateTimeFormatOptions = { month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" };
@@ -21,7 +23,7 @@ function formatDate(iso: string): string {
   return readDate(iso)?.toLocaleString(undefined, DATE_FORMAT) ?? "—";
 }
 
-export function TransactionHistory({ transactions, describeTransaction, bare = false, error = null }: Props) {
+export function TransactionHistory({ transactions, describeTransaction, bare = false, error = null, onRetry }: Props) {
   const columns: DataTableColumn<CreditTransaction>[] = [
     { key: "date", header: "Date", primary: true, render: (t) => formatDate(t.createdAt) },
     {
@@ -63,7 +65,7 @@ export function TransactionHistory({ transactions, describeTransaction, bare = f
     <div className="flex flex-col gap-3">
       <h3 className="text-sm font-semibold text-text-primary">Transaction History</h3>
       {error !== null ? (
-        <ErrorMessage>
+        <ErrorMessage onRetry={onRetry}>
           Couldn't load transactions: {error}
         </ErrorMessage>
       ) : (

@@ -20,9 +20,11 @@ interface Props {
   onDelete: (limitId: string) => Promise<void>;
   /** The list could not be read; said instead of "No usage limits configured". */
   error?: string | null;
+  /** Reads the list again after a failed load. */
+  onRetry?: () => unknown;
 }
 
-export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate, onUpdate, onDelete, error = null }: Props) {
+export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate, onUpdate, onDelete, error = null, onRetry }: Props) {
   const [dialog, setDialog] = useState<{ open: boolean; limit?: UsageLimit }>({ open: false });
   const [busy, setBusy] = useState<Set<string>>(new Set());
   const press = useOnePress();
@@ -51,7 +53,7 @@ export function UsageLimits({ scopeType, scopeId, limits, scopeOptions, onCreate
         </Button>
       </div>
       {error !== null ? (
-        <ErrorMessage className="mt-3">
+        <ErrorMessage className="mt-3" onRetry={onRetry}>
           Couldn't load usage limits: {error}
         </ErrorMessage>
       ) : limits.length === 0 ? (

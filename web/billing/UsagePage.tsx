@@ -25,7 +25,7 @@ export function UsagePage() {
         <AllowanceCard title="Plan allowance" spilledText="Plan allowance reached — usage beyond it is drawing from your credit balance." />
         {usage.error ? (
           <Card>
-            <ErrorMessage>
+            <ErrorMessage onRetry={usage.retry}>
               Couldn't load usage: {usage.error.message}
             </ErrorMessage>
           </Card>

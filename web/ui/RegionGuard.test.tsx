@@ -2,7 +2,7 @@ import { fireEvent, render, screen } from "@testing-library/react";
 import { expect, it, vi } from "vitest";
 import { RegionGuard } from "./RegionGuard";
 
-it("a region that fails to render shows its error in place, the rest stays, and Try again renders it anew", () => {
+it("a region that fails to render shows its error in place, the rest stays, and Retry renders it anew", () => {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
   let broken = true;
   function Card() {
@@ -22,7 +22,7 @@ it("a region that fails to render shows its error in place, the rest stays, and 
     expect(screen.getByRole("alert")).toHaveTextContent("The balance could not be shown.");
 
     broken = false;
-    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
     expect(screen.getByText("Balance $12.50")).toBeInTheDocument();
     expect(screen.queryByRole("alert")).toBeNull();
   } finally {

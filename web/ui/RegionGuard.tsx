@@ -1,5 +1,4 @@
 import { Component, type ReactNode } from "react";
-import { Button } from "./Button";
 import { ErrorMessage } from "./ErrorMessage";
 
 interface RegionGuardProps {
@@ -13,7 +12,7 @@ interface RegionGuardProps {
 
 /**
  * Keeps a region that fails to render from taking the window down with it:
- * the region shows a short error with Try again, the rest of the page stays.
+ * the region shows a short error with Retry, the rest of the page stays.
  */
 export class RegionGuard extends Component<RegionGuardProps, { failed: boolean }> {
   state = { failed: false };
@@ -28,11 +27,12 @@ export class RegionGuard extends Component<RegionGuardProps, { failed: boolean }
     if (!this.state.failed) return this.props.children;
     if (this.props.fallback !== undefined) return this.props.fallback;
     return (
-      <ErrorMessage variant="box" className={this.props.className} title={`${this.props.label ?? "This part"} could not be shown.`}>
-        <Button variant="secondary" size="sm" className="mt-2" onClick={this.retry}>
-          Try again
-        </Button>
-      </ErrorMessage>
+      <ErrorMessage
+        variant="box"
+        className={this.props.className}
+        title={`${this.props.label ?? "This part"} could not be shown.`}
+        onRetry={this.retry}
+      />
     );
   }
 }

@@ -10,6 +10,8 @@ export interface ConnectionListProps {
   isLoading: boolean;
   isError: boolean;
   error?: unknown;
+  /** Reads the connections again after a failed load. */
+  onRetry?: () => unknown;
   scopeHeading: string;
   onReconnect?: (c: ConnectionRecord) => void;
   onDisconnect?: (c: ConnectionRecord) => void;
@@ -35,7 +37,7 @@ function SectionHeading({ eyebrow, title }: { eyebrow: string; title: string }) 
 const ENTER_STEP_MS = 60;
 
 export function ConnectionList(props: ConnectionListProps) {
-  const { connections, totalCount, isLoading, isError, error, scopeHeading } = props;
+  const { connections, totalCount, isLoading, isError, error, onRetry, scopeHeading } = props;
 
   if (isLoading) {
     return (
@@ -55,7 +57,7 @@ export function ConnectionList(props: ConnectionListProps) {
 
   if (isError) {
     return (
-      <ErrorMessage variant="box" title="Failed to load connections">
+      <ErrorMessage variant="box" title="Failed to load connections" onRetry={onRetry}>
         {errorText(error, "Unknown error")}
       </ErrorMessage>
     );

@@ -89,6 +89,7 @@ export function ConnectionsPage() {
         isLoading={query.isPending}
         isError={query.isError}
         error={query.error}
+        onRetry={() => query.refetch()}
         scopeHeading="Tenant root"
         onReconnect={reconnect}
         onDisconnect={disconnect}

@@ -4,7 +4,7 @@ import { ExternalLink, Info, PanelTopOpen } from "lucide-react";
 import { CallButton, useOnlineAgents } from "../../chat";
 import { AgentChatView } from "../../chat/ui";
 import { togglePopoutChat } from "../../native";
-import { Avatar, Button, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard, withReason } from "../../ui";
+import { Avatar, IconButton, Skeleton, ErrorMessage, errorText, RegionGuard, withReason } from "../../ui";
 import { ConsoleLauncher } from "../console/ConsoleLauncher";
 import { PresenceBadge } from "../PresenceBadge";
 import { AgentInfoDrawer } from "./AgentInfoDrawer";
@@ -63,10 +63,7 @@ function AgentPage({ agentId }: { agentId: string }) {
   if (record.isError) {
     return (
       <CenteredState>
-        <ErrorMessage variant="box">{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorMessage>
-        <Button variant="secondary" onClick={() => void record.refetch()}>
-          Try again
-        </Button>
+        <ErrorMessage variant="box" onRetry={() => record.refetch()}>{`Couldn't load the agent: ${errorText(record.error, "Request failed")}`}</ErrorMessage>
       </CenteredState>
     );
   }

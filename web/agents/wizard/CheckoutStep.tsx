@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router";
-import { useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateAgentResult } from "../../api";
+import { createCheckText, createOffered, useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateAgentResult } from "../../api";
 import { getDashboardUrl } from "../../config";
 import { discountLabel } from "../entitlement";
 import { useManagedAgentSlots } from "../slots";
@@ -27,7 +27,9 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
   const navigate = useNavigate();
   const billingOpening = useBrowserOpening("Couldn't open Billing");
   const slots = useManagedAgentSlots();
-  const creation = useCreateAgent();
+  // The discount the charge preview showed when Create was pressed, for a creation that lands late too.
+  const discountShown = useRef<string | null>(null);
+  const creation = useCreateAgent({ onCreated: (created) => onCreated({ ...created, discountApplied: discountShown.current }) });
   const submitting = useRef(false);
   const managed = state.hostingType === "managed";
   const billable = managed && slots.isBillable(state.instanceType);
@@ -40,8 +42,9 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
   const create = async (discountApplied: string | null) => {
     if (submitting.current) return;
     submitting.current = true;
+    discountShown.current = discountApplied;
     try {
-      const result = await creation.create({
+      await creation.create({
         name: state.name,
         hostingType: state.hostingType,
         instanceType: state.instanceType,
@@ -49,20 +52,22 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
         defaultModel: state.defaultModel ?? undefined,
         templateKey: state.templateKey ?? undefined,
       });
-      if (result) onCreated({ ...result, discountApplied });
     } finally {
       submitting.current = false;
     }
   };
 
+  const checkNotice = createCheckText(creation.check, "agent");
   const shared: Shared = {
     state,
     modelName,
     managed,
     billable,
     subscribed,
-    createError: creation.error ?? (managed ? entitlementError : null),
+    createError: checkNotice ?? creation.error ?? (managed ? entitlementError : null),
+    onRetryCreateError: creation.check.state === "unknown" ? creation.retryCheck : undefined,
     creating: creation.creating,
+    checking: !createOffered(creation.check),
     onBack,
     onChoosePlan: () => navigate("/select-plan"),
     onGoToBilling: () => billingOpening.open(getDashboardUrl("/billing")),

@@ -14,7 +14,11 @@ export interface ReviewStepProps {
   preview: { loading: boolean; data: ChargePreview | null; error: string | null };
   payment: { loading: boolean; card: { brand?: string | null; last4?: string | null } | null; error: string | null };
   createError: string | null;
+  /** Offers Retry beside the create error: the read that would tell whether a timed-out creation landed. */
+  onRetryCreateError?: () => unknown;
   creating: boolean;
+  /** A creation that timed out may still land: neither Back nor Create until it is known. */
+  checking?: boolean;
   createAllowed: boolean;
   onBack: () => void;
   onCreate: () => void;
@@ -25,17 +29,17 @@ export interface ReviewStepProps {
 }
 
 export function ReviewStep(props: ReviewStepProps) {
-  const { state, modelName, managed, billable, subscribed, createError, creating, createAllowed, onBack, onCreate } = props;
+  const { state, modelName, managed, billable, subscribed, createError, onRetryCreateError, creating, checking = false, createAllowed, onBack, onCreate } = props;
   return (
     <StepFrame
       title="Review & Create"
       lead="Review your agent configuration before creating."
       footer={
         <>
-          <Button variant="secondary" onClick={onBack} disabled={creating}>
+          <Button variant="secondary" onClick={onBack} disabled={creating || checking}>
             Back
           </Button>
-          <Button onClick={onCreate} loading={creating} disabled={creating || !createAllowed}>
+          <Button onClick={onCreate} loading={creating} disabled={creating || checking || !createAllowed}>
             {creating ? "Creating..." : "Create Agent"}
           </Button>
         </>
@@ -78,7 +82,11 @@ export function ReviewStep(props: ReviewStepProps) {
           <Badge variant="success">$0 — included in your plan</Badge>
         </Card>
       )}
-      {createError && <ErrorMessage variant="box">{createError}</ErrorMessage>}
+      {createError && (
+        <ErrorMessage variant="box" onRetry={onRetryCreateError}>
+          {createError}
+        </ErrorMessage>
+      )}
     </StepFrame>
   );
 }

@@ -148,9 +148,9 @@ describe("usage insights", () => {
     const getUsage = vi.fn(() => new Promise((resolve) => (answer = resolve)));
     const { render } = featureHarness(fakeApi({ insights: { getUsage } }));
     const { result } = render(() => useInsightsUsage({ window: "day", groupBy: "agent" }));
-    expect(result.current).toEqual({ entries: [], loading: true, error: null });
+    expect(result.current).toEqual({ entries: [], loading: true, error: null, retry: expect.any(Function) });
     act(() => answer(okResult({ entries })));
-    await waitFor(() => expect(result.current).toEqual({ entries, loading: false, error: null }));
+    await waitFor(() => expect(result.current).toMatchObject({ entries, loading: false, error: null }));
     expect(getUsage).toHaveBeenCalledWith({ window: "day", groupBy: "agent" });
   });
 

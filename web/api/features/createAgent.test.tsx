@@ -1,14 +1,16 @@
 import { act, waitFor } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { TIMED_OUT } from "../client";
 import type { ApiResult } from "../result";
 import { deferred } from "../testing/deferred";
 import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
 import { agentRosterKeys } from "./agentHooks";
+import { UNSETTLED_WATCH_MS } from "./unsettledWrites";
 import {
   CREATE_CRASHED,
   CREATE_FAILED,
   KEY_UNFINISHED,
+  NO_NEW_AGENT,
   SETUP_UNFINISHED,
   useCreateAgent,
   type CreateAgentInput,
@@ -17,14 +19,21 @@ import {
 
 type Answer = () => Promise<ApiResult<unknown>>;
 
-function setup(answers: { create?: Answer; update?: Answer; token?: Answer } = {}) {
+const agent = (agentId: string, name: string) => ({ agentId, name, status: "running" });
+/** The agents there are before any creation. */
+const EXISTING = [agent("agt_juniper3q", "Juniper")];
+
+function setup(answers: { list?: Answer; create?: Answer; update?: Answer; token?: Answer } = {}, options: { liveInvalidation?: boolean } = {}) {
+  const listed = { agents: [...EXISTING] };
+  const getAgents = vi.fn(answers.list ?? (async () => ok({ agents: [...listed.agents] })));
   const createAgent = vi.fn(answers.create ?? (async () => ok({ agentId: "agt_new" })));
   const updateAgent = vi.fn(answers.update ?? (async () => ok({ agentId: "agt_new" })));
   const createToken = vi.fn(answers.token ?? (async () => ok({ token: "zlm_key" })));
-  const api = fakeApi({ agents: { createAgent, updateAgent }, auth: { createToken } });
-  const rendered = renderFeatureHook(() => useCreateAgent(), { api });
+  const onCreated = vi.fn();
+  const api = fakeApi({ agents: { getAgents, createAgent, updateAgent }, auth: { createToken } });
+  const rendered = renderFeatureHook(() => useCreateAgent({ onCreated }), { api, ...options });
   const create = (input: CreateAgentInput) => act(() => rendered.result.current.create(input));
-  return { ...rendered, createAgent, updateAgent, createToken, create };
+  return { ...rendered, listed, getAgents, createAgent, updateAgent, createToken, onCreated, create };
 }
 
 const managed: CreateAgentInput = {
@@ -145,11 +154,26 @@ describe("useCreateAgent", () => {
     expect(t.invalidated()).toEqual(result ? agentRosterKeys("org_1") : []);
   });
 
-  it("a creation the platform did not answer in time may still be made, so the lists of agents are read again", async () => {
-    const t = setup({ create: async () => failed(TIMED_OUT) });
+
+  it.each([
+    ["no id", {}],
+    ["a null id", { agentId: null }],
+    ["the id of an agent there was before", { agentId: "agt_juniper3q" }],
+  ])("an answer with %s is a failed creation: nothing is written, no key is made", async (_, answer) => {
+    const t = setup({ create: async () => ok(answer) });
+    expect(await t.create(selfHosted)).toBeUndefined();
+    expect(t.result.current).toMatchObject({ error: NO_NEW_AGENT, createdAgentId: null, generatedKey: null });
+    expect(t.updateAgent).not.toHaveBeenCalled();
+    expect(t.createToken).not.toHaveBeenCalled();
+    expect(t.onCreated).not.toHaveBeenCalled();
+  });
+
+  it("sends no creation when the agents there are cannot be read", async () => {
+    const t = setup({ list: async () => failed("Agents unavailable", 503) });
+    await waitFor(() => expect(t.getAgents).toHaveBeenCalled());
     expect(await t.create(managed)).toBeUndefined();
-    expect(t.result.current.error).toBe(TIMED_OUT);
-    expect(t.invalidated()).toEqual(agentRosterKeys("org_1"));
+    expect(t.result.current.error).toBe("Agents unavailable");
+    expect(t.createAgent).not.toHaveBeenCalled();
   });
 
   it("starts no second creation while one runs, and hands back the running one", async () => {
@@ -204,5 +228,40 @@ describe("useCreateAgent", () => {
     expect(t.result.current.error).toBe("Busy");
     expect(await t.create(managed)).toEqual(done());
     expect(t.result.current.error).toBeNull();
+  });
+});
+
+describe("a creation the platform did not answer in time", () => {
+  afterEach(() => vi.useRealTimers());
+
+  /** Creates `input` with the create timing out, and waits for the hook to say it is checking. */
+  async function timedOut(input: CreateAgentInput) {
+    // The watch's re-reads run on these; the rest of time goes on, so the waits still poll.
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
+    const t = setup({ create: async () => failed(TIMED_OUT) }, { liveInvalidation: true });
+    await waitFor(() => expect(t.getAgents).toHaveBeenCalled());
+    expect(await t.create(input)).toBeUndefined();
+    expect(t.result.current.check).toEqual({ state: "checking" });
+    return t;
+  }
+
+  it("is set up as the one created once the agent appears, without a second creation", async () => {
+    const t = await timedOut(selfHosted);
+    t.listed.agents.push(agent("agt_late", "Juniper"));
+    await act(async () => void vi.advanceTimersByTime(5_000));
+    await waitFor(() => expect(t.onCreated).toHaveBeenCalledExactlyOnceWith({ agentId: "agt_late", generatedKey: "zlm_key", unfinished: null }));
+    expect(t.createAgent).toHaveBeenCalledTimes(1);
+    expect(t.updateAgent.mock.calls).toEqual([["agt_late", { setupComplete: true, llmConfigured: false }]]);
+    expect(t.createToken.mock.calls).toEqual([[{ ...key, agentId: "agt_late" }]]);
+    expect(t.result.current).toMatchObject({ check: { state: "none" }, error: null, createdAgentId: "agt_late" });
+  });
+
+  it("an agent of the same name that was there before is not taken for it: once the re-reads end, it was not made", async () => {
+    const t = await timedOut(selfHosted);
+    await act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
+    await waitFor(() => expect(t.result.current.check).toEqual({ state: "notMade" }));
+    expect(t.updateAgent).not.toHaveBeenCalled();
+    expect(t.createToken).not.toHaveBeenCalled();
+    expect(t.onCreated).not.toHaveBeenCalled();
   });
 });

@@ -1,11 +1,14 @@
 import { useQueryClient } from "@tanstack/react-query";
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { z } from "zod";
 import type { ApiGroups } from "../ApiGroups";
-import type { HostingType } from "../types";
-import { agentRosterKeys } from "./agentHooks";
+import { defineAnswer, readAnswer } from "../query/answers";
+import type { Agent, HostingType } from "../types";
+import { agentRosterKeys, useAgents } from "./agentHooks";
+import { useCreateCheck, type RecordIdentity } from "./createCheck";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
-import { mayStillLand, watchUnsettledWrite } from "./unsettledWrites";
+import { mayStillLand } from "./unsettledWrites";
 
 export interface CreateAgentInput {
   name: string;
@@ -30,6 +33,12 @@ export const CREATE_FAILED = "Failed to create agent. Please try again.";
 export const CREATE_CRASHED = "Something went wrong. Please try again.";
 export const SETUP_UNFINISHED = "The agent's settings could not be saved.";
 export const KEY_UNFINISHED = "The agent's API key could not be created.";
+export const NO_NEW_AGENT = "The platform's answer did not name a new agent.";
+
+/** The create's answer names the agent it made; an answer naming none, or one listed before, is not read as a creation. */
+const createdAgent = defineAnswer("agents.created", z.object({ agentId: z.string().min(1) }), NO_NEW_AGENT);
+
+const AGENT_IDENTITY: RecordIdentity<Agent> = { id: (agent) => agent.agentId, name: (agent) => agent.name };
 
 /** An agent that exists, with the follow-up steps that still have to succeed. */
 interface Progress {
@@ -41,15 +50,26 @@ interface Progress {
 
 class CreationFailed extends Error {}
 
-async function createRecord(api: ApiGroups, input: CreateAgentInput, name: string, managed: boolean): Promise<Progress> {
+/** A new agent that exists and is still to be set up. */
+function madeAgent(agentId: string, managed: boolean): Progress {
+  // Only managed agents run on the platform's servers; a self-hosted one connects with a key.
+  return { agentId, settingsSaved: false, generatedKey: null, keyDone: managed };
+}
+
+/**
+ * Creates the agent. `before` are the ids of the agents there were: an
+ * answer naming one of them, or none, is a failed creation, so no other
+ * agent's settings are written nor a key made for it.
+ */
+async function createRecord(api: ApiGroups, input: CreateAgentInput, name: string, managed: boolean, before: ReadonlySet<string>): Promise<Progress> {
   const request: Record<string, unknown> = { name, hostingType: input.hostingType };
   if (managed && input.instanceType) request.instanceSpec = { type: input.instanceType };
   if (input.defaultModel) request.defaultModel = input.defaultModel;
   if (input.runtime) request.runtime = input.runtime;
-  const created = await api.agents.createAgent(request);
+  const created = readAnswer(createdAgent, await api.agents.createAgent(request));
   if (!created.ok) throw new CreationFailed(created.error || CREATE_FAILED);
-  // Only managed agents run on the platform's servers; a self-hosted one connects with a key.
-  return { agentId: created.data.agentId, settingsSaved: false, generatedKey: null, keyDone: managed };
+  if (before.has(created.data.agentId)) throw new CreationFailed(NO_NEW_AGENT);
+  return madeAgent(created.data.agentId, managed);
 }
 
 /** Runs a step that must not undo the creation: a thrown error counts as the step failing. */
@@ -97,11 +117,19 @@ function unfinishedText(progress: Progress): string | null {
  * what is missing, and the next `create` finishes those steps on the same
  * agent instead of creating another. A `create` while one runs starts
  * nothing and returns the running one's promise.
+ *
+ * A creation that timed out may still be made: `check` says so, and stays
+ * "checking" (no new creation belongs there) until the agents list shows an
+ * agent of the name that was not listed before, which is then set up as
+ * the one created, or the list's re-reads have ended without it.
+ * `onCreated` hears of every creation, the one that landed late included.
  */
-export function useCreateAgent() {
+export function useCreateAgent(options: { onCreated?: (created: CreateAgentResult) => void } = {}) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
   const queryClient = useQueryClient();
+  const agents = useAgents();
+  const landing = useCreateCheck(agents, agentRosterKeys(org), AGENT_IDENTITY);
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [createdAgentId, setCreatedAgentId] = useState<string | null>(null);
@@ -109,15 +137,38 @@ export function useCreateAgent() {
   const [unfinished, setUnfinished] = useState<string | null>(null);
   const running = useRef<Promise<CreateAgentResult | undefined> | null>(null);
   const partial = useRef<Progress | null>(null);
+  const lastInput = useRef<CreateAgentInput | null>(null);
+  const onCreated = useRef(options.onCreated);
+  useEffect(() => {
+    onCreated.current = options.onCreated;
+  });
+  const { listed, watch, clear } = landing;
 
   const run = useCallback(
     async (input: CreateAgentInput): Promise<CreateAgentResult | undefined> => {
       const managed = input.hostingType === "managed";
       const name = input.name.trim();
+      lastInput.current = input;
       setCreating(true);
       setError(null);
+      clear();
       try {
-        const progress = partial.current ?? (await createRecord(api, input, name, managed));
+        let progress = partial.current;
+        if (!progress) {
+          const before = await listed();
+          if (!before.ok) {
+            setError(before.error);
+            return undefined;
+          }
+          try {
+            progress = await createRecord(api, input, name, managed, before.data);
+          } catch (caught) {
+            if (caught instanceof CreationFailed && mayStillLand(caught.message)) watch(name, before.data);
+            // An answer that names no new agent may still come with one made: the lists show it.
+            if (caught instanceof CreationFailed && caught.message === NO_NEW_AGENT) invalidateKeys(queryClient, agentRosterKeys(org));
+            throw caught;
+          }
+        }
         partial.current = progress;
         setCreatedAgentId(progress.agentId);
         await finishSetup(api, input, name, managed, progress);
@@ -126,17 +177,17 @@ export function useCreateAgent() {
         setGeneratedKey(progress.generatedKey);
         setUnfinished(left);
         invalidateKeys(queryClient, agentRosterKeys(org));
-        return { agentId: progress.agentId, generatedKey: progress.generatedKey, unfinished: left };
+        const result = { agentId: progress.agentId, generatedKey: progress.generatedKey, unfinished: left };
+        onCreated.current?.(result);
+        return result;
       } catch (caught) {
-        // A creation the app gave up on may still be made by the platform.
-        if (caught instanceof CreationFailed && mayStillLand(caught.message)) watchUnsettledWrite(queryClient, agentRosterKeys(org));
         setError(caught instanceof CreationFailed ? caught.message : CREATE_CRASHED);
         return undefined;
       } finally {
         setCreating(false);
       }
     },
-    [api, org, queryClient],
+    [api, org, queryClient, listed, watch, clear],
   );
 
   const create = useCallback(
@@ -151,13 +202,24 @@ export function useCreateAgent() {
     [run],
   );
 
+  // The agent of a creation that timed out has appeared: it is set up as the one created.
+  const landed = landing.check.state === "made" ? landing.check.record.agentId : null;
+  useEffect(() => {
+    const input = lastInput.current;
+    if (landed === null || !input) return;
+    clear();
+    partial.current = madeAgent(landed, input.hostingType === "managed");
+    void create(input);
+  }, [landed, clear, create]);
+
   const reset = useCallback(() => {
     partial.current = null;
+    clear();
     setError(null);
     setCreatedAgentId(null);
     setGeneratedKey(null);
     setUnfinished(null);
-  }, []);
+  }, [clear]);
 
-  return { create, creating, error, createdAgentId, generatedKey, unfinished, reset };
+  return { create, creating, error, createdAgentId, generatedKey, unfinished, check: landing.check, retryCheck: landing.retry, reset };
 }

@@ -14,6 +14,8 @@ export interface InsightsUsage {
   loading: boolean;
   /** Set when the request failed, so an empty chart is not taken for no usage. */
   error: ApiError | null;
+  /** Reads the usage again; settles once that read has. */
+  retry: () => Promise<unknown>;
 }
 
 export function useInsightsUsage(params: InsightsUsageQuery): InsightsUsage {
@@ -24,5 +26,5 @@ export function useInsightsUsage(params: InsightsUsageQuery): InsightsUsage {
     queryFn: () => api.insights.getUsage(params),
     answer: answers.usageEntries,
   });
-  return { entries: query.data ?? NO_ENTRIES, loading: query.isLoading, error: query.error };
+  return { entries: query.data ?? NO_ENTRIES, loading: query.isLoading, error: query.error, retry: query.refetch };
 }

@@ -11,7 +11,7 @@ describe("a write the app gave up on", () => {
   it("has what it would change read again now and every few seconds, for a while only", () => {
     const client = new QueryClient();
     const invalidate = vi.spyOn(client, "invalidateQueries").mockResolvedValue();
-    watchUnsettledWrite(client, [["teams"]]);
+    void watchUnsettledWrite(client, [["teams"]]);
     expect(invalidate).toHaveBeenCalledTimes(1);
     expect(invalidate).toHaveBeenLastCalledWith({ queryKey: ["teams"] });
 
@@ -22,6 +22,22 @@ describe("a write the app gave up on", () => {
     expect(reads).toBe(1 + UNSETTLED_WATCH_MS / UNSETTLED_READ_EVERY_MS);
     vi.advanceTimersByTime(UNSETTLED_WATCH_MS);
     expect(invalidate).toHaveBeenCalledTimes(reads);
+  });
+
+  it("settles once the last read has, with the time that read was asked for", async () => {
+    const client = new QueryClient();
+    let answerLast!: () => void;
+    vi.spyOn(client, "invalidateQueries").mockResolvedValue();
+    const settled = vi.fn();
+    const start = Date.now();
+    void watchUnsettledWrite(client, [["teams"]]).then(settled);
+    vi.advanceTimersByTime(UNSETTLED_WATCH_MS - UNSETTLED_READ_EVERY_MS);
+    vi.spyOn(client, "invalidateQueries").mockReturnValue(new Promise<void>((answer) => (answerLast = answer)));
+    vi.advanceTimersByTime(UNSETTLED_READ_EVERY_MS);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(settled).not.toHaveBeenCalled();
+    answerLast();
+    await vi.waitFor(() => expect(settled).toHaveBeenCalledExactlyOnceWith(start + UNSETTLED_WATCH_MS));
   });
 
   it.each([

@@ -21,12 +21,20 @@ export function mayStillLand(error: unknown): boolean {
  * and every few seconds for two minutes, so a record made meanwhile shows
  * without a reload, and a user who took the write for lost does not make it
  * twice. Only queries on screen refetch; the rest are marked stale.
+ *
+ * Settles once the last re-read has, with the time that read was asked for:
+ * a list read successfully since then has had the whole watch to show what
+ * the write made.
  */
-export function watchUnsettledWrite(queryClient: QueryClient, keys: readonly QueryKey[]): void {
+export function watchUnsettledWrite(queryClient: QueryClient, keys: readonly QueryKey[]): Promise<number> {
   invalidateKeys(queryClient, keys);
   let reads = UNSETTLED_WATCH_MS / UNSETTLED_READ_EVERY_MS;
-  const timer = setInterval(() => {
-    invalidateKeys(queryClient, keys);
-    if (--reads <= 0) clearInterval(timer);
-  }, UNSETTLED_READ_EVERY_MS);
+  return new Promise((settle) => {
+    const timer = setInterval(() => {
+      if (--reads > 0) return invalidateKeys(queryClient, keys);
+      clearInterval(timer);
+      const askedAt = Date.now();
+      void Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey }))).then(() => settle(askedAt));
+    }, UNSETTLED_READ_EVERY_MS);
+  });
 }

@@ -70,9 +70,14 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
       else setError(result.error);
     }, file.filePath);
 
+  const readFailure = files.isError && (
+    <ErrorMessage variant="box" title="Something went wrong" onRetry={() => files.refetch()}>
+      {files.error.message}
+    </ErrorMessage>
+  );
   let list;
   if (files.isPending) list = <FilesSkeleton />;
-  else if (files.isError && !files.data) list = <ErrorMessage variant="box" title="Something went wrong">{files.error.message}</ErrorMessage>;
+  else if (readFailure && !files.data) list = readFailure;
   else if (!files.data || files.data.length === 0) {
     list = (
       <EmptyState icon={<FileText size={22} aria-hidden="true" />} title="No files yet" description="Upload a file to share it with this scope." />
@@ -108,7 +113,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
         <input ref={input} type="file" hidden aria-label="File to upload" onChange={(e) => void onChoose(e)} />
       </div>
       {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
-      {files.isError && files.data && <ErrorMessage variant="box" title="Something went wrong">{files.error.message}</ErrorMessage>}
+      {files.data && readFailure}
       {list}
     </div>
   );

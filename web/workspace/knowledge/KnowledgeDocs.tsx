@@ -25,6 +25,8 @@ export interface KnowledgeDocsProps {
   docs: readonly KnowledgeDoc[];
   docsLoading: boolean;
   docsError?: string | null;
+  /** Reads the document list again after a failed load. */
+  onRetryDocs?: () => unknown;
   /** The list stopped short of the platform's end; shown above what arrived. */
   docsUnfinished?: string | null;
   selectedPath: string | null;
@@ -54,7 +56,7 @@ const docEntry = (d: KnowledgeDoc): FileEntry => ({ filePath: d.filePath, size: 
 const ignoreFolder = () => {};
 
 export function KnowledgeDocs(props: KnowledgeDocsProps) {
-  const { docs, docsLoading, docsError, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
+  const { docs, docsLoading, docsError, onRetryDocs, docsUnfinished, selectedPath, onSelectDoc, onUploadDoc } = props;
   const entries = useMemo(() => docs.map(docEntry), [docs]);
   const [newOpen, setNewOpen] = useState(false);
   const [progress, setProgress] = useState<UploadProgress | null>(null);
@@ -100,7 +102,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           {docsLoading ? (
             <SkeletonStatus label="Loading documents" heights={Array(6).fill("h-7")} />
           ) : docsError ? (
-            <ErrorMessage>{docsError}</ErrorMessage>
+            <ErrorMessage onRetry={onRetryDocs}>{docsError}</ErrorMessage>
           ) : (
             <>
               {docsUnfinished && <ErrorMessage className="mb-2">{docsUnfinished}</ErrorMessage>}

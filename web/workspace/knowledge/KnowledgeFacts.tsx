@@ -11,6 +11,8 @@ export interface KnowledgeFactsProps {
   loading: boolean;
   /** Why the facts could not be loaded, when they could not. */
   error?: string | null;
+  /** Reads the facts again after a failed load. */
+  onRetry?: () => unknown;
   onCreate: (text: string) => Promise<unknown>;
   onUpdate: (factId: string, text: string) => Promise<unknown>;
   onDelete: (factId: string) => Promise<unknown>;
@@ -41,7 +43,7 @@ function useWrite() {
   return { busy, run, errorAt, clear: () => setFailure(null) };
 }
 
-export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdate, onDelete }: KnowledgeFactsProps) {
+export function KnowledgeFacts({ scope, facts, loading, error, onRetry, onCreate, onUpdate, onDelete }: KnowledgeFactsProps) {
   const [text, setText] = useState("");
   const [editing, setEditing] = useState<{ factId: string; text: string } | null>(null);
   const [confirming, setConfirming] = useState<string | null>(null);
@@ -77,7 +79,7 @@ export function KnowledgeFacts({ scope, facts, loading, error, onCreate, onUpdat
       </Card>
       {error ? (
         <Card>
-          <ErrorMessage>{error}</ErrorMessage>
+          <ErrorMessage onRetry={onRetry}>{error}</ErrorMessage>
         </Card>
       ) : facts.length === 0 ? (
         <Card>

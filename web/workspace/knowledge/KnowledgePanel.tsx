@@ -77,6 +77,7 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
         profile: profileMissing ? null : profile.data,
         loading: profile.isPending,
         error: profileMissing ? null : message(profile.error),
+        onRetry: () => profile.refetch(),
         saving: updateProfile.isPending,
         onSave: (value) => updateProfile.mutateAsync({ ...value }),
       }}
@@ -84,6 +85,7 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
         docs: docs.data?.files ?? EMPTY,
         docsLoading: docs.isPending,
         docsError: message(docs.error),
+        onRetryDocs: () => docs.refetch(),
         docsUnfinished: docs.data?.unfinished ?? null,
         selectedPath,
         onSelectDoc: selectDoc,
@@ -113,6 +115,7 @@ export function KnowledgePanel({ scope, scopeId }: KnowledgePanelProps) {
         facts: facts.data ?? EMPTY,
         loading: facts.isPending,
         error: message(facts.error),
+        onRetry: () => facts.refetch(),
         onCreate: (text) => createFact.mutateAsync({ text }),
         onUpdate: (factId, text) => updateFact.mutateAsync({ factId, text }),
         onDelete: (factId) => deleteFact.mutateAsync(factId),

@@ -12,6 +12,8 @@ export interface KnowledgeProfileProps {
   loading: boolean;
   /** Why the profile could not be loaded; no editing is offered then. */
   error?: string | null;
+  /** Reads the profile again after a failed load. */
+  onRetry?: () => unknown;
   saving: boolean;
   onSave: (profile: ProfileForm) => Promise<unknown>;
 }
@@ -42,7 +44,7 @@ function ProfileLinks({ links }: { links: ProfileForm["links"] }) {
   );
 }
 
-export function KnowledgeProfile({ profile, loading, error, saving, onSave }: KnowledgeProfileProps) {
+export function KnowledgeProfile({ profile, loading, error, onRetry, saving, onSave }: KnowledgeProfileProps) {
   const [form, setForm] = useState<ProfileForm | null>(null);
   const [saveError, setSaveError] = useState<string | null>(null);
   const press = useOnePress();
@@ -132,7 +134,7 @@ export function KnowledgeProfile({ profile, loading, error, saving, onSave }: Kn
         )}
       </div>
       {error ? (
-        <ErrorMessage>{error}</ErrorMessage>
+        <ErrorMessage onRetry={onRetry}>{error}</ErrorMessage>
       ) : hasProfileContent(profile) ? (
         <>
           {profile?.about && <KnowledgeMarkdown text={profile.about} />}

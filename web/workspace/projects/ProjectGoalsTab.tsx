@@ -83,7 +83,11 @@ export function ProjectGoalsTab({ projectId }: { projectId: string }) {
         </Button>
       </div>
       {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
-      {goals.isError && <ErrorMessage variant="box" title="Something went wrong">{goals.error.message}</ErrorMessage>}
+      {goals.isError && (
+        <ErrorMessage variant="box" title="Something went wrong" onRetry={() => goals.refetch()}>
+          {goals.error.message}
+        </ErrorMessage>
+      )}
       {list.length === 0 && !goals.isError ? (
         <EmptyState icon={<Target size={22} aria-hidden="true" />} title="No goals yet" description="Add goals to track progress." />
       ) : (

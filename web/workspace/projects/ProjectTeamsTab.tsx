@@ -81,7 +81,11 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {teams.isError && <ErrorMessage variant="box" title="Something went wrong">{teams.error.message}</ErrorMessage>}
+        {teams.isError && (
+          <ErrorMessage variant="box" title="Something went wrong" onRetry={() => teams.refetch()}>
+            {teams.error.message}
+          </ErrorMessage>
+        )}
         {assigned.length === 0 && !teams.isError && <NoneCard text="No teams assigned" />}
         {assigned.length > 0 && (
           <div className={`grid gap-4 ${CARD_GRID}`}>
@@ -107,7 +111,11 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {members.isError && <ErrorMessage variant="box" title="Something went wrong">{members.error.message}</ErrorMessage>}
+        {members.isError && (
+          <ErrorMessage variant="box" title="Something went wrong" onRetry={() => members.refetch()}>
+            {members.error.message}
+          </ErrorMessage>
+        )}
         {direct.length === 0 && !members.isError && <NoneCard text="No direct members" />}
         {direct.length > 0 && <MemberTable members={direct} onRemove={removeMember} />}
       </Section>

@@ -8,6 +8,7 @@ import { LevelListPage } from "../shared/LevelListPage";
 import { useInvalidate } from "../shared/useAction";
 import { useUrlParam } from "../shared/useUrlParam";
 import { useProjectAncestors, useProjects } from "./hooks";
+import type { ProjectRecord } from "../records";
 import { projectQueryKeys } from "./keys";
 import { ProjectCard } from "./ProjectCard";
 
@@ -48,6 +49,7 @@ function StatusFilter({ status, onChange }: { status: string | undefined; onChan
 
 const TOP_EMPTY = { title: "No projects yet", description: "Create your first project to organize work.", action: "Create project" };
 const SUB_EMPTY = { title: "No sub-projects yet", description: "Create a sub-project to break down this project.", action: "Create sub-project" };
+const PROJECT_IDENTITY = { id: (project: ProjectRecord) => project.projectId, name: (project: ProjectRecord) => project.name };
 
 export function ProjectsPage() {
   const navigate = useNavigate();
@@ -56,6 +58,8 @@ export function ProjectsPage() {
   const [parent, setParent] = useUrlParam("parent");
   const [status, setStatus] = useUrlParam("status");
   const projects = useProjects(parent, status);
+  // A new project may not have the status filtered for; whether one was made is read from the whole level.
+  const level = useProjects(parent);
   return (
     <LevelListPage
       title="Projects"
@@ -68,10 +72,13 @@ export function ProjectsPage() {
         </>
       }
       query={projects}
+      level={level}
+      identity={PROJECT_IDENTITY}
       empty={parent ? SUB_EMPTY : TOP_EMPTY}
       renderItem={(project) => <ProjectCard key={project.projectId} project={project} wording="counted" />}
       createTexts={{
         title: parent ? "New sub-project" : "New project",
+        noun: parent ? "sub-project" : "project",
         nameLabel: "Project name",
         namePlaceholder: "e.g. Q2 Product Launch",
         descriptionPlaceholder: "What's this project about?",

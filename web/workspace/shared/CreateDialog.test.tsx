@@ -1,11 +1,19 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
 import { useState } from "react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { TIMED_OUT } from "../../api/client";
-import type { ApiResult } from "../../api";
+import { UNSETTLED_WATCH_MS } from "../../api/features/unsettledWrites";
+import { unwrap, type ApiError, type ApiResult } from "../../api";
 import { CreateDialog } from "./CreateDialog";
 
-const TEXTS = { title: "New team", nameLabel: "Team name", namePlaceholder: "", descriptionPlaceholder: "" };
+const TEXTS = { title: "New team", noun: "team", nameLabel: "Team name", namePlaceholder: "", descriptionPlaceholder: "" };
+
+interface Team {
+  teamId: string;
+  name: string;
+}
+const IDENTITY = { id: (team: Team) => team.teamId, name: (team: Team) => team.name };
 
 /** A create that answers only when the test says so, and records the signal each call carried. */
 function heldCreate() {
@@ -17,16 +25,61 @@ function heldCreate() {
   return { calls, create };
 }
 
-function Page({ create, onCreated, onUnsettled }: { create: ReturnType<typeof heldCreate>["create"]; onCreated: () => void; onUnsettled: () => void }) {
+/** The platform's list of the level: what it holds, and whether its reads fail. */
+function level(teams: Team[], failure: string | null) {
+  const platform = { teams, failure, reads: 0 };
+  const read = async (): Promise<ApiResult<Team[]>> => {
+    platform.reads += 1;
+    return platform.failure ? { ok: false, error: platform.failure } : { ok: true, data: [...platform.teams] };
+  };
+  return { platform, read };
+}
+
+function Page({
+  create,
+  read,
+  onCreated,
+  onUnsettled,
+}: {
+  create: ReturnType<typeof heldCreate>["create"];
+  read: () => Promise<ApiResult<Team[]>>;
+  onCreated: (created: unknown) => void;
+  onUnsettled: () => void;
+}) {
   const [open, setOpen] = useState(false);
+  const teams = useQuery<Team[], ApiError>({ queryKey: ["teams", "list"], queryFn: async () => unwrap(await read()) });
   return (
     <>
       <button type="button" onClick={() => setOpen(true)}>
         Open
       </button>
-      <CreateDialog open={open} onClose={() => setOpen(false)} texts={TEXTS} create={create} onCreated={onCreated} onUnsettled={onUnsettled} />
+      <CreateDialog
+        open={open}
+        onClose={() => setOpen(false)}
+        texts={TEXTS}
+        create={create}
+        level={teams}
+        identity={IDENTITY}
+        changes={["teams"]}
+        onCreated={onCreated}
+        onUnsettled={onUnsettled}
+      />
     </>
   );
+}
+
+function renderPage(teams: Team[] = [{ teamId: "team_eng", name: "Engineering" }], failure: string | null = null) {
+  const held = heldCreate();
+  const { platform, read } = level(teams, failure);
+  const onCreated = vi.fn();
+  const onUnsettled = vi.fn();
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <Page create={held.create} read={read} onCreated={onCreated} onUnsettled={onUnsettled} />
+    </QueryClientProvider>,
+  );
+  return { ...held, platform, onCreated, onUnsettled };
 }
 
 async function openAndName(name: string) {
@@ -38,12 +91,11 @@ async function openAndName(name: string) {
 
 const createButton = () => screen.getByRole<HTMLButtonElement>("button", { name: "Create" });
 
+afterEach(() => vi.useRealTimers());
+
 describe("a create given up on", () => {
   it.each(["Cancel", "Close"])("%s aborts the silent create, refreshes the list, and the next opening creates anew", async (leave) => {
-    const { calls, create } = heldCreate();
-    const onCreated = vi.fn();
-    const onUnsettled = vi.fn();
-    render(<Page create={create} onCreated={onCreated} onUnsettled={onUnsettled} />);
+    const { calls, onCreated, onUnsettled } = renderPage();
 
     await openAndName("Design");
     fireEvent.click(createButton());
@@ -71,28 +123,89 @@ describe("a create given up on", () => {
   });
 
   it("closing an idle dialog gives up on nothing", async () => {
-    const { create } = heldCreate();
-    const onUnsettled = vi.fn();
-    render(<Page create={create} onCreated={vi.fn()} onUnsettled={onUnsettled} />);
+    const { create, onUnsettled } = renderPage();
     await openAndName("Design");
     fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
     expect(onUnsettled).not.toHaveBeenCalled();
     expect(create).not.toHaveBeenCalled();
   });
 
-  it.each([
-    ["timed out, so the platform may still make it", TIMED_OUT, 1],
-    ["was refused by the platform", "A team of that name exists", 0],
-  ])("a create that %s is watched for accordingly, and its error shows", async (_, error, watched) => {
-    const { calls, create } = heldCreate();
-    const onUnsettled = vi.fn();
-    render(<Page create={create} onCreated={vi.fn()} onUnsettled={onUnsettled} />);
+  it("a refused create shows its error and may be pressed again at once", async () => {
+    const { calls, onUnsettled } = renderPage();
     await openAndName("Design");
     fireEvent.click(createButton());
     await waitFor(() => expect(calls).toHaveLength(1));
-    await act(async () => calls[0].answer({ ok: false, error }));
-    await screen.findByText(error);
-    expect(onUnsettled).toHaveBeenCalledTimes(watched);
+    await act(async () => calls[0].answer({ ok: false, error: "A team of that name exists" }));
+    await screen.findByText("A team of that name exists");
+    expect(onUnsettled).not.toHaveBeenCalled();
+    expect(createButton()).toBeEnabled();
+  });
+
+  it("a list that cannot be read sends no create: whether one landed could not be told afterwards", async () => {
+    const { calls, platform } = renderPage(undefined, "Team store restarting");
+    await openAndName("Design");
+    await waitFor(() => expect(platform.reads).toBe(1));
+    fireEvent.click(createButton());
+    await screen.findByText("Team store restarting");
+    expect(calls).toHaveLength(0);
+    expect(createButton()).toBeEnabled();
+  });
+});
+
+describe("a create that timed out", () => {
+  /** Presses Create on `name` and lets the platform's answer time out. */
+  async function timedOut(name: string, teams?: Team[]) {
+    // The watch runs on these; the rest of time goes on, so the waits below still poll.
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
+    const page = renderPage(teams);
+    await openAndName(name);
+    await screen.findByText("Open");
+    await waitFor(() => expect(page.platform.reads).toBeGreaterThan(0));
+    fireEvent.click(createButton());
+    await waitFor(() => expect(page.calls).toHaveLength(1));
+    await act(async () => page.calls[0].answer({ ok: false, error: TIMED_OUT }));
+    await screen.findByText(/may still be making the team/);
+    return page;
+  }
+  const watchEnds = () => act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
+
+  it("is not offered again while it may still land, and the record it made, once listed, is the one created", async () => {
+    const { calls, platform, onCreated } = await timedOut("Design");
+    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(createButton()).toBeDisabled();
+    fireEvent.click(createButton());
+    expect(calls).toHaveLength(1);
+
+    platform.teams.push({ teamId: "team_design", name: "Design" });
+    await act(async () => void vi.advanceTimersByTime(5_000));
+    await waitFor(() => expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(calls).toHaveLength(1);
+  });
+
+  it("a record of the same name that was there before is not taken for it, and Create comes back once the watch ends without it", async () => {
+    const { calls, onCreated } = await timedOut("Engineering");
+    await watchEnds();
+    await screen.findByText(`${TIMED_OUT}, and the team was not made. You can create it again.`);
+    expect(onCreated).not.toHaveBeenCalled();
+    expect(createButton()).toBeEnabled();
+
+    fireEvent.click(createButton());
+    await waitFor(() => expect(calls).toHaveLength(2));
+    expect(screen.queryByText(/was not made/)).toBeNull();
+  });
+
+  it("when the last read fails, whether it was made stays unknown until Retry reads the list", async () => {
+    const { platform } = await timedOut("Design");
+    platform.failure = "Team store restarting";
+    await watchEnds();
+    await screen.findByText(/whether the team was made could not be checked: Team store restarting/);
+    expect(createButton()).toBeDisabled();
+
+    platform.failure = null;
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }));
+    await screen.findByText(/the team was not made/);
+    expect(screen.queryByText(/could not be checked/)).toBeNull();
     expect(createButton()).toBeEnabled();
   });
 });

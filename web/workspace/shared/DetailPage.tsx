@@ -2,7 +2,6 @@ import type { ReactNode } from "react";
 import { Link } from "react-router";
 import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
-import { Button } from "../../ui";
 import { PageSkeleton } from "./LoadingStates";
 import { NotFoundCard } from "./NotFoundCard";
 import { ErrorMessage } from "../../ui";
@@ -17,29 +16,10 @@ export interface DetailPageTexts {
 }
 
 /**
- * A record on screen whose background refresh failed: the page, its open
- * editors and typed fields stay; this says so and offers another try.
- */
-function RefreshFailedNotice({ noun, message, retrying, onRetry }: { noun: string; message: string; retrying: boolean; onRetry: () => void }) {
-  return (
-    <div
-      role="alert"
-      className="flex flex-wrap items-center justify-between gap-3 rounded-lg border border-[color-mix(in_srgb,var(--theme-danger)_40%,transparent)] bg-[var(--theme-danger-soft)] px-4 py-2 text-sm text-text-primary"
-    >
-      <p>
-        Couldn't refresh this {noun.toLowerCase()}: {message}
-      </p>
-      <Button size="sm" variant="secondary" loading={retrying} onClick={onRetry}>
-        Retry
-      </Button>
-    </div>
-  );
-}
-
-/**
  * The states of a team or project page before its record can be shown: no
- * id or a 404 read "… not found", any other failure shows its message. Once
- * the record is on screen, a failed refresh keeps the page.
+ * id or a 404 read "… not found", any other failure shows its message with
+ * Retry. Once the record is on screen, a failed refresh keeps the page, its
+ * open editors and typed fields, says so and offers Retry too.
  */
 export function DetailPage<T>({
   id,
@@ -60,7 +40,9 @@ export function DetailPage<T>({
     body = (
       <>
         {query.isError && (
-          <RefreshFailedNotice noun={texts.noun} message={query.error.message} retrying={query.isFetching} onRetry={() => void query.refetch()} />
+          <ErrorMessage variant="box" onRetry={() => query.refetch()}>
+            Couldn't refresh this {texts.noun.toLowerCase()}: {query.error.message}
+          </ErrorMessage>
         )}
         {children(query.data, id)}
       </>
@@ -72,7 +54,9 @@ export function DetailPage<T>({
         <Link to={texts.listPath} className="text-sm text-text-secondary hover:underline">
           {back}
         </Link>
-        <ErrorMessage variant="box" title="Something went wrong">{query.error.message}</ErrorMessage>
+        <ErrorMessage variant="box" title="Something went wrong" onRetry={() => query.refetch()}>
+          {query.error.message}
+        </ErrorMessage>
       </>
     );
   } else body = <NotFoundCard title={`${texts.noun} not found`} to={texts.listPath} linkLabel={back} />;

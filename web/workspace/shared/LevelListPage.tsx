@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { useQueryClient, type QueryKey, type UseQueryResult } from "@tanstack/react-query";
-import { watchUnsettledWrite, type ApiError, type ApiResult, type CallOptions } from "../../api";
+import { watchUnsettledWrite, type ApiError, type ApiResult, type CallOptions, type RecordIdentity } from "../../api";
 import { Button, EmptyState, PageHeader, SkeletonGrid } from "../../ui";
 import { CreateDialog, type CreateDialogTexts } from "./CreateDialog";
 import { CARD_GRID } from "./OpenCard";
@@ -17,12 +17,14 @@ export interface EmptyTexts {
  * whatever sits above the list (breadcrumb, filter), the cards, and the
  * create dialog that the header and the empty state open.
  */
-export function LevelListPage<Item, Created>({
+export function LevelListPage<Item>({
   title,
   subtitle,
   icon,
   above,
   query,
+  level = query,
+  identity,
   empty,
   renderItem,
   createTexts,
@@ -35,14 +37,17 @@ export function LevelListPage<Item, Created>({
   icon: ReactNode;
   above?: ReactNode;
   query: UseQueryResult<Item[], ApiError>;
+  /** Every record of the level, whatever the list shows of it: where a new one appears. */
+  level?: UseQueryResult<Item[], ApiError>;
+  identity: RecordIdentity<Item>;
   empty: EmptyTexts;
   renderItem: (item: Item) => ReactNode;
   /** The dialog's title is also the header button's label. */
   createTexts: CreateDialogTexts;
-  create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<Created>>;
+  create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<unknown>>;
   /** What a create changes: read again after one, and watched after one given up on. */
   changes: QueryKey;
-  onCreated: (created: Created) => void;
+  onCreated: (created: unknown) => void;
 }) {
   const queryClient = useQueryClient();
   const [creating, setCreating] = useState(false);
@@ -72,6 +77,9 @@ export function LevelListPage<Item, Created>({
         onClose={() => setCreating(false)}
         texts={createTexts}
         create={create}
+        level={level}
+        identity={identity}
+        changes={changes}
         onCreated={onCreated}
         onUnsettled={() => watchUnsettledWrite(queryClient, [changes])}
       />

@@ -6,7 +6,7 @@ import { ErrorMessage } from "../../ui";
 /**
  * The states of a list query: loading, failed, empty, filled. A failure is
  * never shown as the empty state; data kept from an earlier load stays under
- * the failure of a later one.
+ * the failure of a later one, and Retry reads it again.
  */
 export function QueryList<T>({
   query,
@@ -20,7 +20,11 @@ export function QueryList<T>({
   children: (items: T[]) => ReactNode;
 }) {
   if (query.isPending && query.fetchStatus !== "idle") return <>{loading}</>;
-  const failure = query.isError ? <ErrorMessage variant="box" title="Something went wrong">{query.error.message}</ErrorMessage> : null;
+  const failure = query.isError ? (
+    <ErrorMessage variant="box" title="Something went wrong" onRetry={() => query.refetch()}>
+      {query.error.message}
+    </ErrorMessage>
+  ) : null;
   if (!query.data) return failure ?? <>{empty}</>;
   return (
     <>

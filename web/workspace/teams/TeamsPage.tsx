@@ -37,6 +37,7 @@ function TeamCard({ team }: { team: TeamRecord }) {
 
 const TOP_EMPTY = { title: "No teams yet", description: "Create your first team to organize agents and members.", action: "Create team" };
 const SUB_EMPTY = { title: "No sub-teams yet", description: "Create a sub-team to organize this team further.", action: "Create sub-team" };
+const TEAM_IDENTITY = { id: (team: TeamRecord) => team.teamId, name: (team: TeamRecord) => team.name };
 
 export function TeamsPage() {
   const navigate = useNavigate();
@@ -51,10 +52,12 @@ export function TeamsPage() {
       icon={<Users size={22} aria-hidden="true" />}
       above={parent && <TeamLevelBreadcrumb parentTeamId={parent} onSelect={(id) => setParent(id)} />}
       query={teams}
+      identity={TEAM_IDENTITY}
       empty={parent ? SUB_EMPTY : TOP_EMPTY}
       renderItem={(team) => <TeamCard key={team.teamId} team={team} />}
       createTexts={{
         title: parent ? "New sub-team" : "New team",
+        noun: parent ? "sub-team" : "team",
         nameLabel: "Team name",
         namePlaceholder: "e.g. Engineering",
         descriptionPlaceholder: "What does this team work on?",
