@@ -1,4 +1,4 @@
-import { FileText, FolderUp, History, PenLine, Plus, RotateCw, Trash2, Upload } from "lucide-react";
+import { FileText, FolderUp, History, PenLine, Plus, Trash2, Upload } from "lucide-react";
 import { useMemo, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import type { KnowledgeDoc, KnowledgeRevision } from "../../api/groups/knowledge";
 import { Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
@@ -194,12 +194,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
     body = (
       <div className="space-y-2 text-sm">
         <p className="text-text-secondary">Unable to load document content.</p>
-        {docContentError && <ErrorMessage>{docContentError}</ErrorMessage>}
-        {docContentError && onRetryDocContent && (
-          <Button size="sm" variant="secondary" onClick={onRetryDocContent}>
-            <RotateCw className="h-3.5 w-3.5" aria-hidden="true" /> Retry
-          </Button>
-        )}
+        {docContentError && <ErrorMessage onRetry={onRetryDocContent}>{docContentError}</ErrorMessage>}
       </div>
     );
   } else if (markdown) body = <KnowledgeMarkdown text={docContent} />;
