@@ -61,7 +61,14 @@ stage "host tests" ctest --test-dir build --output-on-failure --no-tests=error -
 finish_beside
 if [ -f web/package.json ]; then
   stage "web unit tests" npm --prefix web run --silent test
-  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" npm --prefix web run --silent test:e2e:all
+  # The release build the bundle checks read is the one the host's build has
+  # just packed, when that was made from the shared settings alone: the same
+  # files a build of its own would make.
+  release=()
+  if [ -f build/web-dist.stamp ] && grep -qx 'ZELM_SETTINGS:FILEPATH=' build/CMakeCache.txt; then
+    release=(env ZELM_RELEASE_DIST="$root/build/web-dist")
+  fi
+  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" "${release[@]}" npm --prefix web run --silent test:e2e:all
 fi
 if [ -f tools/fake-platform/package.json ]; then
   stage "platform stand-in tests" npm --prefix tools/fake-platform run --silent test
