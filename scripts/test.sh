@@ -53,7 +53,10 @@ finish_beside() {
   beside_pid=""
 }
 
-jobs=$(nproc)
+# Two host tests a core: most of them wait on a window, a display server or a
+# child process much of the time, and the two longest (the demo's second run
+# and the fuzzers) leave cores idle while they sign in or fuzz on one thread.
+jobs=$(($(nproc) * 2))
 # The type check keeps one core busy; the host tests leave cores idle while
 # their windows start and wait, so the two share the time.
 [ -f web/package.json ] && start_beside "web type check" npm --prefix web run --silent typecheck
