@@ -33,7 +33,9 @@ install_npm_packages() {
   local stamp="$dir/node_modules/.zelm-lock-stamp"
   if [ ! -f "$stamp" ] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
     echo "setup: npm ci in $dir"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    # The lock file names every version and its checksum, so a package already
+    # in npm's cache is taken from there without asking the registry again.
+    (cd "$dir" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
     cp "$dir/package-lock.json" "$stamp"
   fi
 }

@@ -53,7 +53,10 @@ finish_beside() {
   beside_pid=""
 }
 
-jobs=$(nproc)
+# Two host tests a core: most of them wait on a window, a display server or a
+# child process much of the time, and the two longest (the demo's second run
+# and the fuzzers) leave cores idle while they sign in or fuzz on one thread.
+jobs=$(($(nproc) * 2))
 # The type check keeps one core busy; the host tests leave cores idle while
 # their windows start and wait, so the two share the time.
 [ -f web/package.json ] && start_beside "web type check" npm --prefix web run --silent typecheck
@@ -61,7 +64,14 @@ stage "host tests" ctest --test-dir build --output-on-failure --no-tests=error -
 finish_beside
 if [ -f web/package.json ]; then
   stage "web unit tests" npm --prefix web run --silent test
-  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" npm --prefix web run --silent test:e2e:all
+  # The release build the bundle checks read is the one the host's build has
+  # just packed, when that was made from the shared settings alone: the same
+  # files a build of its own would make.
+  release=()
+  if [ -f build/web-dist.stamp ] && grep -qx 'ZELM_SETTINGS:FILEPATH=' build/CMakeCache.txt; then
+    release=(env ZELM_RELEASE_DIST="$root/build/web-dist")
+  fi
+  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" "${release[@]}" npm --prefix web run --silent test:e2e:all
 fi
 if [ -f tools/fake-platform/package.json ]; then
   stage "platform stand-in tests" npm --prefix tools/fake-platform run --silent test

@@ -65,20 +65,26 @@ signed_in_users() {
     });'
 }
 main_window() { xdotool search --onlyvisible --name '^Zelm \(dev\)$' 2>/dev/null | head -1; }
-# Types into the sign-in form (centred in the 800x600 window) until the stand-in
-# sees the user's requests; a page still loading drops the keys, so it retries.
+# The window shows one colour until the page has drawn; keys sent before then
+# are lost.
+page_drawn() { [ "$(import -window "$1" -format '%[fx:standard_deviation>0]' info: 2>/dev/null)" = 1 ]; }
+# Types into the sign-in form (centred in the 800x600 window) once the page has
+# drawn, until the stand-in sees the user's requests; a page still loading may
+# drop the keys all the same, so it retries.
 sign_in() {
   local email=$1 user=$2 deadline=$((SECONDS + 180)) window
   until signed_in_users | grep -qx "$user"; do
     ((SECONDS < deadline)) || return 1
     window=$(main_window)
-    if [ -n "$window" ]; then
+    if [ -z "$window" ] || ! page_drawn "$window"; then
+      sleep 0.5
+    else
       xdotool mousemove --window "$window" 400 198 click 1
       xdotool key ctrl+a type --delay 20 "$email"
       xdotool key Tab type --delay 20 password
       xdotool key Return
+      wait_for 10 bash -c "curl -sf http://127.0.0.1:$DEMO_PLATFORM_PORT/__control/log | grep -q authorization"
     fi
-    wait_for 10 bash -c "curl -sf http://127.0.0.1:$DEMO_PLATFORM_PORT/__control/log | grep -q authorization"
   done
 }
 
