@@ -72,3 +72,27 @@ describe("a dialog's first field", () => {
     });
   });
 });
+
+describe("a dialog without a text field", () => {
+  /** Revision History holds buttons only: the dialog itself takes the focus. */
+  const revisionHistory: Opener = async (page) => {
+    await page.getByRole("list", { name: "Files" }).getByRole("button", { name: "expenses.md", exact: true }).click();
+    return page.getByTestId("knowledge-doc").getByRole("button", { name: "History" });
+  };
+
+  it("closes on Escape pressed as it opens, before the page draws its next frame, and gives the focus back", async () => {
+    await web.withPage({}, async (page) => {
+      await allowHeldFrames(page);
+      await openSignedIn(page, web.origin, "/knowledge");
+      const open = await revisionHistory(page);
+      await open.waitFor();
+      await holdFrames(page);
+      await open.click();
+      await page.getByRole("dialog", { name: "Revision History" }).waitFor();
+      await page.keyboard.press("Escape");
+      await releaseFrames(page);
+      await expect.poll(() => page.getByRole("dialog").count()).toBe(0);
+      expect(await open.evaluate((button) => document.activeElement === button)).toBe(true);
+    });
+  });
+});

@@ -212,6 +212,9 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
     if (!mounted || !dialog) return;
     openers.set(dialog, openerRef);
     if (!dialog.contains(document.activeElement)) focusFirstField(dialog);
+    // Without a text field the dialog itself takes the focus then, so Escape
+    // and Tab pressed before the next frame reach it rather than its opener.
+    if (!dialog.contains(document.activeElement)) dialog.focus({ preventScroll: true });
     return () => {
       const opener = openerRef.current;
       giveFocusBack(dialog, opener);
@@ -222,8 +225,8 @@ export function Modal({ open, onClose, title, subtitle, children, footer, size =
     };
   }, [mounted]);
 
-  // Without a text field the dialog itself takes the focus, so a screen
-  // reader announces it.
+  // Once entered, a dialog whose content took no focus (it came in later, or
+  // was dropped) holds it itself, so a screen reader announces it.
   useEffect(() => {
     const dialog = dialogRef.current;
     if (entered && dialog && !dialog.contains(document.activeElement)) dialog.focus();
