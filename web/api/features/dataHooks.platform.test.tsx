@@ -52,6 +52,10 @@ describe("data hooks against the platform stand-in", () => {
     await waitFor(() => expect(result.current.ledger.isSuccess && result.current.atlas.isSuccess).toBe(true));
     const now = result.current;
     expect(now.balance.data?.balanceUsd).toBe(42.16);
+    // Read before the top-up: the query library re-renders only for what was
+    // read, so a ledger first read after its refetch had landed would be
+    // seen as it was before.
+    expect(now.ledger.data?.[0].type).toBe("usage");
     expect(now.atlas.data?.every((t) => (t as { agentId?: string }).agentId === ATLAS)).toBe(true);
     expect(now.limits.data?.map((l) => l.scopeType)).toEqual(["tenant"]);
     expect(now.cards.data?.[0].last4).toBe("4242");
@@ -61,8 +65,7 @@ describe("data hooks against the platform stand-in", () => {
 
     await act(() => result.current.topUp.mutateAsync(20));
     await waitFor(() => expect(result.current.balance.data?.balanceUsd).toBe(62.16));
-    // Both refetches start together; on a loaded machine the ledger's can trail the balance's.
-    await waitFor(() => expect(result.current.ledger.data?.[0].type).toBe("top_up"), { timeout: 15_000 });
+    await waitFor(() => expect(result.current.ledger.data?.[0].type).toBe("top_up"));
   });
 
   it("saves a document through the object store and reads it back with its revision", async () => {
