@@ -53,6 +53,7 @@ function Page({
       <button type="button" onClick={() => setOpen(true)}>
         Open
       </button>
+      <p data-testid="listed">{teams.data?.map((team) => team.name).join(", ")}</p>
       <CreateDialog
         open={open}
         onClose={() => setOpen(false)}
@@ -180,6 +181,28 @@ describe("a create that timed out", () => {
     await act(async () => void vi.advanceTimersByTime(5_000));
     await waitFor(() => expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(calls).toHaveLength(1);
+  });
+
+  it("closed and opened again while it may still land, it still says so with Create off; landing while closed opens nothing", async () => {
+    const { calls, platform, onCreated } = await timedOut("Design");
+    const closeDialog = async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    };
+    await closeDialog();
+    await openAndName("Design");
+    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(createButton()).toBeDisabled();
+
+    await closeDialog();
+    platform.teams.push({ teamId: "team_design", name: "Design" });
+    await act(async () => void vi.advanceTimersByTime(5_000));
+    await waitFor(() => expect(screen.getByTestId("listed")).toHaveTextContent("Design"));
+    await openAndName("Research");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(createButton()).toBeEnabled();
+    expect(onCreated).not.toHaveBeenCalled();
     expect(calls).toHaveLength(1);
   });
 

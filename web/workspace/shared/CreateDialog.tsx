@@ -29,9 +29,9 @@ export interface CreateDialogTexts {
  * closing forgets both, and gives up on a create still in flight (see
  * `useAction`). A create given up on may still be made: closing has
  * `onUnsettled` watch the list for it, and a create that timed out keeps
- * the dialog checking `level` (where the record would be listed) until the
- * record shows, which then counts as created, or is known not to have been
- * made, and only then offers Create again.
+ * the dialog checking `level` (where the record would be listed), closed and
+ * opened again too, until the record shows, which then counts as created, or
+ * is known not to have been made, and only then offers Create again.
  */
 export function CreateDialog<Item>({
   open,
@@ -64,23 +64,28 @@ export function CreateDialog<Item>({
 
   const close = () => {
     if (abandon()) onUnsettled();
-    landing.clear();
+    // A create that timed out and may still land stays checked: opened again,
+    // the dialog still says so and keeps Create off until it is known.
+    if (check.state !== "checking" && check.state !== "unknown") landing.clear();
     setName("");
     setDescription("");
     setError(null);
     onClose();
   };
 
-  // A create that timed out and then landed is the one asked for.
+  // A create that timed out and then landed is the one asked for; with the
+  // dialog closed meanwhile, the list shows it and nothing else happens.
   const made = check.state === "made" ? check.record : null;
-  const finish = useRef({ close, onCreated });
+  const finish = useRef({ open, close, onCreated, clear: landing.clear });
   useEffect(() => {
-    finish.current = { close, onCreated };
+    finish.current = { open, close, onCreated, clear: landing.clear };
   });
   useEffect(() => {
     if (made === null) return;
-    finish.current.close();
-    finish.current.onCreated(made);
+    const { open, close, onCreated, clear } = finish.current;
+    if (!open) return clear();
+    close();
+    onCreated(made);
   }, [made]);
 
   const submit = async () => {
