@@ -5,6 +5,7 @@ import { ErrorMessage, errorText, formatFileSize } from "../../ui";
 import { openExternalUrl } from "../../native";
 import { Button, Card, EmptyState, IconButton, Skeleton, useOnePress } from "../../ui";
 import { answers, SharedFile } from "../records";
+import { QueryFailure } from "../shared/QueryList";
 import { useInvalidate } from "../shared/useAction";
 import { downloadUrlOf, scopeFileTarget, uploadScopeFile, type ScopeType } from "./scopeFiles";
 
@@ -70,14 +71,9 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
       else setError(result.error);
     }, file.filePath);
 
-  const readFailure = files.isError && (
-    <ErrorMessage variant="box" title="Something went wrong" onRetry={() => files.refetch()}>
-      {files.error.message}
-    </ErrorMessage>
-  );
   let list;
   if (files.isPending) list = <FilesSkeleton />;
-  else if (readFailure && !files.data) list = readFailure;
+  else if (files.isError && !files.data) list = <QueryFailure query={files} />;
   else if (!files.data || files.data.length === 0) {
     list = (
       <EmptyState icon={<FileText size={22} aria-hidden="true" />} title="No files yet" description="Upload a file to share it with this scope." />
@@ -113,7 +109,7 @@ export function ScopeFilesPanel({ scopeType, scopeId }: { scopeType: ScopeType; 
         <input ref={input} type="file" hidden aria-label="File to upload" onChange={(e) => void onChoose(e)} />
       </div>
       {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
-      {files.data && readFailure}
+      {files.data && <QueryFailure query={files} />}
       {list}
     </div>
   );

@@ -6,6 +6,7 @@ import { formatListCount } from "../format";
 import { goalProgress, goalStatusVariant, nextGoalStatus } from "../goals";
 import type { GoalRecord } from "../records";
 import { InputDialog } from "../shared/InputDialog";
+import { QueryFailure } from "../shared/QueryList";
 import { RedTextButton } from "../shared/RedTextButton";
 import { LoadingLines } from "../shared/LoadingStates";
 import { useAction, useInvalidate } from "../shared/useAction";
@@ -83,11 +84,7 @@ export function ProjectGoalsTab({ projectId }: { projectId: string }) {
         </Button>
       </div>
       {error && <ErrorMessage variant="box" title="Something went wrong">{error}</ErrorMessage>}
-      {goals.isError && (
-        <ErrorMessage variant="box" title="Something went wrong" onRetry={() => goals.refetch()}>
-          {goals.error.message}
-        </ErrorMessage>
-      )}
+      <QueryFailure query={goals} />
       {list.length === 0 && !goals.isError ? (
         <EmptyState icon={<Target size={22} aria-hidden="true" />} title="No goals yet" description="Add goals to track progress." />
       ) : (

@@ -6,6 +6,7 @@ import { InputDialog } from "../shared/InputDialog";
 import { LoadingLines } from "../shared/LoadingStates";
 import { MemberDialog, type NewMember } from "../shared/MemberDialog";
 import { MemberTable } from "../shared/MemberTable";
+import { QueryFailure } from "../shared/QueryList";
 import { RedTextButton } from "../shared/RedTextButton";
 import { CARD_GRID } from "../shared/OpenCard";
 import { useAction, useInvalidate } from "../shared/useAction";
@@ -81,11 +82,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {teams.isError && (
-          <ErrorMessage variant="box" title="Something went wrong" onRetry={() => teams.refetch()}>
-            {teams.error.message}
-          </ErrorMessage>
-        )}
+        <QueryFailure query={teams} />
         {assigned.length === 0 && !teams.isError && <NoneCard text="No teams assigned" />}
         {assigned.length > 0 && (
           <div className={`grid gap-4 ${CARD_GRID}`}>
@@ -111,11 +108,7 @@ export function ProjectTeamsTab({ projectId }: { projectId: string }) {
           </Button>
         }
       >
-        {members.isError && (
-          <ErrorMessage variant="box" title="Something went wrong" onRetry={() => members.refetch()}>
-            {members.error.message}
-          </ErrorMessage>
-        )}
+        <QueryFailure query={members} />
         {direct.length === 0 && !members.isError && <NoneCard text="No direct members" />}
         {direct.length > 0 && <MemberTable members={direct} onRemove={removeMember} />}
       </Section>

@@ -4,6 +4,7 @@ import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
 import { PageSkeleton } from "./LoadingStates";
 import { NotFoundCard } from "./NotFoundCard";
+import { QueryFailure } from "./QueryList";
 import { ErrorMessage } from "../../ui";
 
 export interface DetailPageTexts {
@@ -54,9 +55,7 @@ export function DetailPage<T>({
         <Link to={texts.listPath} className="text-sm text-text-secondary hover:underline">
           {back}
         </Link>
-        <ErrorMessage variant="box" title="Something went wrong" onRetry={() => query.refetch()}>
-          {query.error.message}
-        </ErrorMessage>
+        <QueryFailure query={query} />
       </>
     );
   } else body = <NotFoundCard title={`${texts.noun} not found`} to={texts.listPath} linkLabel={back} />;

@@ -3,6 +3,16 @@ import type { UseQueryResult } from "@tanstack/react-query";
 import type { ApiError } from "../../api";
 import { ErrorMessage } from "../../ui";
 
+/** A query's failed read, with Retry that reads it again; nothing while it has not failed. */
+export function QueryFailure({ query }: { query: UseQueryResult<unknown, ApiError> }) {
+  if (!query.isError) return null;
+  return (
+    <ErrorMessage variant="box" title="Something went wrong" onRetry={() => query.refetch()}>
+      {query.error.message}
+    </ErrorMessage>
+  );
+}
+
 /**
  * The states of a list query: loading, failed, empty, filled. A failure is
  * never shown as the empty state; data kept from an earlier load stays under
@@ -20,12 +30,8 @@ export function QueryList<T>({
   children: (items: T[]) => ReactNode;
 }) {
   if (query.isPending && query.fetchStatus !== "idle") return <>{loading}</>;
-  const failure = query.isError ? (
-    <ErrorMessage variant="box" title="Something went wrong" onRetry={() => query.refetch()}>
-      {query.error.message}
-    </ErrorMessage>
-  ) : null;
-  if (!query.data) return failure ?? <>{empty}</>;
+  const failure = <QueryFailure query={query} />;
+  if (!query.data) return query.isError ? failure : <>{empty}</>;
   return (
     <>
       {failure}
