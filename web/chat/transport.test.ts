@@ -281,12 +281,13 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
   // Frames name no session: a reply can only be the shown conversation's once
   // the user has written there and the left conversation's reply has ended.
   it.each([
-    { left: "a reply streaming", switchTo: "a past session", idsOfLateReply: "named" },
-    { left: "a reply streaming", switchTo: "a new session", idsOfLateReply: "id-less" },
-    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named" },
-    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "id-less" },
-    { left: "the agent thinking", switchTo: "a past session", idsOfLateReply: "id-less" },
-  ])("with $left, the user opens $switchTo: the $idsOfLateReply rest of the reply stays out of it", async ({ left, switchTo, idsOfLateReply }) => {
+    { left: "a reply streaming", switchTo: "a past session", idsOfLateReply: "named", ends: "done" },
+    { left: "a reply streaming", switchTo: "a new session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a past session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "an error" },
+  ])("with $left, the user opens $switchTo: the $idsOfLateReply rest of the reply, ending in $ends, stays out of it", async ({ left, switchTo, idsOfLateReply, ends }) => {
     await standIn.configure({
       script: [{ type: "status", state: "thinking" }],
       sessions: [{ sessionId: "ses_old", agentId: "ag_1", messages: [{ id: "p1", role: "user", content: "before", timestamp: 1 }] }],
@@ -312,7 +313,7 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
         { type: "agent-thinking", id: "th_late", text: "weighing it", ts: 1 },
         { type: "message", text: " reply", ...id },
         { type: "message", text: "Half a reply", final: true, ...id },
-        { type: "done", ...id },
+        ends === "done" ? { type: "done", ...id } : { type: "error", error: "Model overloaded" },
       ],
     });
     // The user writes here, and the reply to that is this conversation's own.

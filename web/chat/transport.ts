@@ -511,6 +511,8 @@ export class ChatTransport {
     if (!away) return false;
     // Another writer's message is this conversation's, and so is a reply to it.
     if (frame.type === "user-message") away.asked = true;
+    // An agent that failed or went idle is no longer answering the left conversation.
+    if (frame.type === "error" || (frame.type === "status" && frame.state !== "thinking")) away.replying = false;
     if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") return false;
     const id = frame.type === "agent-thinking" ? frame.id : frame.messageId;
     const known = id !== undefined && away.ids.has(id);
