@@ -278,9 +278,10 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     expect(transport.getSnapshot().messages.map((m) => m.id)).toEqual(past.filter((m) => m.id !== "broken").map((m) => m.id));
   });
 
-  // Frames name no session: a reply can only be the shown conversation's once
-  // the user has written there and the left conversation's reply has ended.
+  // Frames name no session: until the reply owed to the left conversation has
+  // ended, reply frames are its own.
   it.each([
+    { left: "the question not yet taken up", switchTo: "a new session", idsOfLateReply: "named", ends: "done" },
     { left: "a reply streaming", switchTo: "a past session", idsOfLateReply: "named", ends: "done" },
     { left: "a reply streaming", switchTo: "a new session", idsOfLateReply: "id-less", ends: "done" },
     { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "done" },
@@ -289,12 +290,12 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "an error" },
   ])("with $left, the user opens $switchTo: the $idsOfLateReply rest of the reply, ending in $ends, stays out of it", async ({ left, switchTo, idsOfLateReply, ends }) => {
     await standIn.configure({
-      script: [{ type: "status", state: "thinking" }],
+      script: left === "the question not yet taken up" ? [] : [{ type: "status", state: "thinking" }],
       sessions: [{ sessionId: "ses_old", agentId: "ag_1", messages: [{ id: "p1", role: "user", content: "before", timestamp: 1 }] }],
     });
     const { transport, reach } = await connected();
     transport.sendMessage("question");
-    await reach((s) => s.agentState === "thinking", "the agent at work");
+    if (left !== "the question not yet taken up") await reach((s) => s.agentState === "thinking", "the agent at work");
     if (left === "a reply streaming") {
       await standIn.send({ frames: [{ type: "message", messageId: "r_old", text: "Half a" }] });
       await reach((s) => s.messages.some((m) => m.id === "r_old"), "the streaming reply");

@@ -62,6 +62,10 @@ interface PendingRpc {
   timer: ReturnType<typeof setTimeout>;
 }
 
+/** A frame after which the agent answers nothing more until asked again: a reply's end, a failure, or the agent idle. */
+const endsReplies = (frame: ChatServerEvent): boolean =>
+  frame.type === "done" || frame.type === "error" || (frame.type === "status" && frame.state === "idle");
+
 export class ChatTransport {
   readonly opts: ChatTransportOptions;
   private state: ChatTransportSnapshot;
@@ -82,14 +86,14 @@ export class ChatTransport {
   private readonly delivery: DeliveryTracker;
   /**
    * Frames carry no session id, so a reply to the conversation the user left
-   * would go on in the one opened since. A reply there can only answer a
-   * message written there: until one has gone out (`asked`), and while a
-   * reply of the left one may still be under way (`replying`, until its
-   * "done"), reply frames are the left conversation's and are dropped, as are
-   * those under the ids its replies came under. That reply is in its own
-   * session's history.
+   * would go on in the one opened since. While a reply owed to the left one
+   * may still come (`replying`: until its "done", or the agent fails or goes
+   * idle), reply frames are its and are dropped, as are those under the ids
+   * its replies came under. That reply is in its own session's history.
    */
-  private switchedAway: { ids: Set<string>; replying: boolean; asked: boolean } | null = null;
+  private switchedAway: { ids: Set<string>; replying: boolean } | null = null;
+  /** A message went out on this socket and the agent has not finished answering it. */
+  private replyOwed = false;
   /** Set while the session the user chose last is read; whatever opens a conversation meanwhile clears or replaces it. */
   private readingHistory: object | null = null;
 
@@ -372,6 +376,7 @@ export class ChatTransport {
     this.ws = ws;
     // Nothing of a left conversation's reply arrives on a new socket.
     this.switchedAway = null;
+    this.replyOwed = false;
     this.attachSocketHandlers(ws);
     this.awaitSession(ws);
   }
@@ -479,6 +484,7 @@ export class ChatTransport {
       return;
     }
     if (this.isLeftBehind(frame)) return;
+    if (endsReplies(frame)) this.replyOwed = false;
     const cursor = { ...this.cursor };
     let next: ChatTransportSnapshot;
     try {
@@ -501,24 +507,25 @@ export class ChatTransport {
     const streamingIds = this.state.messages.filter((m) => m.streaming).map((m) => m.id);
     if (this.cursor.activeMessageId !== null) streamingIds.push(this.cursor.activeMessageId);
     for (const id of streamingIds) ids.add(id);
-    const working = streamingIds.length > 0 || this.state.agentState === "thinking";
-    this.switchedAway = { ids, replying: working || (away?.replying ?? false), asked: false };
+    const working = streamingIds.length > 0 || this.state.agentState === "thinking" || this.replyOwed;
+    this.switchedAway = { ids, replying: working || (away?.replying ?? false) };
+    this.replyOwed = false;
   }
 
   /** Whether a frame belongs to a reply of a conversation the user has left. */
   private isLeftBehind(frame: ChatServerEvent): boolean {
     const away = this.switchedAway;
     if (!away) return false;
-    // Another writer's message is this conversation's, and so is a reply to it.
-    if (frame.type === "user-message") away.asked = true;
-    // An agent that failed or went idle is no longer answering the left conversation.
-    if (frame.type === "error" || (frame.type === "status" && frame.state !== "thinking")) away.replying = false;
-    if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") return false;
+    const ending = endsReplies(frame);
+    if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") {
+      if (ending) away.replying = false;
+      return false;
+    }
     const id = frame.type === "agent-thinking" ? frame.id : frame.messageId;
     const known = id !== undefined && away.ids.has(id);
-    if (!known && away.asked && !away.replying) return false;
+    if (!known && !away.replying) return false;
     if (id !== undefined) away.ids.add(id);
-    if (frame.type === "done") away.replying = false;
+    if (ending) away.replying = false;
     return true;
   }
 
@@ -543,7 +550,7 @@ export class ChatTransport {
     } catch {
       return false;
     }
-    if (frame.type === "message" && this.switchedAway) this.switchedAway.asked = true;
+    if (frame.type === "message") this.replyOwed = true;
     return true;
   }
 

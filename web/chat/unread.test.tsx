@@ -136,9 +136,6 @@ describe("unread counts", () => {
     expect(unread()).toBe(0);
     expect(toastStore.getSnapshot()).toEqual([]);
 
-    // A reply in the new conversation answers what the user writes there.
-    socket.receive({ type: "session", sessionId: "ses_new" });
-    act(() => transport.sendMessage("and now?"));
     socket.streamReply("m1", "a live one");
     expect(unread()).toBe(1);
   });
