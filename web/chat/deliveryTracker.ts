@@ -100,11 +100,12 @@ export class DeliveryTracker {
   }
 
   /**
-   * The service did not name a session within the connection's limit: what
-   * waits to go is not sent, and what went out and is still unanswered is
-   * not confirmed, until a session comes and its history tells.
+   * No session comes on this connection: the service did not name one within
+   * the limit, or ended the connection for good. What waits to go is not
+   * sent, and what went out and is still unanswered is not confirmed, until
+   * a session comes and its history tells.
    */
-  sessionWaitedOut(): void {
+  noSessionComing(): void {
     this.abandonQueued();
     this.markUnconfirmed();
   }
@@ -165,8 +166,10 @@ export class DeliveryTracker {
     this.outbox = [];
     const ledger = this.ledger;
     const queuedIds = new Set(queued.map((q) => q.messageId));
-    const owedIds = new Set([...queuedIds, ...ledger.sent.map((m) => m.messageId)]);
-    const owed = this.host.messages().filter((m) => m.delivery !== undefined || owedIds.has(m.id));
+    const messages = this.host.messages();
+    // One the agent has answered has reached the service: it owes nothing.
+    const owedIds = new Set([...queuedIds, ...unansweredIds(messages, ledger.sent)]);
+    const owed = messages.filter((m) => m.delivery !== undefined || owedIds.has(m.id));
     const sessionId = ledger.sessionId ?? sessionShown;
     if (sessionId === null) {
       return owed.filter((m) => m.delivery !== undefined || queuedIds.has(m.id)).map((m) => ({ ...m, delivery: "failed" as const }));

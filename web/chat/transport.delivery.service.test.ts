@@ -117,7 +117,7 @@ describe("a message belongs to the conversation it was typed in", { timeout: 30_
         vi.advanceTimersByTime(2_000);
         await reach((s) => s.status === "error", "the refusal");
         expect(marks(transport.getSnapshot())).toEqual([
-          ["one", "pending"],
+          ["one", "unconfirmed"],
           ["two", "failed"],
         ]);
         await standIn.update({ closeOnConnect: null });

@@ -242,6 +242,31 @@ describe("messages sent on a connection that is then lost", () => {
     ]);
   });
 
+  it.each([
+    { code: 1000, reason: "" },
+    { code: 4001, reason: "" },
+    { code: 4003, reason: "Removed from the project" },
+  ])("a connection the service ends for good ($code) while the agent works on the message: it is not confirmed, and the history settles it once the user reconnects", async ({ code, reason }) => {
+    const { transport, socket } = await connectedTransport();
+    transport.sendMessage("question");
+    socket.receive({ type: "status", state: "thinking" });
+    socket.closeFromService(code, reason);
+    expect(delivery(transport)).toEqual([["question", "unconfirmed"]]);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(fake.sockets).toHaveLength(1);
+    expect(delivery(transport)).toEqual([["question", "unconfirmed"]]);
+
+    transport.open();
+    await vi.advanceTimersByTimeAsync(0);
+    const next = fake.latest();
+    expect(next).not.toBe(socket);
+    next.accept("ses_1");
+    const [{ clientMessageId }] = socket.sent.filter((f) => f.type === "message");
+    next.answerLastRequest({ sessionId: "ses_1", messages: [{ ...said("question")[0], clientMessageId }] });
+    expect(delivery(transport)).toEqual([["question", undefined]]);
+    expect(sentTexts(next)).toEqual([]);
+  });
+
   it("a message answered before the drop keeps looking sent, and the history settles it with the rest", async () => {
     const { transport, socket } = await connectedTransport();
     transport.sendMessage("first");

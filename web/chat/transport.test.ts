@@ -278,39 +278,131 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
     expect(transport.getSnapshot().messages.map((m) => m.id)).toEqual(past.filter((m) => m.id !== "broken").map((m) => m.id));
   });
 
-  // After a resume nothing tells when the new session begins, so id-less
-  // frames are the old reply's until one does; a new session begins with its
-  // session frame, and id-less frames after it are its own.
+  // Frames name no session: until the reply owed to the left conversation has
+  // ended, reply frames are its own.
   it.each([
-    { switchTo: "a past session", open: (t: ChatTransport) => t.loadSession("ses_old"), idless: [{ type: "message", text: "more id-less text" }, { type: "done" }] },
-    { switchTo: "a new session", open: async (t: ChatTransport) => (t.newSession(), waitUntil(() => t.getSnapshot().sessionId !== null, "the new session")), idless: [] },
-  ])("late frames of a reply streaming when the user opened $switchTo stay out of it", async ({ open, idless }) => {
-    await standIn.configure({ sessions: [{ sessionId: "ses_old", agentId: "ag_1", messages: [{ id: "p1", role: "user", content: "before", timestamp: 1 }] }] });
-    const { transport } = await connected();
-    await standIn.send({ frames: [{ type: "message", messageId: "r_old", text: "Half a" }] });
-    await waitUntil(() => transport.getSnapshot().messages.length === 1, "the streaming reply");
-    await open(transport);
+    { left: "the question not yet taken up", switchTo: "a new session", idsOfLateReply: "named", ends: "done" },
+    { left: "a reply streaming", switchTo: "a past session", idsOfLateReply: "named", ends: "done" },
+    { left: "a reply streaming", switchTo: "a new session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a past session", idsOfLateReply: "id-less", ends: "done" },
+    { left: "the agent thinking", switchTo: "a new session", idsOfLateReply: "named", ends: "an error" },
+  ])("with $left, the user opens $switchTo: the $idsOfLateReply rest of the reply, ending in $ends, stays out of it", async ({ left, switchTo, idsOfLateReply, ends }) => {
+    await standIn.configure({
+      script: left === "the question not yet taken up" ? [] : [{ type: "status", state: "thinking" }],
+      sessions: [{ sessionId: "ses_old", agentId: "ag_1", messages: [{ id: "p1", role: "user", content: "before", timestamp: 1 }] }],
+    });
+    const { transport, reach } = await connected();
+    transport.sendMessage("question");
+    if (left !== "the question not yet taken up") await reach((s) => s.agentState === "thinking", "the agent at work");
+    if (left === "a reply streaming") {
+      await standIn.send({ frames: [{ type: "message", messageId: "r_old", text: "Half a" }] });
+      await reach((s) => s.messages.some((m) => m.id === "r_old"), "the streaming reply");
+    }
+    const first = transport.getSnapshot().sessionId;
+    if (switchTo === "a past session") await transport.loadSession("ses_old");
+    else {
+      transport.newSession();
+      await reach((s) => s.sessionId !== null && s.sessionId !== first, "the new session named");
+    }
     const shown = transport.getSnapshot().messages;
 
+    const id = idsOfLateReply === "named" ? { messageId: left === "a reply streaming" ? "r_old" : "r_late" } : {};
     await standIn.send({
       frames: [
-        { type: "message", messageId: "r_old", text: " reply" },
-        { type: "message", messageId: "r_old", text: "Half a reply", final: true },
-        { type: "done", messageId: "r_old" },
-        ...idless,
-        // The new conversation's own reply and what follows it do show.
+        { type: "agent-thinking", id: "th_late", text: "weighing it", ts: 1 },
+        { type: "message", text: " reply", ...id },
+        { type: "message", text: "Half a reply", final: true, ...id },
+        ends === "done" ? { type: "done", ...id } : { type: "error", error: "Model overloaded" },
+      ],
+    });
+    // The user writes here, and the reply to that is this conversation's own.
+    transport.sendMessage("and now?");
+    await waitUntil(async () => (await standIn.received()).some((r) => r.frame?.text === "and now?"), "the message sent");
+    await standIn.send({
+      frames: [
         { type: "message", messageId: "r_new", text: "Fresh" },
         { type: "message", messageId: "r_new", text: "Fresh start", final: true },
+        { type: "done", messageId: "r_new" },
         { type: "message", text: "then id-less" },
       ],
     });
-    await waitUntil(() => transport.getSnapshot().messages.some((m) => m.content === "then id-less"), "the new reply");
-    const added = transport.getSnapshot().messages.slice(shown.length);
-    expect(transport.getSnapshot().messages.slice(0, shown.length)).toEqual(shown);
-    expect(added.map((m) => [m.id, m.content])).toEqual([
+    await reach((s) => s.messages.some((m) => m.content === "then id-less"), "the new reply");
+    const { messages } = transport.getSnapshot();
+    expect(messages.slice(0, shown.length)).toEqual(shown);
+    expect(messages.slice(shown.length).map((m) => [m.id, m.content])).toEqual([
+      [expect.stringMatching(/^user-/), "and now?"],
       ["r_new", "Fresh start"],
       [expect.stringMatching(/^msg-/), "then id-less"],
     ]);
+    expect(transport.getSnapshot().activity).toEqual([]);
+  });
+
+  describe("the conversation on screen is the one the user chose last", () => {
+    const sessions = ["ses_alpha", "ses_beta"].map((sessionId) => ({
+      sessionId,
+      agentId: "ag_1",
+      messages: [{ id: `${sessionId}_1`, role: "assistant", content: `Hello from ${sessionId}`, timestamp: 1 }],
+    }));
+    const storedIn = async (sessionId: string) =>
+      ((await standIn.config()).sessions.find((s) => s.sessionId === sessionId)?.messages ?? []).map((m) => m.content);
+    const heldReads = async (count: number) => {
+      await waitUntil(async () => (await standIn.stalled()).length === count, `${count} held history reads`);
+      return standIn.stalled();
+    };
+
+    it.each([
+      { late: "Alpha's history", answer: { data: sessions[0] } },
+      { late: "Alpha's failure", answer: { error: "Unavailable" } },
+    ])("Alpha then Beta, whose read answers first: $late, coming after, changes nothing", async ({ answer }) => {
+      await standIn.configure({ script: [], sessions, stallMethods: ["sessions.get"] });
+      const { transport } = await connected();
+      const alpha = transport.loadSession("ses_alpha");
+      const [alphaRead] = await heldReads(1);
+      const beta = transport.loadSession("ses_beta");
+      const [, betaRead] = await heldReads(2);
+
+      await standIn.answer({ id: betaRead.id, data: sessions[1] });
+      await beta;
+      await standIn.answer({ id: alphaRead.id, ...answer });
+      await expect(alpha).resolves.toBeUndefined();
+      expect(transport.getSnapshot()).toMatchObject({ sessionId: "ses_beta", messages: [{ content: "Hello from ses_beta" }] });
+
+      transport.sendMessage("next");
+      await waitUntil(async () => (await storedIn("ses_beta")).includes("next"), "the message in Beta");
+      expect(await storedIn("ses_alpha")).toEqual(["Hello from ses_alpha"]);
+    });
+
+    it("Alpha's read is slow, the user starts a new conversation and writes there: Alpha's history, coming after, changes nothing", async () => {
+      await standIn.configure({ script: [], sessions, stallMethods: ["sessions.get"] });
+      const { transport, reach } = await connected();
+      const first = transport.getSnapshot().sessionId;
+      const alpha = transport.loadSession("ses_alpha");
+      const [alphaRead] = await heldReads(1);
+      transport.newSession();
+      await reach((s) => s.sessionId !== null && s.sessionId !== first, "the new session named");
+      const fresh = transport.getSnapshot().sessionId!;
+      transport.sendMessage("into the new one");
+
+      await standIn.answer({ id: alphaRead.id, data: sessions[0] });
+      await alpha;
+      expect(transport.getSnapshot().sessionId).toBe(fresh);
+      expect(transport.getSnapshot().messages.map((m) => m.content)).toEqual(["into the new one"]);
+      transport.sendMessage("and more");
+      await waitUntil(async () => (await storedIn(fresh)).length === 2, "both messages in the new conversation");
+      expect(await storedIn(fresh)).toEqual(["into the new one", "and more"]);
+      expect(await storedIn("ses_alpha")).toEqual(["Hello from ses_alpha"]);
+    });
+
+    it("a session the service no longer has is not opened, and the one on screen stays", async () => {
+      await standIn.configure({ script: [] });
+      const { transport } = await connected();
+      transport.sendMessage("still here");
+      const before = transport.getSnapshot();
+      await expect(transport.loadSession("ses_gone")).rejects.toThrow("Session not found");
+      expect(transport.getSnapshot()).toBe(before);
+    });
   });
 
   it("drops malformed and unknown frames without telling anyone", async () => {

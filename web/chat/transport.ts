@@ -54,12 +54,17 @@ const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
+const SESSION_GONE = "Session not found";
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
   reject: (error: Error) => void;
   timer: ReturnType<typeof setTimeout>;
 }
+
+/** A frame after which the agent answers nothing more until asked again: a reply's end, a failure, or the agent idle. */
+const endsReplies = (frame: ChatServerEvent): boolean =>
+  frame.type === "done" || frame.type === "error" || (frame.type === "status" && frame.state === "idle");
 
 export class ChatTransport {
   readonly opts: ChatTransportOptions;
@@ -80,13 +85,16 @@ export class ChatTransport {
   private rpcCounter = 0;
   private readonly delivery: DeliveryTracker;
   /**
-   * Frames carry no session id, so a reply still streaming when the user
-   * opened another session would go on in that one. Its frames are dropped by
-   * the ids it streamed under, and id-less ones until the new session shows
-   * it has begun (its session frame, a named reply, or the user's own message).
+   * Frames carry no session id, so a reply to the conversation the user left
+   * would go on in the one opened since. While a reply owed to the left one
+   * may still come (`replying`: until its "done", or the agent fails or goes
+   * idle), reply frames are its and are dropped, as are those under the ids
+   * its replies came under. That reply is in its own session's history.
    */
-  private switchedAway: { ids: Set<string>; idless: boolean } | null = null;
-  /** Set while a long history is read over several tasks; whatever opens a conversation meanwhile clears or replaces it. */
+  private switchedAway: { ids: Set<string>; replying: boolean } | null = null;
+  /** A message went out on this socket and the agent has not finished answering it. */
+  private replyOwed = false;
+  /** Set while the session the user chose last is read; whatever opens a conversation meanwhile clears or replaces it. */
   private readingHistory: object | null = null;
 
   constructor(opts: ChatTransportOptions) {
@@ -162,7 +170,6 @@ export class ChatTransport {
     if (this.disposed) return;
     const hasAttachments = !!attachments && attachments.length > 0;
     if (text.trim() === "" && !hasAttachments) return;
-    if (this.switchedAway) this.switchedAway.idless = false;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
     const frame: ChatMessageFrame = hasAttachments
@@ -264,16 +271,28 @@ export class ChatTransport {
     return this.sendRpc<ChatSession | null | undefined>("sessions.get", { sessionId });
   }
 
+  /**
+   * Opens a past session with its history. Rejects when it cannot be read or
+   * the service no longer has it. A read answered after the user chose
+   * another conversation is dropped, failed or not: the one chosen last stays.
+   */
   async loadSession(sessionId: string): Promise<void> {
-    const session = await this.getSession(sessionId);
-    if (!session || this.disposed) return;
+    const reading = {};
+    this.readingHistory = reading;
+    const replaced = () => this.disposed || this.readingHistory !== reading;
+    let session: ChatSession | null | undefined;
+    try {
+      session = await this.getSession(sessionId);
+    } catch (error) {
+      if (replaced()) return;
+      throw error;
+    }
+    if (replaced()) return;
+    if (typeof session !== "object" || session === null) throw new Error(SESSION_GONE);
     let messages: ChatMessage[];
     if (spansTasks(session.messages)) {
-      const reading = {};
-      this.readingHistory = reading;
       messages = await validMessagesInTasks(session.messages);
-      // Meanwhile the user may have opened another conversation, which stays.
-      if (this.disposed || this.readingHistory !== reading) return;
+      if (replaced()) return;
     } else {
       messages = validMessages(session.messages);
     }
@@ -355,6 +374,9 @@ export class ChatTransport {
       return;
     }
     this.ws = ws;
+    // Nothing of a left conversation's reply arrives on a new socket.
+    this.switchedAway = null;
+    this.replyOwed = false;
     this.attachSocketHandlers(ws);
     this.awaitSession(ws);
   }
@@ -369,7 +391,7 @@ export class ChatTransport {
     this.attemptTimer = setTimeout(() => {
       this.attemptTimer = null;
       if (this.ws !== ws) return;
-      this.delivery.sessionWaitedOut();
+      this.delivery.noSessionComing();
       this.dropSocket();
       this.connectionEnded(CLOSE_ABNORMAL, "", false);
     }, CONNECT_TIMEOUT_MS);
@@ -439,7 +461,7 @@ export class ChatTransport {
         return;
       case CLOSE_NORMAL:
         this.setState(withConnectionStatus(this.state, "disconnected"));
-        this.delivery.abandonQueued();
+        this.delivery.noSessionComing();
         return;
       default:
         // A lost connection is the cause now: an error the service reported
@@ -462,6 +484,7 @@ export class ChatTransport {
       return;
     }
     if (this.isLeftBehind(frame)) return;
+    if (endsReplies(frame)) this.replyOwed = false;
     const cursor = { ...this.cursor };
     let next: ChatTransportSnapshot;
     try {
@@ -479,28 +502,31 @@ export class ChatTransport {
 
   /** Remembers the replies of the conversation being left, whose frames may still arrive. */
   private leaveReplies(): void {
-    const ids = this.switchedAway?.ids ?? new Set<string>();
-    if (this.cursor.activeMessageId !== null) ids.add(this.cursor.activeMessageId);
-    for (const m of this.state.messages) if (m.streaming) ids.add(m.id);
-    const streaming = this.cursor.activeMessageId !== null || this.state.agentState === "thinking" || ids.size > 0;
-    this.switchedAway = { ids, idless: streaming };
+    const away = this.switchedAway;
+    const ids = away?.ids ?? new Set<string>();
+    const streamingIds = this.state.messages.filter((m) => m.streaming).map((m) => m.id);
+    if (this.cursor.activeMessageId !== null) streamingIds.push(this.cursor.activeMessageId);
+    for (const id of streamingIds) ids.add(id);
+    const working = streamingIds.length > 0 || this.state.agentState === "thinking" || this.replyOwed;
+    this.switchedAway = { ids, replying: working || (away?.replying ?? false) };
+    this.replyOwed = false;
   }
 
   /** Whether a frame belongs to a reply of a conversation the user has left. */
   private isLeftBehind(frame: ChatServerEvent): boolean {
     const away = this.switchedAway;
     if (!away) return false;
-    if (frame.type === "session") {
-      away.idless = false;
+    const ending = endsReplies(frame);
+    if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") {
+      if (ending) away.replying = false;
       return false;
     }
-    if (frame.type !== "message" && frame.type !== "done" && frame.type !== "agent-thinking") return false;
     const id = frame.type === "agent-thinking" ? frame.id : frame.messageId;
-    if (id === undefined) return away.idless;
-    if (away.ids.has(id)) return true;
-    // A reply under a new id is the new session's own: id-less frames may be its too.
-    if (frame.type === "message") away.idless = false;
-    return false;
+    const known = id !== undefined && away.ids.has(id);
+    if (!known && !away.replying) return false;
+    if (id !== undefined) away.ids.add(id);
+    if (ending) away.replying = false;
+    return true;
   }
 
   /** Ends the message that is streaming now, if any: the messages afterwards. */
@@ -521,10 +547,11 @@ export class ChatTransport {
     if (!ws || ws.readyState !== SOCKET_OPEN) return false;
     try {
       ws.send(JSON.stringify(frame));
-      return true;
     } catch {
       return false;
     }
+    if (frame.type === "message") this.replyOwed = true;
+    return true;
   }
 
   private fail(error: string): void {
@@ -534,7 +561,7 @@ export class ChatTransport {
   /** A failure after which no retry is scheduled. */
   private failForGood(error: string): void {
     this.fail(error);
-    this.delivery.abandonQueued();
+    this.delivery.noSessionComing();
   }
 
   private dropSocket(code?: number): void {

@@ -46,6 +46,10 @@ export interface ChatStandIn {
   connections(): Promise<StandInConnection[]>;
   openConnections(): Promise<StandInConnection[]>;
   received(): Promise<{ connection: number; frame: Record<string, unknown> | null }[]>;
+  /** Requests held back by `stallMethods`, in the order they came. */
+  stalled(): Promise<{ id: string; method: string; params: Record<string, unknown> }[]>;
+  /** Answers a held-back request with its data, or fails it with the error. */
+  answer(body: { id: string; data?: unknown; error?: string }): Promise<void>;
   send(body: { frames?: object[]; raw?: string[]; binary?: string[] }): Promise<void>;
   stream(body: { text: string; parts?: number; messageId?: string; withId?: boolean }): Promise<void>;
   closeWith(code: number, reason?: string): Promise<void>;
@@ -84,6 +88,8 @@ export async function startChatStandIn(): Promise<ChatStandIn> {
     connections,
     openConnections: async () => (await connections()).filter((c) => c.open),
     received: () => call("GET", "/__chat/received"),
+    stalled: () => call("GET", "/__chat/stalled"),
+    answer: (body) => call("POST", "/__chat/answer", body),
     send: (body) => call("POST", "/__chat/send", body),
     stream: (body) => call("POST", "/__chat/stream", body),
     closeWith: (code, reason = "") => call("POST", "/__chat/close", { code, reason }),

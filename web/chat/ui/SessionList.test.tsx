@@ -49,14 +49,17 @@ describe("SessionList", () => {
     expect(await screen.findByText("No past sessions yet.")).toBeInTheDocument();
   });
 
-  it("a session whose history cannot be read says so at its row, keeps the conversation on screen, and opens on Try again", async () => {
+  it.each([
+    { name: "cannot be read", answer: { ok: false, error: "Unavailable" } },
+    { name: "the service no longer has", answer: { ok: true, data: null } },
+  ])("a session whose history $name says so at its row, keeps the conversation on screen, and opens on Try again", async ({ answer }) => {
     const socket = await connected();
     socket.accept("ses_1");
     render(<SessionList descriptor={descriptor} agentConnection={connection} />);
     socket.answerLastRequest({ sessions: [{ sessionId: "ses_old", title: "Last week" }] });
     fireEvent.click(await screen.findByRole("button", { name: /Last week/ }));
     const [read] = socket.sent.filter((f) => f.method === "sessions.get");
-    socket.receive({ type: "res", id: read.id, ok: false, error: "Unavailable" });
+    socket.receive({ type: "res", id: read.id, ...answer });
     const alert = await screen.findByRole("alert");
     expect(alert).toHaveTextContent("Couldn't open this session.");
     expect(chatTransportRegistry.getOrCreate({ ...connection, agentId: "a1" }).getSnapshot().sessionId).toBe("ses_1");
@@ -66,6 +69,47 @@ describe("SessionList", () => {
     socket.answerLastRequest({ sessionId: "ses_old", messages: [] });
     await waitFor(() => expect(screen.getByRole("button", { name: /Last week/ })).toHaveAttribute("aria-current", "true"));
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("of two sessions clicked in turn, the one clicked last is opened and reported, whichever read answers last", async () => {
+    const socket = await connected();
+    socket.accept("ses_1");
+    const onSelected = vi.fn();
+    render(<SessionList descriptor={descriptor} agentConnection={connection} onSelected={onSelected} />);
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_alpha", title: "Alpha" }, { sessionId: "ses_beta", title: "Beta" }] });
+    fireEvent.click(await screen.findByRole("button", { name: /Alpha/ }));
+    fireEvent.click(screen.getByRole("button", { name: /Beta/ }));
+    const [alphaRead, betaRead] = socket.sent.filter((f) => f.method === "sessions.get");
+
+    socket.receive({ type: "res", id: betaRead.id, ok: true, data: { sessionId: "ses_beta", messages: [] } });
+    await waitFor(() => expect(screen.getByRole("button", { name: /Beta/ })).toHaveAttribute("aria-current", "true"));
+    socket.receive({ type: "res", id: alphaRead.id, ok: true, data: { sessionId: "ses_alpha", messages: [] } });
+    await waitFor(() => expect(screen.getByRole("button", { name: /Alpha/ })).toBeEnabled());
+    expect(screen.getByRole("button", { name: /Beta/ })).toHaveAttribute("aria-current", "true");
+    expect(onSelected.mock.calls).toEqual([["ses_beta"]]);
+  });
+
+  it.each([
+    { name: "whose message was answered is not marked", lostAfter: false, mark: null },
+    { name: "marks only the message not confirmed, not the one answered before it", lostAfter: true, mark: "1 message waiting" },
+  ])("a conversation left $name", async ({ lostAfter, mark }) => {
+    const socket = await connected();
+    socket.accept("ses_talk");
+    render(<SessionList descriptor={descriptor} agentConnection={connection} />);
+    socket.answerLastRequest({ sessions: [{ sessionId: "ses_talk", title: "Our talk" }, { sessionId: "ses_old", title: "Last week" }] });
+    await screen.findByRole("button", { name: /Our talk/ });
+    const transport = chatTransportRegistry.getOrCreate({ ...connection, agentId: "a1" });
+    transport.sendMessage("hello");
+    socket.streamReply("r1", "Hello back");
+    if (lostAfter) {
+      transport.sendMessage("still on its way");
+      socket.closeFromService(1006);
+    }
+
+    act(() => transport.newSession());
+    expect(transport.waitingConversations.map((c) => c.count)).toEqual(mark ? [1] : []);
+    if (mark) expect(await screen.findByRole("button", { name: /Our talk/ })).toHaveTextContent(mark);
+    else expect(screen.queryByText(/waiting/)).toBeNull();
   });
 
   it("lists a conversation left with waiting messages as the user leaves it, marked, before the list is read again", async () => {

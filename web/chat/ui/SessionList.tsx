@@ -199,7 +199,8 @@ export function AgentSessionList({ descriptor, agentConnection, onSelected }: Se
       setFailedId(null);
       try {
         await transport.loadSession(sessionId);
-        onSelected?.(sessionId);
+        // The user may have chosen another conversation meanwhile, which stays.
+        if (transport.getSnapshot().sessionId === sessionId) onSelected?.(sessionId);
       } catch {
         // The conversation on screen stays as it was; the row says the session could not be opened.
         setFailedId(sessionId);

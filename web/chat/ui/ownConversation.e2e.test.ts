@@ -86,6 +86,48 @@ describe("a message belongs to the conversation it was typed in", () => {
   });
 });
 
+describe("the conversation on screen is the one the user chose last", () => {
+  const talk = (name: string) => ({
+    sessionId: `ses_${name.toLowerCase()}`,
+    agentId: AGENT,
+    title: `${name} talk`,
+    messages: [{ id: `${name}1`, role: "assistant", content: `Hello from ${name}`, timestamp: Date.now() - 120_000 }],
+  });
+  const sessionsHolding = async (text: string) =>
+    (await chatConfig()).sessions.filter((s) => s.messages.some((m) => m.content === text)).map((s) => s.sessionId);
+
+  it.each([
+    { then: "another past session", choose: (page: Page) => sessionRow(page, "Beta talk").click(), shows: "Hello from Beta" },
+    { then: "a new conversation", choose: (page: Page) => page.getByRole("button", { name: "Start new conversation" }).click(), shows: null },
+  ])("a past session whose read is slow, then $then: the late history changes nothing, and the next message goes where the user is", async ({ choose, shows }) => {
+    // Listed after the first talk, so the page still resumes that one.
+    await updateChat({ sessions: [talk("Alpha"), talk("Beta"), ...(await chatConfig()).sessions] });
+    await web.withPage({}, async (page) => {
+      await openSignedIn(page, web.origin, `/agents/${AGENT}`);
+      await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
+      await updateChat({ stallMethods: ["sessions.get"] });
+      await sessionRow(page, "Alpha talk").click();
+      await expect.poll(stalledReads, { timeout: 15_000 }).toBe(1);
+      const [alphaRead] = await control<{ id: string }[]>("GET", "/__chat/stalled");
+
+      await choose(page);
+      if (shows) {
+        await expect.poll(stalledReads, { timeout: 15_000 }).toBe(2);
+        await control("POST", "/__chat/answer", { id: (await control<{ id: string }[]>("GET", "/__chat/stalled"))[1].id, data: talk("Beta") });
+      }
+      await expect.poll(() => bubbles(page, "assistant").allTextContents(), { timeout: 15_000 }).toEqual(shows ? [shows] : []);
+
+      await control("POST", "/__chat/answer", { id: alphaRead.id, data: talk("Alpha") });
+      await expect.poll(() => sessionRow(page, "Alpha talk").isEnabled(), { timeout: 15_000 }).toBe(true);
+      await send(page, "next");
+      await expect.poll(() => sessionsHolding("next"), { timeout: 15_000 }).toHaveLength(1);
+      expect(await sessionsHolding("next")).not.toContain("ses_alpha");
+      if (shows) expect(await sessionsHolding("next")).toEqual(["ses_beta"]);
+      expect(await bubbles(page, "assistant").allTextContents()).toEqual(shows ? [shows] : []);
+    });
+  });
+});
+
 describe("no message waits without end", () => {
   it("a message whose history keeps failing says Not confirmed after the limit while the next one goes; Check again settles it, and a session that cannot be read says so with Try again", async () => {
     await web.withPage({}, async (page) => {
