@@ -27,6 +27,8 @@ import type {
   ChatTransportSnapshot,
 } from "./types";
 import { notifyListeners } from "./listeners";
+import { isStreamingDelta } from "./messageChange";
+import { chatOutbox, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
 import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
@@ -54,6 +56,9 @@ const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
+
+const LOCAL_CONVERSATION_PREFIX = "local:";
+const localConversationKey = () => `${LOCAL_CONVERSATION_PREFIX}${ulid()}`;
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
@@ -88,8 +93,17 @@ export class ChatTransport {
   private switchedAway: { ids: Set<string>; idless: boolean } | null = null;
   /** Set while a long history is read over several tasks; whatever opens a conversation meanwhile clears or replaces it. */
   private readingHistory: object | null = null;
+  /** Where the messages not yet confirmed are kept, from the first opening while someone is signed in. */
+  private outboxLink: OutboxLink | null = null;
+  /** The id each of the user's messages went, or goes, out with. */
+  private readonly clientIds = new Map<string, string>();
+  /** Stands for the new conversation in the outbox until the service names its session. */
+  private localConversation = localConversationKey();
 
-  constructor(opts: ChatTransportOptions) {
+  constructor(
+    opts: ChatTransportOptions,
+    private readonly outbox: ChatOutbox = chatOutbox,
+  ) {
     this.opts = opts;
     this.state = createInitialChatState(opts.mode ?? "chat", opts.sessionId ?? null);
     this.delivery = new DeliveryTracker(
@@ -124,6 +138,7 @@ export class ChatTransport {
     this.reconnectAttempt = 0;
     // A fresh opening of a chat that is not up starts over at its first attempt.
     if (this.state.status !== "authenticated") this.setState(patchSnapshot(this.state, { firstAttempt: true }));
+    this.outboxLink ??= this.outbox.open(this.opts.agentId, (owed) => this.restoreOwed(owed));
     this.attachWindowListeners();
     void this.connect();
   }
@@ -143,6 +158,8 @@ export class ChatTransport {
     if (this.disposed) return;
     this.disposed = true;
     this.listeners.clear();
+    // What is owed stays kept for the next page or window of this account.
+    this.outboxLink?.close();
     this.delivery.clear();
     this.close();
   }
@@ -165,9 +182,11 @@ export class ChatTransport {
     if (this.switchedAway) this.switchedAway.idless = false;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
+    const clientMessageId = ulid();
     const frame: ChatMessageFrame = hasAttachments
-      ? { type: "message", text, attachments, clientMessageId: ulid() }
-      : { type: "message", text, clientMessageId: ulid() };
+      ? { type: "message", text, attachments, clientMessageId }
+      : { type: "message", text, clientMessageId };
+    this.clientIds.set(messageId, clientMessageId);
     const sent = this.delivery.submit({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
@@ -202,6 +221,7 @@ export class ChatTransport {
     this.cursor.activeMessageId = null;
     const carried = this.delivery.leave(this.state.sessionId);
     this.delivery.startNew();
+    this.localConversation = localConversationKey();
     this.setState({
       ...this.state,
       messages: carried,
@@ -474,6 +494,7 @@ export class ChatTransport {
     if (frame.type === "session") {
       this.clearAttemptTimer();
       this.delivery.sessionConfirmed(frame.sessionId);
+      this.keepOwed();
     }
   }
 
@@ -607,7 +628,48 @@ export class ChatTransport {
 
   private setState(next: ChatTransportSnapshot): void {
     if (next === this.state) return;
+    const previous = this.state;
     this.state = next;
     notifyListeners(this.listeners, next);
+    if (!isStreamingDelta(previous, next)) this.keepOwed();
+  }
+
+  /** Writes down what the user's messages owe their sessions now. */
+  private keepOwed(): void {
+    if (!this.outboxLink || this.disposed) return;
+    const owed = this.delivery.owed().flatMap(({ sessionId, message }): OwedMessage[] => {
+      const clientMessageId = this.clientIds.get(message.id);
+      if (clientMessageId === undefined) return [];
+      const kept: OwedMessage = {
+        clientMessageId,
+        conversation: sessionId ?? this.localConversation,
+        text: message.content,
+        timestamp: message.timestamp,
+        failed: message.delivery === "failed",
+      };
+      if (message.attachments) kept.attachments = message.attachments;
+      return [kept];
+    });
+    this.outboxLink.keep(owed);
+  }
+
+  /** Takes up a message an earlier page, or a window since closed, left owing its session. */
+  private restoreOwed(owed: OwedMessage[]): void {
+    if (this.disposed) return;
+    for (const { clientMessageId, conversation, text, attachments, timestamp, failed } of owed) {
+      this.cursor.messageCounter += 1;
+      const messageId = `user-${this.cursor.messageCounter}`;
+      this.clientIds.set(messageId, clientMessageId);
+      const message: ChatMessage = { id: messageId, role: "user", content: text, timestamp, delivery: failed ? "failed" : "pending" };
+      const frame: ChatMessageFrame = { type: "message", text, clientMessageId };
+      if (attachments) {
+        message.attachments = attachments;
+        frame.attachments = attachments;
+      }
+      const sessionId = conversation.startsWith(LOCAL_CONVERSATION_PREFIX) ? null : conversation;
+      this.delivery.restore(sessionId, message, failed ? null : { messageId, frame });
+    }
+    // The session list reads the conversations waiting with the next snapshot.
+    this.setState({ ...this.state });
   }
 }

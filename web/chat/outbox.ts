@@ -1,0 +1,236 @@
+// The user's messages that the service has not confirmed yet, kept in local
+// storage for the signed-in account, so that nothing that ends the page or
+// its conversation (a reload, a closed window, a switch of organisation, a
+// sign-out, the program quitting) takes them along. Every window of the app
+// shares the storage: a message is worked on by one window at a time, the
+// one holding its lock, and a window that ends hands its messages on to
+// another one showing the same agent, or to the next page of that account.
+
+import { z } from "zod";
+
+import { validAttachments } from "./records";
+import type { ChatAttachment } from "./types";
+
+export const CHAT_OUTBOX_KEY_PREFIX = "zelm-desktop:chat-outbox:";
+
+export interface OutboxAccount {
+  userId: string;
+  /** null in the personal account. */
+  orgId: string | null;
+}
+
+/** One message the user sent that its session has not confirmed. */
+export interface OwedMessage {
+  clientMessageId: string;
+  /** The session it belongs to, or the local key of a new conversation the service has not named yet. */
+  conversation: string;
+  text: string;
+  attachments?: ChatAttachment[];
+  timestamp: number;
+  /** Shown as not sent: it waits for the user to send it again. */
+  failed: boolean;
+}
+
+const storedSchema = z.object({
+  clientMessageId: z.string().min(1),
+  userId: z.string().min(1),
+  orgId: z.string().min(1).nullable(),
+  agentId: z.string().min(1),
+  conversation: z.string().min(1),
+  text: z.string(),
+  attachments: z.array(z.unknown()).optional(),
+  timestamp: z.number().finite(),
+  failed: z.boolean(),
+});
+
+type StoredMessage = z.infer<typeof storedSchema>;
+
+/** The part of the Web Locks API the outbox uses. */
+export interface OutboxLocks {
+  request(name: string, options: { signal?: AbortSignal }, granted: (lock: unknown) => Promise<void>): Promise<void>;
+}
+
+/** Without Web Locks the page is taken as the only window; a lock is still granted after the caller's turn, as Web Locks do. */
+const pageOnlyLocks: OutboxLocks = {
+  request: async (name, _options, granted) => {
+    await Promise.resolve();
+    return granted({ name });
+  },
+};
+
+/** What a lock's holder keeps pending for as long as it holds it. */
+function untilReleased(): { release: () => void; freed: Promise<void> } {
+  let release = () => {};
+  const freed = new Promise<void>((resolve) => (release = resolve));
+  return { release, freed };
+}
+
+const keyOf = (clientMessageId: string) => `${CHAT_OUTBOX_KEY_PREFIX}${clientMessageId}`;
+
+function readStored(storage: Storage, key: string): StoredMessage | null {
+  if (!key.startsWith(CHAT_OUTBOX_KEY_PREFIX)) return null;
+  let value: unknown;
+  try {
+    value = JSON.parse(storage.getItem(key) ?? "null");
+  } catch {
+    value = null;
+  }
+  const parsed = storedSchema.safeParse(value);
+  if (parsed.success && keyOf(parsed.data.clientMessageId) === key) return parsed.data;
+  // A record that cannot be read back is of no use to anyone: it goes.
+  if (value !== null || storage.getItem(key) !== null) tryStorage(() => storage.removeItem(key));
+  return null;
+}
+
+function tryStorage(write: () => void): void {
+  try {
+    write();
+  } catch {
+    // Storage full or blocked: the message lives on screen as before.
+  }
+}
+
+function storedKeys(storage: Storage): string[] {
+  const keys: string[] = [];
+  for (let i = 0; i < storage.length; i++) {
+    const key = storage.key(i);
+    if (key?.startsWith(CHAT_OUTBOX_KEY_PREFIX)) keys.push(key);
+  }
+  return keys;
+}
+
+const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, failed }: StoredMessage): OwedMessage => {
+  const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed };
+  const valid = validAttachments(attachments);
+  if (valid.length > 0) owed.attachments = valid;
+  return owed;
+};
+
+export class ChatOutbox {
+  private current: OutboxAccount | null = null;
+
+  constructor(
+    private readonly storage: () => Storage | null = () => (typeof localStorage === "undefined" ? null : localStorage),
+    private readonly locks: () => OutboxLocks = () =>
+      (typeof navigator !== "undefined" && (navigator.locks as OutboxLocks | undefined)) || pageOnlyLocks,
+  ) {}
+
+  /** The account whose messages this page keeps; null while nobody is signed in. */
+  get account(): OutboxAccount | null {
+    return this.current;
+  }
+
+  setAccount(account: OutboxAccount | null): void {
+    this.current = account && { userId: account.userId, orgId: account.orgId };
+  }
+
+  /**
+   * Takes up the messages one agent's chat owes in the signed-in account:
+   * `restore` gets each of those stored that no other window is working on,
+   * at once or when that window ends. Null while nobody is signed in.
+   */
+  open(agentId: string, restore: (messages: OwedMessage[]) => void): OutboxLink | null {
+    const storage = this.storage();
+    if (!this.current || !storage) return null;
+    return new OutboxLink(storage, this.locks(), { ...this.current, agentId }, restore);
+  }
+}
+
+interface Owner extends OutboxAccount {
+  agentId: string;
+}
+
+/** One chat's share of the outbox: the messages it holds and writes, and those it waits to take over. */
+export class OutboxLink {
+  /** The messages this chat holds, each with the release of its lock and what was written of it. */
+  private readonly held = new Map<string, { release: () => void; written: string }>();
+  private readonly awaited = new Set<string>();
+  private readonly ended = new AbortController();
+  private closed = false;
+
+  constructor(
+    private readonly storage: Storage,
+    private readonly locks: OutboxLocks,
+    private readonly owner: Owner,
+    private readonly restore: (messages: OwedMessage[]) => void,
+  ) {
+    for (const key of storedKeys(storage)) this.awaitStored(key);
+    if (typeof window !== "undefined") window.addEventListener("storage", this.onStorage);
+  }
+
+  /**
+   * Keeps exactly these messages stored for this chat: new ones are written,
+   * changed ones written again, and those no longer owed removed.
+   */
+  keep(messages: readonly OwedMessage[]): void {
+    if (this.closed) return;
+    const owed = new Set<string>();
+    for (const message of messages) {
+      owed.add(message.clientMessageId);
+      const record: StoredMessage = { ...message, ...this.owner };
+      const written = JSON.stringify(record);
+      const entry = this.held.get(message.clientMessageId) ?? this.hold(message.clientMessageId);
+      if (entry.written === written) continue;
+      entry.written = written;
+      tryStorage(() => this.storage.setItem(keyOf(message.clientMessageId), written));
+    }
+    for (const [id, entry] of this.held) {
+      if (owed.has(id)) continue;
+      this.held.delete(id);
+      tryStorage(() => this.storage.removeItem(keyOf(id)));
+      entry.release();
+    }
+  }
+
+  /** The chat ends: what it holds stays stored for whoever takes it up next. */
+  close(): void {
+    if (this.closed) return;
+    this.closed = true;
+    this.ended.abort();
+    if (typeof window !== "undefined") window.removeEventListener("storage", this.onStorage);
+    for (const { release } of this.held.values()) release();
+    this.held.clear();
+  }
+
+  private onStorage = (event: StorageEvent): void => {
+    if (event.key !== null && event.newValue !== null) this.awaitStored(event.key);
+  };
+
+  /** A message this chat writes: its lock is asked for first, so a window that hears of it waits behind. */
+  private hold(clientMessageId: string): { release: () => void; written: string } {
+    const { release, freed } = untilReleased();
+    const entry = { release, written: "" };
+    this.held.set(clientMessageId, entry);
+    this.locks.request(keyOf(clientMessageId), { signal: this.ended.signal }, () => freed).catch(() => {});
+    return entry;
+  }
+
+  /** Waits for a stored message of this chat's account and agent until no other window holds it, then takes it up. */
+  private awaitStored(key: string): void {
+    const stored = readStored(this.storage, key);
+    if (!stored || !this.owns(stored)) return;
+    const id = stored.clientMessageId;
+    if (this.held.has(id) || this.awaited.has(id)) return;
+    this.awaited.add(id);
+    this.locks
+      .request(key, { signal: this.ended.signal }, () => {
+        this.awaited.delete(id);
+        // The window that held it may have seen it confirmed meanwhile.
+        const now = readStored(this.storage, key);
+        if (this.closed || !now || !this.owns(now) || this.held.has(id)) return Promise.resolve();
+        const { release, freed } = untilReleased();
+        this.held.set(id, { release, written: "" });
+        this.restore([toOwed(now)]);
+        return freed;
+      })
+      .catch(() => this.awaited.delete(id));
+  }
+
+  private owns(stored: StoredMessage): boolean {
+    const { userId, orgId, agentId } = this.owner;
+    return stored.userId === userId && stored.orgId === orgId && stored.agentId === agentId;
+  }
+}
+
+/** This page's outbox. */
+export const chatOutbox = new ChatOutbox();
