@@ -6,12 +6,15 @@
 // one holding its lock, and a window that ends hands its messages on to
 // another one showing the same agent, or to the next page of that account.
 
+import { ulid } from "ulid";
 import { z } from "zod";
 
 import { validAttachments } from "./records";
 import type { ChatAttachment } from "./types";
 
 export const CHAT_OUTBOX_KEY_PREFIX = "zelm-desktop:chat-outbox:";
+/** Held by each page for its whole life: a page waiting for it knows that page has ended. */
+const PAGE_LOCK_PREFIX = "zelm-desktop:chat-outbox-page:";
 
 export interface OutboxAccount {
   userId: string;
@@ -41,6 +44,8 @@ const storedSchema = z.object({
   attachments: z.array(z.unknown()).optional(),
   timestamp: z.number().finite(),
   failed: z.boolean(),
+  /** The page that wrote it last. */
+  holder: z.string().min(1),
 });
 
 type StoredMessage = z.infer<typeof storedSchema>;
@@ -108,6 +113,8 @@ const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, f
 
 export class ChatOutbox {
   private current: OutboxAccount | null = null;
+  private readonly page = ulid();
+  private living = false;
 
   constructor(
     private readonly storage: () => Storage | null = () => (typeof localStorage === "undefined" ? null : localStorage),
@@ -132,12 +139,19 @@ export class ChatOutbox {
   open(agentId: string, restore: (messages: OwedMessage[]) => void): OutboxLink | null {
     const storage = this.storage();
     if (!this.current || !storage) return null;
-    return new OutboxLink(storage, this.locks(), { ...this.current, agentId }, restore);
+    const locks = this.locks();
+    if (!this.living) {
+      this.living = true;
+      locks.request(PAGE_LOCK_PREFIX + this.page, {}, () => new Promise<void>(() => {})).catch(() => {});
+    }
+    return new OutboxLink(storage, locks, { ...this.current, agentId, holder: this.page }, restore);
   }
 }
 
 interface Owner extends OutboxAccount {
   agentId: string;
+  /** This page. */
+  holder: string;
 }
 
 /** One chat's share of the outbox: the messages it holds and writes, and those it waits to take over. */
@@ -205,25 +219,36 @@ export class OutboxLink {
     return entry;
   }
 
-  /** Waits for a stored message of this chat's account and agent until no other window holds it, then takes it up. */
+  /**
+   * Waits until the page that wrote a stored message of this chat's account
+   * and agent has ended, then until no other chat works on it, and takes it
+   * up. The writer's page lock, held since long before it wrote, is what is
+   * waited for first: the lock of a message just written may not be its
+   * writer's yet.
+   */
   private awaitStored(key: string): void {
     const stored = readStored(this.storage, key);
     if (!stored || !this.owns(stored)) return;
     const id = stored.clientMessageId;
     if (this.held.has(id) || this.awaited.has(id)) return;
     this.awaited.add(id);
-    this.locks
-      .request(key, { signal: this.ended.signal }, () => {
-        this.awaited.delete(id);
-        // The window that held it may have seen it confirmed meanwhile.
-        const now = readStored(this.storage, key);
-        if (this.closed || !now || !this.owns(now) || this.held.has(id)) return Promise.resolve();
-        const { release, freed } = untilReleased();
-        this.held.set(id, { release, written: "" });
-        this.restore([toOwed(now)]);
-        return freed;
-      })
-      .catch(() => this.awaited.delete(id));
+    const { signal } = this.ended;
+    const writerEnded =
+      stored.holder === this.owner.holder ? Promise.resolve() : this.locks.request(PAGE_LOCK_PREFIX + stored.holder, { signal }, async () => {});
+    writerEnded
+      .then(() => this.locks.request(key, { signal }, () => this.takeUp(key)))
+      .catch(() => {})
+      .finally(() => this.awaited.delete(id));
+  }
+
+  /** Holding its lock, takes up a stored message unless another chat has seen it confirmed meanwhile. */
+  private takeUp(key: string): Promise<void> {
+    const stored = readStored(this.storage, key);
+    if (this.closed || !stored || !this.owns(stored) || this.held.has(stored.clientMessageId)) return Promise.resolve();
+    const { release, freed } = untilReleased();
+    this.held.set(stored.clientMessageId, { release, written: "" });
+    this.restore([toOwed(stored)]);
+    return freed;
   }
 
   private owns(stored: StoredMessage): boolean {
