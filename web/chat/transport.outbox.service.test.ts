@@ -121,6 +121,45 @@ describe("a message not confirmed when its page ends", { timeout: 30_000 }, () =
   });
 });
 
+describe("a message of a new conversation when its page ends", { timeout: 30_000 }, () => {
+  it("one typed after the service named the session comes back there, though the user left it before anything was stored", async () => {
+    const first = windows.open(ADA);
+    const before = await chatIn(first);
+    before.newSession();
+    await waitUntil(() => before.getSnapshot().sessionId !== null, "the new session");
+    const sessionId = await owe(before, "one", "lose", "pending");
+    await before.loadSession("ses_other");
+    before.dispose();
+    first.end();
+
+    const after = await chatIn(windows.open(ADA));
+    await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+    expect((await after.listSessions("ag_1", "zelm")).map((s) => [s.sessionId, s.preview])[0]).toEqual([sessionId, "one"]);
+    await settle(after, sessionId);
+    expect(await storedIn(sessionId)).toEqual(["one"]);
+  });
+
+  it("one typed before the service named any session comes back as not sent, and Send again sends it", async () => {
+    const first = windows.open(ADA);
+    const before = await chatIn(first);
+    await standIn.update({ withholdNewSession: true });
+    before.newSession();
+    before.sendMessage("one");
+    expect(marks(before.getSnapshot())).toEqual([["one", "pending"]]);
+    before.dispose();
+    first.end();
+    await standIn.update({ withholdNewSession: false });
+
+    const after = await chatIn(windows.open(ADA));
+    await waitUntil(() => marks(after.getSnapshot()).length === 1, "the message back");
+    expect(marks(after.getSnapshot())).toEqual([["one", "failed"]]);
+    after.resendMessage(after.getSnapshot().messages[0].id);
+    await waitUntil(async () => (await storedIn(after.getSnapshot().sessionId!)).length === 1, "the message sent");
+    await letIoSettle();
+    expect(marks(after.getSnapshot())).toEqual([]);
+  });
+});
+
 describe("the account a message was sent in", { timeout: 30_000 }, () => {
   it("takes it up again after the organisation is switched and back, or after a sign-out and in, and no other does", async () => {
     const window = windows.open(ADA);
