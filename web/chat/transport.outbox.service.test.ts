@@ -4,7 +4,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { CHAT_OUTBOX_KEY_PREFIX, type OutboxAccount } from "./outbox";
-import { startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
+import { resetUnanswered, startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
 import { fakeWindows, type FakeWindow } from "./testing/fakeWindows";
 import { letIoSettle, waitUntil } from "./testing/wait";
 import { ChatTransport } from "./transport";
@@ -24,12 +24,7 @@ afterAll(() => standIn.stop());
 beforeEach(async () => {
   localStorage.clear();
   windows = fakeWindows();
-  await standIn.reset();
-  // No replies: every message the user sends stays unanswered.
-  await standIn.configure({
-    script: [],
-    sessions: [{ sessionId: "ses_other", agentId: "ag_1", title: "Other talk", messages: [{ id: "o1", role: "user", content: "about something else", timestamp: 1 }] }],
-  });
+  await resetUnanswered(standIn);
 });
 afterEach(() => {
   for (const t of transports.splice(0)) t.dispose();
@@ -75,6 +70,21 @@ async function owe(transport: ChatTransport, text: string, fate: "keep" | "lose"
   return sessionId;
 }
 
+/** A page ends, as a reload or a closed window ends it: its chat is gone, and so are the locks its window held. */
+function endPage(window: FakeWindow, transport: ChatTransport): void {
+  transport.dispose();
+  window.end();
+}
+
+/** A page of Ada's whose message was lost or kept on the way ends while it shows as sending or not confirmed; gives its session. */
+async function pageEndsOwing(fate: "keep" | "lose", shown: "pending" | "unconfirmed"): Promise<string> {
+  const window = windows.open(ADA);
+  const transport = await chatIn(window);
+  const sessionId = await owe(transport, "one", fate, shown);
+  endPage(window, transport);
+  return sessionId;
+}
+
 /** Opens the conversation and waits for its history to settle what it owed. */
 async function settle(transport: ChatTransport, sessionId: string): Promise<void> {
   await transport.loadSession(sessionId);
@@ -88,11 +98,7 @@ describe("a message not confirmed when its page ends", { timeout: 30_000 }, () =
     { fate: "keep" as const, shown: "unconfirmed" as const, stored: ["one"] },
     { fate: "lose" as const, shown: "pending" as const, stored: ["one"] },
   ])("comes back after a reload, waiting in its own conversation, and is stored there once ($fate on the way, $shown)", async ({ fate, shown, stored }) => {
-    const first = windows.open(ADA);
-    const before = await chatIn(first);
-    const sessionId = await owe(before, "one", fate, shown);
-    before.dispose();
-    first.end();
+    const sessionId = await pageEndsOwing(fate, shown);
 
     const after = await chatIn(windows.open(ADA));
     await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
@@ -107,11 +113,7 @@ describe("a message not confirmed when its page ends", { timeout: 30_000 }, () =
   });
 
   it("a message the service kept is no longer kept once its history shows it", async () => {
-    const first = windows.open(ADA);
-    const before = await chatIn(first);
-    const sessionId = await owe(before, "one", "keep", "pending");
-    before.dispose();
-    first.end();
+    const sessionId = await pageEndsOwing("keep", "pending");
     expect(kept()).toHaveLength(1);
 
     const after = await chatIn(windows.open(ADA));
@@ -129,8 +131,7 @@ describe("a message of a new conversation when its page ends", { timeout: 30_000
     await waitUntil(() => before.getSnapshot().sessionId !== null, "the new session");
     const sessionId = await owe(before, "one", "lose", "pending");
     await before.loadSession("ses_other");
-    before.dispose();
-    first.end();
+    endPage(first, before);
 
     const after = await chatIn(windows.open(ADA));
     await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
@@ -146,8 +147,7 @@ describe("a message of a new conversation when its page ends", { timeout: 30_000
     before.newSession();
     before.sendMessage("one");
     expect(marks(before.getSnapshot())).toEqual([["one", "pending"]]);
-    before.dispose();
-    first.end();
+    endPage(first, before);
     await standIn.update({ withholdNewSession: false });
 
     const after = await chatIn(windows.open(ADA));
@@ -197,19 +197,14 @@ describe("windows of the same account", { timeout: 30_000 }, () => {
     await letIoSettle();
     expect(main.waitingConversations).toEqual([]);
 
-    popoutWindow.end();
-    popout.dispose();
+    endPage(popoutWindow, popout);
     await waitUntil(() => main.waitingConversations.length === 1, "the conversation waiting in the main window");
     await settle(main, sessionId);
     expect(await storedIn(sessionId)).toEqual(["one"]);
   });
 
   it("two windows that start at once take up each message in one of them only: it is sent again once", async () => {
-    const first = windows.open(ADA);
-    const before = await chatIn(first);
-    const sessionId = await owe(before, "one", "lose", "unconfirmed");
-    before.dispose();
-    first.end();
+    const sessionId = await pageEndsOwing("lose", "unconfirmed");
 
     const [a, b] = await Promise.all([chatIn(windows.open(ADA)), chatIn(windows.open(ADA))]);
     await waitUntil(() => a.waitingConversations.length + b.waitingConversations.length > 0, "the conversation waiting");

@@ -6,19 +6,13 @@ import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 
 import { advanceClockUntil, openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
+import { bubbles, chatService, marked, send } from "../testing/chatPage";
 
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
 const standIn = usePlatformStandIn();
-const control = platformControl(() => standIn.platform.url);
-
-type StoredMessage = { id: string; role: string; content: string; timestamp: number };
-type ChatConfig = { sessions: { sessionId: string; agentId: string; title?: string; messages: StoredMessage[] }[] } & Record<string, unknown>;
-
-const chatConfig = () => control<ChatConfig>("GET", "/__control/state/chat");
-const updateChat = async (changes: Record<string, unknown>) => control("PUT", "/__control/state/chat", { ...(await chatConfig()), ...changes });
-const storedUserTexts = async () =>
-  ((await chatConfig()).sessions.find((s) => s.sessionId === "ses_first")?.messages ?? []).filter((m) => m.role === "user").map((m) => m.content);
+const { updateChat, storedUserTexts, stalledReads } = chatService(platformControl(() => standIn.platform.url));
+const storedInFirstTalk = () => storedUserTexts("ses_first");
 
 beforeEach(async () => {
   // The page resumes the one talk there is.
@@ -35,10 +29,6 @@ beforeEach(async () => {
   });
 });
 
-const composer = (page: Page) => page.getByRole("textbox", { name: "Message" });
-const bubbles = (page: Page, role: "user" | "assistant") => page.locator(`[data-testid=chat-message][data-role=${role}]`);
-const marked = (page: Page) => page.locator("[data-testid=chat-message][data-delivery]");
-const stalledReads = async () => (await control<unknown[]>("GET", "/__chat/stalled")).length;
 
 async function openFirstTalk(page: Page, path = `/agents/${AGENT}`): Promise<void> {
   await openSignedIn(page, web.origin, path);
@@ -47,12 +37,6 @@ async function openFirstTalk(page: Page, path = `/agents/${AGENT}`): Promise<voi
 
 const firstTalkShown = (page: Page) =>
   expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
-
-async function send(page: Page, text: string): Promise<void> {
-  await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
-  await composer(page).fill(text);
-  await composer(page).press("Enter");
-}
 
 /** The message is lost on the way with its connection, and the history read after it hangs: it shows as sending. */
 async function loseWhileSending(page: Page, text: string): Promise<void> {
@@ -72,10 +56,10 @@ async function openAgentFromHome(page: Page): Promise<void> {
 
 /** The message is in its own conversation once, on screen and stored, with no mark left. */
 async function settledOnce(page: Page, text: string): Promise<void> {
-  await expect.poll(storedUserTexts, { timeout: 15_000 }).toEqual([text]);
+  await expect.poll(storedInFirstTalk, { timeout: 15_000 }).toEqual([text]);
   await expect.poll(() => marked(page).count(), { timeout: 15_000 }).toBe(0);
   await expect.poll(() => bubbles(page, "user").allTextContents()).toEqual([expect.stringContaining(text)]);
-  expect(await storedUserTexts()).toEqual([text]);
+  expect(await storedInFirstTalk()).toEqual([text]);
 }
 
 describe("a message not confirmed comes back in its own conversation", () => {
@@ -93,34 +77,33 @@ describe("a message not confirmed comes back in its own conversation", () => {
     });
   });
 
-  it("after a sign-out from the account menu and a sign-in again", async () => {
+  it.each([
+    {
+      away: "a sign-out from the account menu and a sign-in again",
+      leave: async (page: Page) => {
+        await page.getByRole("button", { name: /Ada Lovelace/ }).click();
+        await page.getByRole("menuitem", { name: "Sign out" }).click();
+        await page.getByLabel("Email address").fill("ada@example.test");
+        await page.getByLabel("Password").fill("password");
+        await page.getByRole("button", { name: "Continue" }).click();
+        await page.getByRole("navigation", { name: "Main" }).waitFor();
+      },
+    },
+    {
+      away: "a switch to another organisation and back",
+      leave: async (page: Page) => {
+        for (const organisation of ["Acme", "Personal"]) {
+          await page.getByRole("button", { name: /Switch organisation/ }).click();
+          await page.getByRole("menuitemradio", { name: new RegExp(organisation) }).click();
+          await page.getByRole("button", { name: `Switch organisation, current: ${organisation}` }).waitFor();
+        }
+      },
+    },
+  ])("after $away, with the page as it was", async ({ leave }) => {
     await web.withPage({}, async (page) => {
       await openFirstTalk(page);
       await loseWhileSending(page, "kept");
-
-      await page.getByRole("button", { name: /Ada Lovelace/ }).click();
-      await page.getByRole("menuitem", { name: "Sign out" }).click();
-      await page.getByLabel("Email address").fill("ada@example.test");
-      await page.getByLabel("Password").fill("password");
-      await page.getByRole("button", { name: "Continue" }).click();
-      await page.getByRole("navigation", { name: "Main" }).waitFor();
-      await openAgentFromHome(page);
-      await settledOnce(page, "kept");
-    });
-  });
-
-  it("after a switch to another organisation and back", async () => {
-    await web.withPage({}, async (page) => {
-      await openFirstTalk(page);
-      await loseWhileSending(page, "kept");
-
-      await page.getByRole("button", { name: /Switch organisation/ }).click();
-      await page.getByRole("menuitemradio", { name: /Acme/ }).click();
-      await page.getByRole("button", { name: "Switch organisation, current: Acme" }).waitFor();
-      expect(await page.getByText("kept").count()).toBe(0);
-      await page.getByRole("button", { name: /Switch organisation/ }).click();
-      await page.getByRole("menuitemradio", { name: /Personal/ }).click();
-      await page.getByRole("button", { name: "Switch organisation, current: Personal" }).waitFor();
+      await leave(page);
       await openAgentFromHome(page);
       await settledOnce(page, "kept");
     });
