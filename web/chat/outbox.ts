@@ -9,8 +9,10 @@
 import { ulid } from "ulid";
 import { z } from "zod";
 
+import type { SentMessage } from "./delivery";
+import type { ChatMessageFrame } from "./frames";
 import { validAttachments } from "./records";
-import type { ChatAttachment } from "./types";
+import type { ChatAttachment, ChatMessage } from "./types";
 
 export const CHAT_OUTBOX_KEY_PREFIX = "zelm-desktop:chat-outbox:";
 /** Held by each page for its whole life: a page waiting for it knows that page has ended. */
@@ -32,6 +34,37 @@ export interface OwedMessage {
   timestamp: number;
   /** Shown as not sent: it waits for the user to send it again. */
   failed: boolean;
+}
+
+const LOCAL_CONVERSATION_PREFIX = "local:";
+
+/** A key for a new conversation, until the service names its session. */
+export const localConversationKey = () => `${LOCAL_CONVERSATION_PREFIX}${ulid()}`;
+
+/** How the outbox keeps one of the user's messages; null for one that never had an id to go out with. */
+export function owedMessage(message: ChatMessage, clientMessageId: string | undefined, conversation: string): OwedMessage | null {
+  if (clientMessageId === undefined) return null;
+  const { content: text, timestamp, delivery } = message;
+  const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed: delivery === "failed" };
+  if (message.attachments) owed.attachments = message.attachments;
+  return owed;
+}
+
+/**
+ * A kept message as it comes back under `messageId`: shown as on its way, or
+ * as not sent, with the frame it goes again with unless it is not sent, and
+ * its session (null when the service never named one).
+ */
+export function restoredMessage(owed: OwedMessage, messageId: string): { sessionId: string | null; message: ChatMessage; sent: SentMessage | null } {
+  const { clientMessageId, conversation, text, attachments, timestamp, failed } = owed;
+  const message: ChatMessage = { id: messageId, role: "user", content: text, timestamp, delivery: failed ? "failed" : "pending" };
+  const frame: ChatMessageFrame = { type: "message", text, clientMessageId };
+  if (attachments) {
+    message.attachments = attachments;
+    frame.attachments = attachments;
+  }
+  const sessionId = conversation.startsWith(LOCAL_CONVERSATION_PREFIX) ? null : conversation;
+  return { sessionId, message, sent: failed ? null : { messageId, frame } };
 }
 
 const storedSchema = z.object({

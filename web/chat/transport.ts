@@ -28,7 +28,7 @@ import type {
 } from "./types";
 import { notifyListeners } from "./listeners";
 import { isStreamingDelta } from "./messageChange";
-import { chatOutbox, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
+import { chatOutbox, localConversationKey, owedMessage, restoredMessage, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
 import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
@@ -56,9 +56,6 @@ const CLOSE_AUTH_FAILED = 4001;
 const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
-
-const LOCAL_CONVERSATION_PREFIX = "local:";
-const localConversationKey = () => `${LOCAL_CONVERSATION_PREFIX}${ulid()}`;
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
@@ -637,37 +634,21 @@ export class ChatTransport {
   /** Writes down what the user's messages owe their sessions now. */
   private keepOwed(): void {
     if (!this.outboxLink || this.disposed) return;
-    const owed = this.delivery.owed().flatMap(({ sessionId, message }): OwedMessage[] => {
-      const clientMessageId = this.clientIds.get(message.id);
-      if (clientMessageId === undefined) return [];
-      const kept: OwedMessage = {
-        clientMessageId,
-        conversation: sessionId ?? this.localConversation,
-        text: message.content,
-        timestamp: message.timestamp,
-        failed: message.delivery === "failed",
-      };
-      if (message.attachments) kept.attachments = message.attachments;
-      return [kept];
-    });
+    const owed = this.delivery
+      .owed()
+      .flatMap(({ sessionId, message }) => owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation) ?? []);
     this.outboxLink.keep(owed);
   }
 
-  /** Takes up a message an earlier page, or a window since closed, left owing its session. */
+  /** Takes up messages an earlier page, or a window since closed, left owing their sessions. */
   private restoreOwed(owed: OwedMessage[]): void {
     if (this.disposed) return;
-    for (const { clientMessageId, conversation, text, attachments, timestamp, failed } of owed) {
+    for (const kept of owed) {
       this.cursor.messageCounter += 1;
       const messageId = `user-${this.cursor.messageCounter}`;
-      this.clientIds.set(messageId, clientMessageId);
-      const message: ChatMessage = { id: messageId, role: "user", content: text, timestamp, delivery: failed ? "failed" : "pending" };
-      const frame: ChatMessageFrame = { type: "message", text, clientMessageId };
-      if (attachments) {
-        message.attachments = attachments;
-        frame.attachments = attachments;
-      }
-      const sessionId = conversation.startsWith(LOCAL_CONVERSATION_PREFIX) ? null : conversation;
-      this.delivery.restore(sessionId, message, failed ? null : { messageId, frame });
+      this.clientIds.set(messageId, kept.clientMessageId);
+      const { sessionId, message, sent } = restoredMessage(kept, messageId);
+      this.delivery.restore(sessionId, message, sent);
     }
     // The session list reads the conversations waiting with the next snapshot.
     this.setState({ ...this.state });
