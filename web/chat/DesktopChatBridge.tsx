@@ -1,7 +1,7 @@
 // Mounted once per window on every route: fills the chat store from the
 // agent roster, watches every agent's transport for new replies, announces
 // them and shows the toasts.
-import { useCallback, useEffect, useMemo } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo } from "react";
 import { useNavigate } from "react-router";
 
 import { agentsKeys, answers, useApi, useApiQuery, type Agent } from "../api";
@@ -15,7 +15,8 @@ import { useOnlineAgents } from "./notifications/useOnlineAgents";
 import { useUnreadNotifications } from "./notifications/useUnreadNotifications";
 import { usePopoutSync, type AgentConnection } from "./popoutSync";
 import { agentConversationId, agentIdFromConversationId, chatUiStore, type ConversationDescriptor } from "./store";
-import { useStableGetToken } from "../auth";
+import { useAuth, useStableGetToken } from "../auth";
+import { chatOutbox } from "./outbox";
 
 const NO_AGENTS: Agent[] = [];
 
@@ -24,6 +25,9 @@ const conversationHref = (conversation: ConversationDescriptor) =>
 
 export function DesktopChatBridge() {
   const { orgId, ready } = useAuthOrg();
+  const { userId } = useAuth();
+  // Before any chat opens its connection in this commit's effects: each keeps its messages for the account it opened in.
+  useLayoutEffect(() => chatOutbox.setAccount(ready && userId ? { userId, orgId } : null), [ready, userId, orgId]);
   const chatServiceUrl = getChatServiceUrl();
   const getToken = useStableGetToken();
   const api = useApi();

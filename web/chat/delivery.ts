@@ -93,7 +93,8 @@ const clientIdOf = (entry: Record<string, unknown>): string | null =>
  * over those of other participants (they name their sender) and those
  * already shown as another writer's; the most of `sent` that can be matched
  * that way count as arrived. Null when the history cannot tell: no history
- * came, or messages were sent while the held ones were unknown.
+ * came, or messages were sent while the held ones were unknown and it holds
+ * messages of the user's that carry no id.
  */
 export function arrivedIds(
   history: unknown,
@@ -108,6 +109,8 @@ export function arrivedIds(
     const stored = new Set(entries.flatMap((m) => (typeof m.senderId === "string" ? [] : [clientIdOf(m)])));
     return new Set(sent.filter((m) => m.frame.clientMessageId !== undefined && stored.has(m.frame.clientMessageId)).map((m) => m.messageId));
   }
+  // A history without any of the user's messages holds none of these, whatever it held before.
+  if (entries.length === 0) return new Set();
   if (held === null) return null;
   const fresh = entries.filter((m) => typeof m.id === "string" && !held.has(m.id) && !shownIds.has(m.id) && typeof m.senderId !== "string");
   return matchInOrder(

@@ -210,6 +210,49 @@ export class DeliveryTracker {
     else this.beginSettling(ledger.sessionId ?? "");
   }
 
+  /**
+   * The user's messages no session has confirmed, each with the session it
+   * belongs to (null: the new conversation the service has not named): here,
+   * those waiting, marked, or sent and not answered yet; and all that the
+   * conversations left still owe.
+   */
+  owed(): { sessionId: string | null; message: ChatMessage }[] {
+    const { ledger } = this;
+    const messages = this.host.messages();
+    const unanswered = unansweredIds(messages, ledger.sent);
+    const queued = new Set(this.outbox.map((q) => q.messageId));
+    const owedHere = (m: ChatMessage) => m.role === "user" && (m.delivery !== undefined || queued.has(m.id) || unanswered.has(m.id));
+    return [
+      ...messages.filter(owedHere).map((message) => ({ sessionId: ledger.sessionId, message })),
+      ...[...this.parked].flatMap(([sessionId, { messages: left }]) => left.map((message) => ({ sessionId, message }))),
+    ];
+  }
+
+  /**
+   * Takes up a message an earlier page or another window owed its session:
+   * one that may have gone out is in doubt, as after a lost connection, and
+   * the session's history settles it when its conversation is open; one not
+   * sent stays so. One of a conversation the service never named has no
+   * session to go to: it shows here as not sent.
+   */
+  restore(sessionId: string | null, message: ChatMessage, sent: SentMessage | null): void {
+    const { ledger } = this;
+    if (sessionId === null || sessionId === ledger.sessionId) {
+      const messages = inTypedOrder(this.host.messages(), sessionId === null ? { ...message, delivery: "failed" } : message);
+      this.host.showMessages(messages);
+      if (sessionId === null || !sent) return;
+      addDoubted(ledger, sent, messages);
+      ledger.unsettled = false;
+      if (!this.settling && this.host.sessionLive()) this.beginSettling(sessionId);
+      return;
+    }
+    const parked = this.parked.get(sessionId) ?? { ledger: freshLedger(sessionId, null), queued: [], messages: [] };
+    parked.messages = inTypedOrder(parked.messages, message);
+    if (sent) addDoubted(parked.ledger, sent, parked.messages);
+    this.parked.set(sessionId, parked);
+    this.listWaiting();
+  }
+
   /** Conversations left with messages still waiting, the latest left first; a new list whenever that changes. */
   get waitingConversations(): readonly WaitingConversation[] {
     return this.waiting;
@@ -348,4 +391,19 @@ export class DeliveryTracker {
     this.ledger.sent.push(message);
     return true;
   }
+}
+
+/** The user's messages with one taken up from elsewhere put in the order they were typed in. */
+function inTypedOrder(messages: ChatMessage[], message: ChatMessage): ChatMessage[] {
+  const at = messages.findIndex((m) => m.role === "user" && m.timestamp > message.timestamp);
+  return at < 0 ? [...messages, message] : [...messages.slice(0, at), message, ...messages.slice(at)];
+}
+
+/** A message taken up from elsewhere joins those in doubt, in the order they were typed in. */
+function addDoubted(ledger: DeliveryLedger, sent: SentMessage, messages: readonly ChatMessage[]): void {
+  const typedAt = new Map(messages.map((m) => [m.id, m.timestamp]));
+  const time = (m: SentMessage) => typedAt.get(m.messageId) ?? Number.POSITIVE_INFINITY;
+  const at = ledger.sent.slice(0, ledger.doubted).findIndex((m) => time(m) > time(sent));
+  ledger.sent.splice(at < 0 ? ledger.doubted : at, 0, sent);
+  ledger.doubted += 1;
 }

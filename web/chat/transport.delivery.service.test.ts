@@ -2,7 +2,7 @@
 // and the user opens other conversations meanwhile, against the chat service.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
+import { resetUnanswered, startChatStandIn, type ChatStandIn } from "./testing/chatStandIn";
 import { letIoSettle, waitUntil } from "./testing/wait";
 import { ChatTransport } from "./transport";
 import type { ChatTransportSnapshot } from "./types";
@@ -14,14 +14,7 @@ beforeAll(async () => {
   standIn = await startChatStandIn();
 });
 afterAll(() => standIn.stop());
-beforeEach(async () => {
-  await standIn.reset();
-  // No replies: every message the user sends stays unanswered.
-  await standIn.configure({
-    script: [],
-    sessions: [{ sessionId: "ses_other", agentId: "ag_1", title: "Other talk", messages: [{ id: "o1", role: "user", content: "about something else", timestamp: 1 }] }],
-  });
-});
+beforeEach(() => resetUnanswered(standIn));
 afterEach(() => {
   for (const t of transports.splice(0)) t.dispose();
   vi.useRealTimers();

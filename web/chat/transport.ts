@@ -27,6 +27,8 @@ import type {
   ChatTransportSnapshot,
 } from "./types";
 import { notifyListeners } from "./listeners";
+import { isStreamingDelta } from "./messageChange";
+import { chatOutbox, localConversationKey, owedMessage, restoredMessage, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
 import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
@@ -96,8 +98,17 @@ export class ChatTransport {
   private replyOwed = false;
   /** Set while the session the user chose last is read; whatever opens a conversation meanwhile clears or replaces it. */
   private readingHistory: object | null = null;
+  /** Where the messages not yet confirmed are kept, from the first opening while someone is signed in. */
+  private outboxLink: OutboxLink | null = null;
+  /** The id each of the user's messages went, or goes, out with. */
+  private readonly clientIds = new Map<string, string>();
+  /** Stands for the new conversation in the outbox until the service names its session. */
+  private localConversation = localConversationKey();
 
-  constructor(opts: ChatTransportOptions) {
+  constructor(
+    opts: ChatTransportOptions,
+    private readonly outbox: ChatOutbox = chatOutbox,
+  ) {
     this.opts = opts;
     this.state = createInitialChatState(opts.mode ?? "chat", opts.sessionId ?? null);
     this.delivery = new DeliveryTracker(
@@ -132,6 +143,7 @@ export class ChatTransport {
     this.reconnectAttempt = 0;
     // A fresh opening of a chat that is not up starts over at its first attempt.
     if (this.state.status !== "authenticated") this.setState(patchSnapshot(this.state, { firstAttempt: true }));
+    this.outboxLink ??= this.outbox.open(this.opts.agentId, (owed) => this.restoreOwed(owed));
     this.attachWindowListeners();
     void this.connect();
   }
@@ -151,6 +163,8 @@ export class ChatTransport {
     if (this.disposed) return;
     this.disposed = true;
     this.listeners.clear();
+    // What is owed stays kept for the next page or window of this account.
+    this.outboxLink?.close();
     this.delivery.clear();
     this.close();
   }
@@ -172,9 +186,11 @@ export class ChatTransport {
     if (text.trim() === "" && !hasAttachments) return;
     this.cursor.messageCounter += 1;
     const messageId = `user-${this.cursor.messageCounter}`;
+    const clientMessageId = ulid();
     const frame: ChatMessageFrame = hasAttachments
-      ? { type: "message", text, attachments, clientMessageId: ulid() }
-      : { type: "message", text, clientMessageId: ulid() };
+      ? { type: "message", text, attachments, clientMessageId }
+      : { type: "message", text, clientMessageId };
+    this.clientIds.set(messageId, clientMessageId);
     const sent = this.delivery.submit({ messageId, frame });
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
@@ -209,6 +225,7 @@ export class ChatTransport {
     this.cursor.activeMessageId = null;
     const carried = this.delivery.leave(this.state.sessionId);
     this.delivery.startNew();
+    this.localConversation = localConversationKey();
     this.setState({
       ...this.state,
       messages: carried,
@@ -497,6 +514,7 @@ export class ChatTransport {
     if (frame.type === "session") {
       this.clearAttemptTimer();
       this.delivery.sessionConfirmed(frame.sessionId);
+      this.keepOwed();
     }
   }
 
@@ -634,7 +652,32 @@ export class ChatTransport {
 
   private setState(next: ChatTransportSnapshot): void {
     if (next === this.state) return;
+    const previous = this.state;
     this.state = next;
     notifyListeners(this.listeners, next);
+    if (!isStreamingDelta(previous, next)) this.keepOwed();
+  }
+
+  /** Writes down what the user's messages owe their sessions now. */
+  private keepOwed(): void {
+    if (!this.outboxLink || this.disposed) return;
+    const owed = this.delivery
+      .owed()
+      .flatMap(({ sessionId, message }) => owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation) ?? []);
+    this.outboxLink.keep(owed);
+  }
+
+  /** Takes up messages an earlier page, or a window since closed, left owing their sessions. */
+  private restoreOwed(owed: OwedMessage[]): void {
+    if (this.disposed) return;
+    for (const kept of owed) {
+      this.cursor.messageCounter += 1;
+      const messageId = `user-${this.cursor.messageCounter}`;
+      this.clientIds.set(messageId, kept.clientMessageId);
+      const { sessionId, message, sent } = restoredMessage(kept, messageId);
+      this.delivery.restore(sessionId, message, sent);
+    }
+    // The session list reads the conversations waiting with the next snapshot.
+    this.setState({ ...this.state });
   }
 }

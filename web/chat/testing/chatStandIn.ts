@@ -98,6 +98,18 @@ export async function startChatStandIn(): Promise<ChatStandIn> {
   };
 }
 
+/**
+ * The stand-in as the delivery tests start from: it sends no replies, so every
+ * message the user sends stays unanswered, and agent ag_1 has one past talk.
+ */
+export async function resetUnanswered(standIn: ChatStandIn): Promise<void> {
+  await standIn.reset();
+  await standIn.configure({
+    script: [],
+    sessions: [{ sessionId: "ses_other", agentId: "ag_1", title: "Other talk", messages: [{ id: "o1", role: "user", content: "about something else", timestamp: 1 }] }],
+  });
+}
+
 function readPort(child: ChildProcess): Promise<number> {
   return new Promise((resolve, reject) => {
     let out = "";

@@ -6,20 +6,13 @@ import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 
 import { advanceClockUntil, openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
+import { bubbles, chatService, marked, send } from "../testing/chatPage";
 
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
 const standIn = usePlatformStandIn();
 const control = platformControl(() => standIn.platform.url);
-
-type StoredMessage = { id: string; role: string; content: string; timestamp: number };
-type ChatConfig = { sessions: { sessionId: string; agentId: string; title?: string; messages: StoredMessage[] }[] } & Record<string, unknown>;
-
-const chatConfig = () => control<ChatConfig>("GET", "/__control/state/chat");
-/** Changes some of the chat service's settings, keeping the sessions it holds now. */
-const updateChat = async (changes: Record<string, unknown>) => control("PUT", "/__control/state/chat", { ...(await chatConfig()), ...changes });
-const storedUserTexts = async (sessionId: string) =>
-  ((await chatConfig()).sessions.find((s) => s.sessionId === sessionId)?.messages ?? []).filter((m) => m.role === "user").map((m) => m.content);
+const { updateChat, storedUserTexts, stalledReads } = chatService(control);
 
 beforeEach(async () => {
   const now = Date.now();
@@ -43,18 +36,8 @@ beforeEach(async () => {
   });
 });
 
-const composer = (page: Page) => page.getByRole("textbox", { name: "Message" });
-const bubbles = (page: Page, role: "user" | "assistant") => page.locator(`[data-testid=chat-message][data-role=${role}]`);
 const sessionRow = (page: Page, title: string) => page.getByRole("list", { name: "Past sessions" }).getByRole("button", { name: new RegExp(title) });
 
-const marked = (page: Page) => page.locator("[data-testid=chat-message][data-delivery]");
-const stalledReads = async () => (await control<unknown[]>("GET", "/__chat/stalled")).length;
-
-async function send(page: Page, text: string): Promise<void> {
-  await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
-  await composer(page).fill(text);
-  await composer(page).press("Enter");
-}
 
 describe("a message belongs to the conversation it was typed in", () => {
   it("messages on their way when the user opens another conversation and comes back are stored in their own, once each", async () => {
