@@ -11,6 +11,8 @@ type ChatConfig = { sessions: { sessionId: string; agentId: string; title?: stri
 export function chatService(control: PlatformControl) {
   const chatConfig = () => control<ChatConfig>("GET", "/__control/state/chat");
   return {
+    /** Everything the chat service holds now. */
+    chatConfig,
     /** Changes some of the chat service's settings, keeping the sessions it holds now. */
     updateChat: async (changes: Record<string, unknown>) => control("PUT", "/__control/state/chat", { ...(await chatConfig()), ...changes }),
     /** The texts of the user's messages the session holds, in order. */

@@ -12,7 +12,7 @@ const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
 const standIn = usePlatformStandIn();
 const control = platformControl(() => standIn.platform.url);
-const { updateChat, storedUserTexts, stalledReads } = chatService(control);
+const { chatConfig, updateChat, storedUserTexts, stalledReads } = chatService(control);
 
 beforeEach(async () => {
   const now = Date.now();
