@@ -205,26 +205,62 @@ describe("agent creation wizard in a browser", () => {
     });
   });
 
-  it("a creation that timed out is not offered again while it may land, and the agent it made is set up and shown once listed", async () => {
+  /** Presses Create Agent with the create held, and moves the clock past the REST limit until the review says so. */
+  async function creationTimesOut(page: Page, name: string, hosting?: { managed: boolean }) {
     platform.faults.add({ fault: "hold", method: "POST", path: "/agents/create", exact: true });
+    await page.clock.install();
+    await signIn(page, "/agents/new");
+    await walkToReview(page, name, hosting);
+    await button(page, "Create Agent").click();
+    await checkingShown(page);
+  }
+  async function checkingShown(page: Page) {
+    const notice = page.getByRole("alert").filter({ hasText: "The platform did not answer in time. It may still be making the agent" });
+    await advanceClockUntil(page, async () => (await notice.count()) === 1);
+    expect(await button(page, "Create Agent").isDisabled()).toBe(true);
+  }
+  /** Waits for the review to offer the agent named `name`, and opens it. */
+  async function openOffered(page: Page, name: string) {
+    const offer = page.getByRole("alert").filter({ hasText: `An agent named ${name} now exists. It may be the one you created.` });
+    await advanceClockUntil(page, async () => (await offer.count()) === 1);
+    await expectAccessible(page);
+    await button(page, "Open agent").click();
+  }
+  const agentsNamed = (name: string) => (platform.state.get("agents") as { agentId: string; name: string }[]).filter((a) => a.name === name);
+
+  it("a creation that timed out is still checked by the wizard opened after leaving through the sidebar, which offers the agent once listed and writes nothing to it", async () => {
     await web.withPage({}, async (page) => {
-      await page.clock.install();
-      await signIn(page, "/agents/new");
-      await walkToReview(page, "Latecomer");
-      await button(page, "Create Agent").click();
-      const notice = page.getByRole("alert").filter({ hasText: "The platform did not answer in time. It may still be making the agent" });
-      await advanceClockUntil(page, async () => (await notice.count()) === 1);
-      expect(await button(page, "Create Agent").isDisabled()).toBe(true);
+      await creationTimesOut(page, "Latecomer");
       expect(await button(page, "Back").isDisabled()).toBe(true);
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents", exact: true }).click();
+      await button(page, "New agent").click();
+      await walkToReview(page, "Latecomer");
+      await checkingShown(page);
 
       expect(platform.release()).toBe(1);
-      const ready = page.getByRole("heading", { name: "Latecomer is ready!" });
-      await advanceClockUntil(page, async () => (await ready.count()) === 1);
-      await page.getByTestId("generated-key").waitFor();
-      const agentId = (platform.state.get("agents") as { agentId: string; name: string }[]).find((a) => a.name === "Latecomer")!.agentId;
+      await openOffered(page, "Latecomer");
+      const [made] = agentsNamed("Latecomer");
+      await page.waitForFunction((path) => location.pathname === path, `/agents/${made.agentId}`);
+      expect(agentsNamed("Latecomer")).toHaveLength(1);
       expect(requests("POST", "/agents/create")).toHaveLength(1);
-      expect(requests("PATCH", "/agents/").map((e) => e.path)).toEqual([`/agents/${agentId}`]);
-      expect(requests("POST", "/auth/tokens").map((e) => (e.body as { agentId: string }).agentId)).toEqual([agentId]);
+      expect(requests("PATCH", "/agents/")).toEqual([]);
+      expect(requests("POST", "/auth/tokens")).toEqual([]);
+    });
+  });
+
+  it("an agent of the sent name that someone else makes while a timed-out creation is checked is offered, never written to nor given a key", async () => {
+    await web.withPage({}, async (page) => {
+      await creationTimesOut(page, "Support bot", { managed: false });
+      const agents = platform.state.get("agents") as Record<string, unknown>[];
+      agents.push({ ...agents[1], agentId: "agt_theirs", name: "Support bot" });
+      await openOffered(page, "Support bot");
+      await page.waitForFunction(() => location.pathname === "/agents/agt_theirs");
+
+      // The user's own agent lands afterwards: it is not taken for anything either.
+      expect(platform.release()).toBe(1);
+      await expect.poll(() => agentsNamed("Support bot").length).toBe(2);
+      expect(requests("PATCH", "/agents/")).toEqual([]);
+      expect(requests("POST", "/auth/tokens")).toEqual([]);
     });
   });
 

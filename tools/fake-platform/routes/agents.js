@@ -3,7 +3,7 @@
 
 import { ok, fail } from "../lib/router.js";
 import { tokenOrgId } from "../lib/tokens.js";
-import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
+import { daysAgo, newId, notFound, nowIso, pick, storedName } from "./shared/records.js";
 
 function agent(fields) {
   return {
@@ -255,7 +255,7 @@ export function register(router, state) {
     const managed = body.hostingType === "managed";
     const created = agent({
       agentId: newId("agt"),
-      name: String(body.name).trim(),
+      name: storedName(body.name),
       status: managed ? "provisioning" : "pending",
       hostingType: managed ? "managed" : "self-hosted",
       runtime: body.runtime ?? "halvard",

@@ -22,3 +22,17 @@ test("each workspace lists its own agents, and an agent created in one stays the
   // A lookup by id finds it from any workspace, as links between windows need.
   assert.equal((await api("GET", `/agents/${agentId}`, personal)).name, "Scout");
 });
+
+test("a created team, project or agent is stored under its name trimmed, with each run of white space one space", async () => {
+  const token = jwt({ sub: "user_ada" });
+  const sent = "  Held \t normalised  ";
+  const { teamId } = await api("POST", "/org/teams", token, { name: sent });
+  const { projectId } = await api("POST", "/org/projects", token, { name: sent });
+  const { agentId } = await api("POST", "/agents/create", token, { name: sent, hostingType: "self-hosted" });
+  const stored = [
+    (await api("GET", `/org/teams/${teamId}`, token)).name,
+    (await api("GET", `/org/projects/${projectId}`, token)).name,
+    (await api("GET", `/agents/${agentId}`, token)).name,
+  ];
+  assert.deepEqual(stored, ["Held normalised", "Held normalised", "Held normalised"]);
+});

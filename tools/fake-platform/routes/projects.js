@@ -2,7 +2,7 @@
 // assignments are shared with teams.js; shared files live in scope-files.js.
 
 import { ok, fail } from "../lib/router.js";
-import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
+import { daysAgo, newId, notFound, nowIso, pick, storedName } from "./shared/records.js";
 import { registerMembers, registerTree, subtreeIds } from "./shared/workspace.js";
 
 const STATUSES = ["active", "completed", "archived"];
@@ -56,7 +56,7 @@ export function register(router, state) {
     if (!body?.name || !String(body.name).trim()) return fail(400, "Project name is required");
     if (body.parentProjectId && !find(body.parentProjectId)) return notFound("Parent project");
     const project = {
-      projectId: newId("proj"), name: String(body.name).trim(), description: body.description ?? null, status: "active",
+      projectId: newId("proj"), name: storedName(body.name), description: body.description ?? null, status: "active",
       parentProjectId: body.parentProjectId ?? null, members: [], goals: [], createdAt: nowIso(),
     };
     projects().push(project);

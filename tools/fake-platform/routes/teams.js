@@ -2,7 +2,7 @@
 // Shared files of a team live in scope-files.js.
 
 import { ok, fail } from "../lib/router.js";
-import { daysAgo, newId, notFound, nowIso, pick } from "./shared/records.js";
+import { daysAgo, newId, notFound, nowIso, pick, storedName } from "./shared/records.js";
 import { registerMembers, registerTree, subtreeIds } from "./shared/workspace.js";
 
 function seedTeams() {
@@ -54,7 +54,7 @@ export function register(router, state) {
   router.post("/org/teams", ({ body }) => {
     if (!body?.name || !String(body.name).trim()) return fail(400, "Team name is required");
     if (body.parentTeamId && !find(body.parentTeamId)) return notFound("Parent team");
-    const team = { teamId: newId("team"), name: String(body.name).trim(), description: body.description ?? null, parentTeamId: body.parentTeamId ?? null, members: [], createdAt: nowIso() };
+    const team = { teamId: newId("team"), name: storedName(body.name), description: body.description ?? null, parentTeamId: body.parentTeamId ?? null, members: [], createdAt: nowIso() };
     teams().push(team);
     return ok(view(team), 201);
   });

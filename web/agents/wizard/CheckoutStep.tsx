@@ -19,11 +19,13 @@ export interface CheckoutStepProps {
   modelName: string | null;
   onBack: () => void;
   onCreated: (created: CreatedAgent) => void;
+  /** Opens an agent the user took as the one a timed-out creation made. */
+  onOpen: (agentId: string) => void;
 }
 
 type Shared = Omit<ReviewStepProps, "preview" | "payment" | "createAllowed" | "onCreate">;
 
-export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutStepProps) {
+export function CheckoutStep({ state, modelName, onBack, onCreated, onOpen }: CheckoutStepProps) {
   const navigate = useNavigate();
   const billingOpening = useBrowserOpening("Couldn't open Billing");
   const slots = useManagedAgentSlots();
@@ -57,7 +59,8 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
     }
   };
 
-  const checkNotice = createCheckText(creation.check, "agent");
+  const { check } = creation;
+  const checkNotice = createCheckText(check, "agent");
   const shared: Shared = {
     state,
     modelName,
@@ -65,9 +68,19 @@ export function CheckoutStep({ state, modelName, onBack, onCreated }: CheckoutSt
     billable,
     subscribed,
     createError: checkNotice ?? creation.error ?? (managed ? entitlementError : null),
-    onRetryCreateError: creation.check.state === "unknown" ? creation.retryCheck : undefined,
+    onRetryCreateError: check.state === "unknown" ? creation.retryCheck : undefined,
+    createErrorAction:
+      check.state === "found"
+        ? {
+            label: "Open agent",
+            onPress: () => {
+              creation.clearCheck();
+              onOpen(check.record.agentId);
+            },
+          }
+        : undefined,
     creating: creation.creating,
-    checking: !createOffered(creation.check),
+    checking: !createOffered(check),
     onBack,
     onChoosePlan: () => navigate("/select-plan"),
     onGoToBilling: () => billingOpening.open(getDashboardUrl("/billing")),

@@ -96,7 +96,7 @@ export function CreateAgentWizard({ onCreated, embedded = false, preselectedSize
       />
     );
   } else {
-    body = <CheckoutStep state={state} modelName={modelName} onBack={back} onCreated={setCreated} />;
+    body = <CheckoutStep state={state} modelName={modelName} onBack={back} onCreated={setCreated} onOpen={onCreated} />;
   }
 
   const frame = (

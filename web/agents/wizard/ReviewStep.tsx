@@ -16,6 +16,8 @@ export interface ReviewStepProps {
   createError: string | null;
   /** Offers Retry beside the create error: the read that would tell whether a timed-out creation landed. */
   onRetryCreateError?: () => unknown;
+  /** A button beside the create error: the agent a timed-out creation may have made, to open. */
+  createErrorAction?: { label: string; onPress: () => void };
   creating: boolean;
   /** A creation that timed out may still land: neither Back nor Create until it is known. */
   checking?: boolean;
@@ -29,7 +31,8 @@ export interface ReviewStepProps {
 }
 
 export function ReviewStep(props: ReviewStepProps) {
-  const { state, modelName, managed, billable, subscribed, createError, onRetryCreateError, creating, checking = false, createAllowed, onBack, onCreate } = props;
+  const { state, modelName, managed, billable, subscribed, createError, onRetryCreateError, createErrorAction } = props;
+  const { creating, checking = false, createAllowed, onBack, onCreate } = props;
   return (
     <StepFrame
       title="Review & Create"
@@ -85,6 +88,11 @@ export function ReviewStep(props: ReviewStepProps) {
       {createError && (
         <ErrorMessage variant="box" onRetry={onRetryCreateError}>
           {createError}
+          {createErrorAction && (
+            <Button variant="secondary" size="sm" className="mt-2" onClick={createErrorAction.onPress}>
+              {createErrorAction.label}
+            </Button>
+          )}
         </ErrorMessage>
       )}
     </StepFrame>

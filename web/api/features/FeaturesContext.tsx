@@ -7,6 +7,8 @@ export interface FeaturesContextValue {
   api: ApiGroups;
   /** Null in the personal workspace. */
   orgId: string | null;
+  /** The signed-in user; left out where no one is signed in. */
+  userId?: string | null;
 }
 
 export const FeaturesContext = createContext<FeaturesContextValue | undefined>(undefined);
@@ -14,13 +16,15 @@ export const FeaturesContext = createContext<FeaturesContextValue | undefined>(u
 export function ZelmFeaturesProvider({
   api,
   orgId,
+  userId,
   children,
 }: {
   api: ApiGroups;
   orgId: string | null;
+  userId?: string | null;
   children?: ReactNode;
 }) {
-  const value = useMemo(() => ({ api, orgId }), [api, orgId]);
+  const value = useMemo(() => ({ api, orgId, userId }), [api, orgId, userId]);
   return <FeaturesContext.Provider value={value}>{children}</FeaturesContext.Provider>;
 }
 
@@ -34,12 +38,12 @@ export const useFeaturesApi = (): ApiGroups => useFeaturesContext().api;
 
 export const useActiveOrgId = (): string | null => useFeaturesContext().orgId;
 
-/** Fills the features context from the API context and the active organisation. */
+/** Fills the features context from the API context, the signed-in user and the active organisation. */
 export function FeaturesProviderBinding({ children }: { children?: ReactNode }) {
   const api = useApi();
-  const { orgId } = useAuthSession();
+  const { orgId, userId } = useAuthSession();
   return (
-    <ZelmFeaturesProvider api={api} orgId={orgId}>
+    <ZelmFeaturesProvider api={api} orgId={orgId} userId={userId}>
       {children}
     </ZelmFeaturesProvider>
   );

@@ -1,10 +1,11 @@
-import { act, waitFor } from "@testing-library/react";
+import { act, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { TIMED_OUT } from "../client";
 import type { ApiResult } from "../result";
 import { deferred } from "../testing/deferred";
-import { failed, fakeApi, ok, renderFeatureHook } from "../testing/featureHookHarness";
+import { failed, fakeApi, featuresWrapper, ok, renderFeatureHook } from "../testing/featureHookHarness";
 import { agentRosterKeys } from "./agentHooks";
+import { pendingCreates } from "./pendingCreates";
 import { UNSETTLED_WATCH_MS } from "./unsettledWrites";
 import {
   CREATE_CRASHED,
@@ -33,7 +34,9 @@ function setup(answers: { list?: Answer; create?: Answer; update?: Answer; token
   const api = fakeApi({ agents: { getAgents, createAgent, updateAgent }, auth: { createToken } });
   const rendered = renderFeatureHook(() => useCreateAgent({ onCreated }), { api, ...options });
   const create = (input: CreateAgentInput) => act(() => rendered.result.current.create(input));
-  return { ...rendered, listed, getAgents, createAgent, updateAgent, createToken, onCreated, create };
+  /** Another wizard of the same user and organisation, opened later on the same cache. */
+  const another = () => renderHook(() => useCreateAgent(), { wrapper: featuresWrapper(rendered.client, api, "org_1") });
+  return { ...rendered, listed, getAgents, createAgent, updateAgent, createToken, onCreated, create, another };
 }
 
 const managed: CreateAgentInput = {
@@ -232,12 +235,16 @@ describe("useCreateAgent", () => {
 });
 
 describe("a creation the platform did not answer in time", () => {
-  afterEach(() => vi.useRealTimers());
+  afterEach(() => {
+    vi.useRealTimers();
+    pendingCreates.reset();
+  });
+  // The watch's re-reads run on these; the rest of time goes on, so the waits still poll.
+  const fakeWatchTimers = () => vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
 
   /** Creates `input` with the create timing out, and waits for the hook to say it is checking. */
   async function timedOut(input: CreateAgentInput) {
-    // The watch's re-reads run on these; the rest of time goes on, so the waits still poll.
-    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
+    fakeWatchTimers();
     const t = setup({ create: async () => failed(TIMED_OUT) }, { liveInvalidation: true });
     await waitFor(() => expect(t.getAgents).toHaveBeenCalled());
     expect(await t.create(input)).toBeUndefined();
@@ -245,21 +252,45 @@ describe("a creation the platform did not answer in time", () => {
     return t;
   }
 
-  it("is set up as the one created once the agent appears, without a second creation", async () => {
+  it("an agent of the name that appears meanwhile is offered: nothing is written to it and no key is made for it", async () => {
     const t = await timedOut(selfHosted);
+    // Records do not say who made them: another user may have made a "Juniper" in these minutes.
     t.listed.agents.push(agent("agt_late", "Juniper"));
     await act(async () => void vi.advanceTimersByTime(5_000));
-    await waitFor(() => expect(t.onCreated).toHaveBeenCalledExactlyOnceWith({ agentId: "agt_late", generatedKey: "zlm_key", unfinished: null }));
+    await waitFor(() => expect(t.result.current.check).toMatchObject({ state: "found", name: "Juniper", watching: true }));
     expect(t.createAgent).toHaveBeenCalledTimes(1);
-    expect(t.updateAgent.mock.calls).toEqual([["agt_late", { setupComplete: true, llmConfigured: false }]]);
-    expect(t.createToken.mock.calls).toEqual([[{ ...key, agentId: "agt_late" }]]);
-    expect(t.result.current).toMatchObject({ check: { state: "none" }, error: null, createdAgentId: "agt_late" });
+    expect(t.updateAgent).not.toHaveBeenCalled();
+    expect(t.createToken).not.toHaveBeenCalled();
+    expect(t.onCreated).not.toHaveBeenCalled();
+    expect(t.result.current).toMatchObject({ error: TIMED_OUT, createdAgentId: null, generatedKey: null });
+
+    act(() => t.result.current.clearCheck());
+    expect(t.result.current.check).toEqual({ state: "none" });
   });
 
-  it("an agent of the same name that was there before is not taken for it: once the re-reads end, it was not made", async () => {
+  it("a wizard left while its creation is out checks it after the time-out, and so does the next one opened", async () => {
+    fakeWatchTimers();
+    const pending = deferred<ApiResult<unknown>>();
+    const t = setup({ create: () => pending.promise }, { liveInvalidation: true });
+    await waitFor(() => expect(t.getAgents).toHaveBeenCalled());
+    act(() => void t.result.current.create(managed));
+    await waitFor(() => expect(t.createAgent).toHaveBeenCalledTimes(1));
+    t.unmount();
+    await act(async () => pending.resolve(failed(TIMED_OUT)));
+
+    const next = t.another();
+    expect(next.result.current.check).toEqual({ state: "checking" });
+    t.listed.agents.push(agent("agt_late", "Atlas"));
+    await act(async () => void vi.advanceTimersByTime(5_000));
+    await waitFor(() => expect(next.result.current.check).toMatchObject({ state: "found", name: "Atlas" }));
+    expect(t.updateAgent).not.toHaveBeenCalled();
+    expect(t.createAgent).toHaveBeenCalledTimes(1);
+  });
+
+  it("an agent of the same name that was there before is not taken for it: once the re-reads end, it has not appeared", async () => {
     const t = await timedOut(selfHosted);
     await act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
-    await waitFor(() => expect(t.result.current.check).toEqual({ state: "notMade" }));
+    await waitFor(() => expect(t.result.current.check).toEqual({ state: "notSeen" }));
     expect(t.updateAgent).not.toHaveBeenCalled();
     expect(t.createToken).not.toHaveBeenCalled();
     expect(t.onCreated).not.toHaveBeenCalled();

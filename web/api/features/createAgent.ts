@@ -5,6 +5,7 @@ import type { ApiGroups } from "../ApiGroups";
 import { defineAnswer, readAnswer } from "../query/answers";
 import type { Agent, HostingType } from "../types";
 import { agentRosterKeys, useAgents } from "./agentHooks";
+import { agentsKeys } from "./keys";
 import { useCreateCheck, type RecordIdentity } from "./createCheck";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
 import { invalidateKeys } from "./invalidate";
@@ -118,18 +119,20 @@ function unfinishedText(progress: Progress): string | null {
  * agent instead of creating another. A `create` while one runs starts
  * nothing and returns the running one's promise.
  *
- * A creation that timed out may still be made: `check` says so, and stays
- * "checking" (no new creation belongs there) until the agents list shows an
- * agent of the name that was not listed before, which is then set up as
- * the one created, or the list's re-reads have ended without it.
- * `onCreated` hears of every creation, the one that landed late included.
+ * A creation that timed out may still be made: `check` says so, in every
+ * wizard of the user and organisation, and stays "checking" (no new
+ * creation belongs there) until the agents list shows an agent of the name
+ * that was not listed before, or the list's re-reads have ended without it.
+ * Such an agent may be another's, made meanwhile: it is offered, and
+ * nothing is written to it nor a key made for it. `clearCheck` forgets the
+ * creation once the user has taken the agent offered.
  */
 export function useCreateAgent(options: { onCreated?: (created: CreateAgentResult) => void } = {}) {
   const api = useFeaturesApi();
   const org = useActiveOrgId();
   const queryClient = useQueryClient();
   const agents = useAgents();
-  const landing = useCreateCheck(agents, agentRosterKeys(org), AGENT_IDENTITY);
+  const landing = useCreateCheck(agents, agentRosterKeys(org), AGENT_IDENTITY, agentsKeys.list(org));
   const [creating, setCreating] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [createdAgentId, setCreatedAgentId] = useState<string | null>(null);
@@ -137,7 +140,6 @@ export function useCreateAgent(options: { onCreated?: (created: CreateAgentResul
   const [unfinished, setUnfinished] = useState<string | null>(null);
   const running = useRef<Promise<CreateAgentResult | undefined> | null>(null);
   const partial = useRef<Progress | null>(null);
-  const lastInput = useRef<CreateAgentInput | null>(null);
   const onCreated = useRef(options.onCreated);
   useEffect(() => {
     onCreated.current = options.onCreated;
@@ -148,7 +150,6 @@ export function useCreateAgent(options: { onCreated?: (created: CreateAgentResul
     async (input: CreateAgentInput): Promise<CreateAgentResult | undefined> => {
       const managed = input.hostingType === "managed";
       const name = input.name.trim();
-      lastInput.current = input;
       setCreating(true);
       setError(null);
       clear();
@@ -202,24 +203,24 @@ export function useCreateAgent(options: { onCreated?: (created: CreateAgentResul
     [run],
   );
 
-  // The agent of a creation that timed out has appeared: it is set up as the one created.
-  const landed = landing.check.state === "made" ? landing.check.record.agentId : null;
-  useEffect(() => {
-    const input = lastInput.current;
-    if (landed === null || !input) return;
-    clear();
-    partial.current = madeAgent(landed, input.hostingType === "managed");
-    void create(input);
-  }, [landed, clear, create]);
-
   const reset = useCallback(() => {
     partial.current = null;
-    clear();
     setError(null);
     setCreatedAgentId(null);
     setGeneratedKey(null);
     setUnfinished(null);
-  }, [clear]);
+  }, []);
 
-  return { create, creating, error, createdAgentId, generatedKey, unfinished, check: landing.check, retryCheck: landing.retry, reset };
+  return {
+    create,
+    creating,
+    error,
+    createdAgentId,
+    generatedKey,
+    unfinished,
+    check: landing.check,
+    retryCheck: landing.retry,
+    clearCheck: clear,
+    reset,
+  };
 }

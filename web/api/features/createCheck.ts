@@ -1,8 +1,11 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useSyncExternalStore } from "react";
 import { useQueryClient, type QueryKey, type UseQueryResult } from "@tanstack/react-query";
 import { TIMED_OUT } from "../client";
 import type { ApiError, ApiResult } from "../result";
-import { watchUnsettledWrite } from "./unsettledWrites";
+import { useFeaturesContext } from "./FeaturesContext";
+import { pendingCreateKey, pendingCreates, type GivenUpCreate } from "./pendingCreates";
+
+export type { GivenUpCreate } from "./pendingCreates";
 
 /** How a list's records are told apart and what a create names them. */
 export interface RecordIdentity<T> {
@@ -10,24 +13,18 @@ export interface RecordIdentity<T> {
   name: (record: T) => string;
 }
 
-/**
- * A create that timed out: the name it sent, the ids listed just before it,
- * and, once the watch is over, when its last read was asked for.
- */
-export interface GivenUpCreate {
-  name: string;
-  before: ReadonlySet<string>;
-  lastReadAskedAt: number | null;
-}
-
 export type CreateCheck<T> =
   | { state: "none" }
   /** The list is being read again until the record shows or the watch ends. */
   | { state: "checking" }
-  /** The list shows a record of the name that was not there before: the create landed. */
-  | { state: "made"; record: T }
-  /** A read after the whole watch still lacks it: creating again makes no second one. */
-  | { state: "notMade" }
+  /**
+   * The list shows a record of the name that was not there before. Records
+   * do not say who made them: it may be another's, so it is offered to the
+   * user, never taken as the one created. `watching`: the create may still land.
+   */
+  | { state: "found"; record: T; name: string; watching: boolean }
+  /** A read after the whole watch still lacks it, though the platform may yet make it. */
+  | { state: "notSeen" }
   /** The last read failed, so whether it landed is not known. */
   | { state: "unknown"; error: string };
 
@@ -40,29 +37,38 @@ export interface ListSoFar<T> {
   error: { message: string } | null;
 }
 
+/** A name as the platform stores it: trimmed, each run of white space one space. */
+const storedName = (name: string) => name.trim().replace(/\s+/g, " ");
+
 /**
- * Where a create given up on stands. It landed once the list holds a record
- * of the name sent whose id was not listed before the create: a record of
- * that name that was already there is another one. It is known not to have
- * landed only by a successful read asked for after the watch's last tick.
+ * Where a create given up on stands. A record may be it once the list holds
+ * one of the name sent, as the platform stores names, whose id was not
+ * listed before the create: a record of that name that was already there is
+ * another one. It has not appeared only when a successful read asked for
+ * after the watch's last tick lacks it.
  */
 export function createCheckState<T>(givenUp: GivenUpCreate | null, list: ListSoFar<T>, identity: RecordIdentity<T>): CreateCheck<T> {
   if (!givenUp) return { state: "none" };
-  const made = list.data?.find((record) => identity.name(record) === givenUp.name && !givenUp.before.has(identity.id(record)));
-  if (made) return { state: "made", record: made };
   const ended = givenUp.lastReadAskedAt;
+  const sent = storedName(givenUp.name);
+  const found = list.data?.find((record) => storedName(identity.name(record)) === sent && !givenUp.before.has(identity.id(record)));
+  if (found) return { state: "found", record: found, name: identity.name(found), watching: ended === null };
   if (ended === null || list.isFetching) return { state: "checking" };
   if (list.isError) return { state: "unknown", error: list.error?.message ?? "" };
-  return list.dataUpdatedAt >= ended ? { state: "notMade" } : { state: "checking" };
+  return list.dataUpdatedAt >= ended ? { state: "notSeen" } : { state: "checking" };
 }
+
+const withArticle = (noun: string) => (/^[aeiou]/i.test(noun) ? `An ${noun}` : `A ${noun}`);
 
 /** What a create dialog says about a create given up on; null when there is none. */
 export function createCheckText(check: CreateCheck<unknown>, noun: string): string | null {
   switch (check.state) {
     case "checking":
       return `${TIMED_OUT}. It may still be making the ${noun}: checking whether it was made before you can create it again…`;
-    case "notMade":
-      return `${TIMED_OUT}, and the ${noun} was not made. You can create it again.`;
+    case "found":
+      return `${withArticle(noun)} named ${check.name} now exists. It may be the one you created.`;
+    case "notSeen":
+      return `${TIMED_OUT}, and the ${noun} has not appeared. You can create it again.`;
     case "unknown":
       return `${TIMED_OUT}, and whether the ${noun} was made could not be checked: ${check.error}`;
     default:
@@ -71,30 +77,31 @@ export function createCheckText(check: CreateCheck<unknown>, noun: string): stri
 }
 
 /** Whether Create may be pressed: never while a create given up on may still land. */
-export const createOffered = (check: CreateCheck<unknown>) => check.state === "none" || check.state === "notMade";
+export const createOffered = (check: CreateCheck<unknown>) =>
+  check.state === "none" || check.state === "notSeen" || (check.state === "found" && !check.watching);
 
 /**
  * Keeps a create that timed out from being made twice. Before the create,
  * `listed` gives the ids the list holds (reading it first when it has not
  * loaded); after a time-out, `watch` has what the create changes read again
  * for the while it may still land (see `watchUnsettledWrite`), and `check`
- * says whether the record appeared. `list` must be on screen, so that it is
- * among what the watch reads again.
+ * says whether a record of its name appeared. `list` is the one whose query
+ * key is `level`, and must be on screen, so that it is among what the watch
+ * reads again.
+ *
+ * The create is remembered for the signed-in user, the organisation and
+ * `level`, not by the component: any dialog opened there meanwhile sees it
+ * (see `pendingCreates`), and `clear` forgets it for all of them.
  */
-export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: readonly QueryKey[], identity: RecordIdentity<T>) {
+export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: readonly QueryKey[], identity: RecordIdentity<T>, level: QueryKey) {
   const queryClient = useQueryClient();
-  const [givenUp, setGivenUp] = useState<GivenUpCreate | null>(null);
-  const latest = useRef({ list, changes, identity });
-  const mounted = useRef(false);
+  const { userId, orgId } = useFeaturesContext();
+  const key = pendingCreateKey(userId ?? null, orgId, level);
+  const givenUp = useSyncExternalStore(pendingCreates.subscribe, () => pendingCreates.get(key));
+  const latest = useRef({ list, changes, identity, key });
   useEffect(() => {
-    latest.current = { list, changes, identity };
+    latest.current = { list, changes, identity, key };
   });
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
 
   const listed = useCallback(async (): Promise<ApiResult<ReadonlySet<string>>> => {
     const { list, identity } = latest.current;
@@ -109,16 +116,13 @@ export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: 
 
   const watch = useCallback(
     (name: string, before: ReadonlySet<string>) => {
-      const entry: GivenUpCreate = { name, before, lastReadAskedAt: null };
-      setGivenUp(entry);
-      void watchUnsettledWrite(queryClient, latest.current.changes).then((askedAt) => {
-        if (mounted.current) setGivenUp((current) => (current === entry ? { ...entry, lastReadAskedAt: askedAt } : current));
-      });
+      const { key, changes } = latest.current;
+      pendingCreates.watch(queryClient, key, changes, name, before);
     },
     [queryClient],
   );
 
-  const clear = useCallback(() => setGivenUp(null), []);
+  const clear = useCallback(() => pendingCreates.clear(latest.current.key), []);
   const retry = useCallback(() => latest.current.list.refetch(), []);
 
   // Each field is read on every render: the query re-renders only for the fields read, and a

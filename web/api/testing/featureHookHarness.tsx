@@ -40,10 +40,10 @@ interface RenderOptions {
  * waited for them would stall.
  */
 /** The query client and the features context a feature hook reads. */
-export function featuresWrapper(client: QueryClient, api: ApiGroups, orgId: string | null) {
+export function featuresWrapper(client: QueryClient, api: ApiGroups, orgId: string | null, userId?: string | null) {
   return ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={client}>
-      <ZelmFeaturesProvider api={api} orgId={orgId}>
+      <ZelmFeaturesProvider api={api} orgId={orgId} userId={userId}>
         {children}
       </ZelmFeaturesProvider>
     </QueryClientProvider>

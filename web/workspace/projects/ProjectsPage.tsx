@@ -73,6 +73,7 @@ export function ProjectsPage() {
       }
       query={projects}
       level={level}
+      levelKey={projectQueryKeys.list(parent)}
       identity={PROJECT_IDENTITY}
       empty={parent ? SUB_EMPTY : TOP_EMPTY}
       renderItem={(project) => <ProjectCard key={project.projectId} project={project} wording="counted" />}

@@ -1,9 +1,11 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
+import { QueryClient, useQuery } from "@tanstack/react-query";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { TIMED_OUT } from "../../api/client";
+import { pendingCreates } from "../../api/features/pendingCreates";
 import { UNSETTLED_WATCH_MS } from "../../api/features/unsettledWrites";
+import { fakeApi, featuresWrapper } from "../../api/testing/featureHookHarness";
 import { unwrap, type ApiError, type ApiResult } from "../../api";
 import { CreateDialog } from "./CreateDialog";
 
@@ -60,6 +62,7 @@ function Page({
         texts={TEXTS}
         create={create}
         level={teams}
+        levelKey={["teams", "list"]}
         identity={IDENTITY}
         changes={["teams"]}
         onCreated={onCreated}
@@ -69,18 +72,39 @@ function Page({
   );
 }
 
-function renderPage(teams: Team[] = [{ teamId: "team_eng", name: "Engineering" }], failure: string | null = null) {
+/** Who is signed in, and in which organisation. */
+interface Identity {
+  userId: string;
+  orgId: string | null;
+}
+const ADA: Identity = { userId: "user_ada", orgId: null };
+
+function renderPage(
+  teams: Team[] = [{ teamId: "team_eng", name: "Engineering" }],
+  failure: string | null = null,
+  identity: Identity = ADA,
+) {
   const held = heldCreate();
   const { platform, read } = level(teams, failure);
   const onCreated = vi.fn();
   const onUnsettled = vi.fn();
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={client}>
-      <Page create={held.create} read={read} onCreated={onCreated} onUnsettled={onUnsettled} />
-    </QueryClientProvider>,
-  );
-  return { ...held, platform, onCreated, onUnsettled };
+  const page = (who: Identity) => {
+    const Providers = featuresWrapper(client, fakeApi({}), who.orgId, who.userId);
+    return (
+      <Providers>
+        <Page create={held.create} read={read} onCreated={onCreated} onUnsettled={onUnsettled} />
+      </Providers>
+    );
+  };
+  let shown = render(page(identity));
+  /** Leaves the list and opens it again as `who`, the cache emptied first when `cleared`, as a change of identity does. */
+  const reopenAs = (who: Identity, cleared: boolean) => {
+    shown.unmount();
+    if (cleared) client.clear();
+    shown = render(page(who));
+  };
+  return { ...held, platform, onCreated, onUnsettled, client, reopenAs };
 }
 
 async function openAndName(name: string) {
@@ -92,7 +116,10 @@ async function openAndName(name: string) {
 
 const createButton = () => screen.getByRole<HTMLButtonElement>("button", { name: "Create" });
 
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  pendingCreates.reset();
+});
 
 describe("a create given up on", () => {
   it.each(["Cancel", "Close"])("%s aborts the silent create, refreshes the list, and the next opening creates anew", async (leave) => {
@@ -170,26 +197,36 @@ describe("a create that timed out", () => {
   }
   const watchEnds = () => act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
 
-  it("is not offered again while it may still land, and the record it made, once listed, is the one created", async () => {
+  const closeDialog = async () => {
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  };
+  const offer = "A team named Design now exists. It may be the one you created.";
+
+  it("is not offered again while it may still land, and a record of its name that shows is offered, not opened, until the user opens it", async () => {
     const { calls, platform, onCreated } = await timedOut("Design");
     expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
     expect(createButton()).toBeDisabled();
     fireEvent.click(createButton());
     expect(calls).toHaveLength(1);
 
+    // Records do not say who made them: this one may be another user's team of the same name.
     platform.teams.push({ teamId: "team_design", name: "Design" });
     await act(async () => void vi.advanceTimersByTime(5_000));
-    await waitFor(() => expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(offer);
+    expect(onCreated).not.toHaveBeenCalled();
+    expect(createButton()).toBeDisabled();
+
+    fireEvent.click(screen.getByRole("button", { name: "Open team" }));
+    expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" });
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await openAndName("Research");
+    expect(screen.queryByRole("alert")).toBeNull();
     expect(calls).toHaveLength(1);
   });
 
-  it("closed and opened again while it may still land, it still says so with Create off; landing while closed opens nothing", async () => {
+  it("closed and opened again while it may still land, it still says so with Create off; one that lands while closed is offered at the next opening", async () => {
     const { calls, platform, onCreated } = await timedOut("Design");
-    const closeDialog = async () => {
-      fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
-      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
-    };
     await closeDialog();
     await openAndName("Design");
     expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
@@ -200,22 +237,55 @@ describe("a create that timed out", () => {
     await act(async () => void vi.advanceTimersByTime(5_000));
     await waitFor(() => expect(screen.getByTestId("listed")).toHaveTextContent("Design"));
     await openAndName("Research");
-    expect(screen.queryByRole("alert")).toBeNull();
-    expect(createButton()).toBeEnabled();
+    expect(screen.getByRole("alert")).toHaveTextContent(offer);
+    expect(createButton()).toBeDisabled();
+    // Once it can no longer land, the user may make another of the name.
+    await watchEnds();
+    await waitFor(() => expect(createButton()).toBeEnabled());
     expect(onCreated).not.toHaveBeenCalled();
+    expect(calls).toHaveLength(1);
+  });
+
+  const ACME: Identity = { userId: "user_ada", orgId: "org_acme" };
+  const GRACE: Identity = { userId: "user_grace", orgId: null };
+  it.each<[string, [Identity, boolean][]]>([
+    ["leaving the list and coming back", [[ADA, false]]],
+    ["switching organisation and back", [[ACME, true], [ADA, true]]],
+    ["signing out and in again", [[ADA, true]]],
+    ["another account signing in, then the first again", [[GRACE, true], [ADA, true]]],
+  ])("is still checked by the dialog opened after %s, which offers the record once it lands", async (_, route) => {
+    const { calls, platform, onCreated, reopenAs } = await timedOut("Design");
+    await closeDialog();
+    for (const [who, cleared] of route) {
+      reopenAs(who, cleared);
+      await openAndName("Design");
+      if (who === ADA) break;
+      // Another organisation's or account's teams: nothing of this create shows there.
+      expect(screen.queryByRole("alert")).toBeNull();
+      expect(createButton()).toBeEnabled();
+      await closeDialog();
+    }
+    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(createButton()).toBeDisabled();
+
+    platform.teams.push({ teamId: "team_design", name: "Design" });
+    await act(async () => void vi.advanceTimersByTime(5_000));
+    expect(await screen.findByText(offer)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: "Open team" }));
+    expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" });
     expect(calls).toHaveLength(1);
   });
 
   it("a record of the same name that was there before is not taken for it, and Create comes back once the watch ends without it", async () => {
     const { calls, onCreated } = await timedOut("Engineering");
     await watchEnds();
-    await screen.findByText(`${TIMED_OUT}, and the team was not made. You can create it again.`);
+    await screen.findByText(`${TIMED_OUT}, and the team has not appeared. You can create it again.`);
     expect(onCreated).not.toHaveBeenCalled();
     expect(createButton()).toBeEnabled();
 
     fireEvent.click(createButton());
     await waitFor(() => expect(calls).toHaveLength(2));
-    expect(screen.queryByText(/was not made/)).toBeNull();
+    expect(screen.queryByText(/has not appeared/)).toBeNull();
   });
 
   it("when the last read fails, whether it was made stays unknown until Retry reads the list", async () => {
@@ -227,7 +297,7 @@ describe("a create that timed out", () => {
 
     platform.failure = null;
     fireEvent.click(screen.getByRole("button", { name: "Retry" }));
-    await screen.findByText(/the team was not made/);
+    await screen.findByText(/the team has not appeared/);
     expect(screen.queryByText(/could not be checked/)).toBeNull();
     expect(createButton()).toBeEnabled();
   });

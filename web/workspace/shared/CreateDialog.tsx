@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import type { QueryKey, UseQueryResult } from "@tanstack/react-query";
-import { ErrorMessage, Input } from "../../ui";
+import { Button, ErrorMessage, Input } from "../../ui";
 import {
   createCheckText,
   createOffered,
@@ -28,10 +28,12 @@ export interface CreateDialogTexts {
  * Name and optional description of a new team or project; cancelling or
  * closing forgets both, and gives up on a create still in flight (see
  * `useAction`). A create given up on may still be made: closing has
- * `onUnsettled` watch the list for it, and a create that timed out keeps
- * the dialog checking `level` (where the record would be listed), closed and
- * opened again too, until the record shows, which then counts as created, or
- * is known not to have been made, and only then offers Create again.
+ * `onUnsettled` watch the list for it. A create that timed out is checked
+ * in `level` (where the record would be listed) by every create dialog of
+ * that level, this one closed and opened again or another opened later, and
+ * Create stays off for the while it may land. A record of its name that
+ * shows meanwhile may be another's: it is offered to open, not taken as the
+ * one created.
  */
 export function CreateDialog<Item>({
   open,
@@ -39,6 +41,7 @@ export function CreateDialog<Item>({
   texts,
   create,
   level,
+  levelKey,
   identity,
   changes,
   onCreated,
@@ -49,44 +52,36 @@ export function CreateDialog<Item>({
   texts: CreateDialogTexts;
   create: (body: { name: string; description?: string }, options: CallOptions) => Promise<ApiResult<unknown>>;
   level: UseQueryResult<Item[], ApiError>;
+  /** The query key of `level`: a timed-out create is remembered for it. */
+  levelKey: QueryKey;
   identity: RecordIdentity<Item>;
   /** What a create changes, read again while one given up on may still land. */
   changes: QueryKey;
-  /** The create's answer, or the listed record of a create that landed after its time-out. */
+  /** The create's answer, or the listed record the user opened after a create timed out. */
   onCreated: (created: unknown) => void;
   onUnsettled: () => void;
 }) {
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
   const { running, error, setError, run, abandon } = useAction();
-  const landing = useCreateCheck(level, [changes], identity);
+  const landing = useCreateCheck(level, [changes], identity, levelKey);
   const { check } = landing;
 
   const close = () => {
     if (abandon()) onUnsettled();
-    // A create that timed out and may still land stays checked: opened again,
-    // the dialog still says so and keeps Create off until it is known.
-    if (check.state !== "checking" && check.state !== "unknown") landing.clear();
+    // A create that may still land stays checked: opened again, the dialog still says so.
+    if (createOffered(check)) landing.clear();
     setName("");
     setDescription("");
     setError(null);
     onClose();
   };
 
-  // A create that timed out and then landed is the one asked for; with the
-  // dialog closed meanwhile, the list shows it and nothing else happens.
-  const made = check.state === "made" ? check.record : null;
-  const finish = useRef({ open, close, onCreated, clear: landing.clear });
-  useEffect(() => {
-    finish.current = { open, close, onCreated, clear: landing.clear };
-  });
-  useEffect(() => {
-    if (made === null) return;
-    const { open, close, onCreated, clear } = finish.current;
-    if (!open) return clear();
+  const openFound = (record: Item) => {
+    landing.clear();
     close();
-    onCreated(made);
-  }, [made]);
+    onCreated(record);
+  };
 
   const submit = async () => {
     landing.clear();
@@ -121,6 +116,11 @@ export function CreateDialog<Item>({
       {notice !== null && (
         <ErrorMessage variant="box" onRetry={check.state === "unknown" ? landing.retry : undefined}>
           {notice}
+          {check.state === "found" && (
+            <Button variant="secondary" size="sm" className="mt-2" onClick={() => openFound(check.record)}>
+              {`Open ${texts.noun}`}
+            </Button>
+          )}
         </ErrorMessage>
       )}
       <Input label={texts.nameLabel} placeholder={texts.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} autoFocus />

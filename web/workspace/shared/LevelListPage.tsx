@@ -24,6 +24,7 @@ export function LevelListPage<Item>({
   above,
   query,
   level = query,
+  levelKey,
   identity,
   empty,
   renderItem,
@@ -39,6 +40,8 @@ export function LevelListPage<Item>({
   query: UseQueryResult<Item[], ApiError>;
   /** Every record of the level, whatever the list shows of it: where a new one appears. */
   level?: UseQueryResult<Item[], ApiError>;
+  /** The query key of `level`. */
+  levelKey: QueryKey;
   identity: RecordIdentity<Item>;
   empty: EmptyTexts;
   renderItem: (item: Item) => ReactNode;
@@ -78,6 +81,7 @@ export function LevelListPage<Item>({
         texts={createTexts}
         create={create}
         level={level}
+        levelKey={levelKey}
         identity={identity}
         changes={changes}
         onCreated={onCreated}

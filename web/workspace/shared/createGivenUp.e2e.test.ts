@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { advanceClockUntil, usePlatformStandIn, useWebUi } from "../../e2e";
-import { currentPath, openSignedIn } from "../testing/browser";
+import { advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
 const standIn = usePlatformStandIn();
@@ -30,14 +30,20 @@ const project: Screen = {
 
 const logged = (method: string, route: string) => standIn.platform.log.entries.filter((e) => e.method === method && e.path === route);
 
-/** Opens the screen's list on the page's own clock and presses Create on a new record named "Design". */
-async function pressCreate(page: Page, { list, seed, title, field }: Screen) {
-  await page.clock.install();
-  await openSignedIn(page, web.origin, list);
+/** Opens the create dialog of the list on screen once it has loaded, with `name` typed in. */
+async function openDialog(page: Page, { seed, title, field }: Screen, name: string) {
   await page.getByRole("button", { name: seed }).waitFor();
   await page.getByRole("button", { name: title }).click();
   const dialog = page.getByRole("dialog", { name: title });
-  await dialog.getByLabel(field).fill("Design");
+  await dialog.getByLabel(field).fill(name);
+  return dialog;
+}
+
+/** Opens the screen's list on the page's own clock and presses Create on a new record named `name`. */
+async function pressCreate(page: Page, screen: Screen, name = "Design") {
+  await page.clock.install();
+  await openSignedIn(page, web.origin, screen.list);
+  const dialog = await openDialog(page, screen, name);
   await dialog.getByRole("button", { name: "Create" }).click();
   return dialog;
 }
@@ -67,37 +73,102 @@ describe("a create given up by closing its dialog", () => {
 
 describe("a create the platform did not answer in time", () => {
   /** Presses Create with the create held, and moves the clock past the REST limit until the dialog says so. */
-  async function createTimesOut(page: Page, screen: Screen) {
-    const dialog = await pressCreate(page, screen);
+  async function createTimesOut(page: Page, screen: Screen, name?: string) {
+    const dialog = await pressCreate(page, screen, name);
     const notice = dialog.getByRole("alert").filter({ hasText: `The platform did not answer in time. It may still be making the ${screen.noun}` });
     await advanceClockUntil(page, async () => (await notice.count()) === 1);
     return dialog;
+  }
+
+  /** Releases the held create and opens the record the dialog offers once it is listed. */
+  async function openOffered(page: Page, screen: Screen, dialog: ReturnType<Page["getByRole"]>, name: string) {
+    expect(standIn.platform.release()).toBe(1);
+    const offer = dialog.getByRole("alert").filter({ hasText: `A ${screen.noun} named ${name} now exists. It may be the one you created.` });
+    await advanceClockUntil(page, async () => (await offer.count()) === 1);
+    await dialog.getByRole("button", { name: `Open ${screen.noun}` }).click();
+    await waitForPath(page, screen.page);
+    await page.getByRole("heading", { level: 1, name }).waitFor();
+    expect(logged("POST", screen.route)).toHaveLength(1);
   }
 
   it.each([
     ["team", team],
     // A filter the new project does not match: whether it was made is read from the whole level.
     ["project", { ...project, list: "/projects?status=completed", seed: /^FY25 audit/ }],
-  ])("is not offered again while it may land, and the %s it made opens once listed", async (_, screen) => {
+  ])("is not offered again while it may land, and the %s of its name, once listed, is offered to open", async (_, screen) => {
     standIn.platform.faults.add({ fault: "hold", method: "POST", path: screen.route, exact: true });
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, screen);
       expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
       expect(await dialog.getByLabel(screen.field).inputValue()).toBe("Design");
-
-      expect(standIn.platform.release()).toBe(1);
-      await advanceClockUntil(page, async () => screen.page.test(await currentPath(page)));
-      await page.getByRole("heading", { level: 1, name: "Design" }).waitFor();
-      expect(logged("POST", screen.route)).toHaveLength(1);
+      await openOffered(page, screen, dialog, "Design");
     });
   });
 
-  it("is offered again once the re-reads end without it, saying it was not made", async () => {
+  /** Ways of leaving the list and coming back to it, the create dialog closed before. */
+  const sidebarTo = async (page: Page, label: string) => {
+    await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: label, exact: true }).click();
+    await page.getByRole("main").getByRole("heading").first().waitFor();
+  };
+  const switchOrganisation = async (page: Page, to: RegExp) => {
+    await page.getByRole("button", { name: /Switch organisation/ }).click();
+    await page.getByRole("menuitemradio", { name: to }).click();
+    await page.getByRole("button", { name: /Switch organisation/ }).filter({ hasText: to }).waitFor();
+  };
+  const routes: [string, (page: Page) => Promise<void>][] = [
+    ["leaving the list for another", (page) => sidebarTo(page, "Projects")],
+    [
+      "switching organisation and back",
+      async (page) => {
+        await switchOrganisation(page, /Acme/);
+        await switchOrganisation(page, /Personal/);
+      },
+    ],
+    [
+      "signing out and in again",
+      async (page) => {
+        await page.getByRole("button", { name: /Ada Lovelace/ }).click();
+        await page.getByRole("menuitem", { name: "Sign out" }).click();
+        await page.getByLabel("Email address").fill("ada@example.test");
+        await page.getByLabel("Password").fill("password");
+        await page.getByRole("button", { name: "Continue" }).click();
+      },
+    ],
+  ];
+
+  it.each(routes)("is still checked by the dialog opened after %s, and only one team is made", async (_, away) => {
+    standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
+    await web.withPage({}, async (page) => {
+      const first = await createTimesOut(page, team);
+      await first.getByRole("button", { name: "Cancel" }).click();
+      await first.waitFor({ state: "detached" });
+      await away(page);
+      await sidebarTo(page, "Teams");
+
+      const dialog = await openDialog(page, team, "Design");
+      await dialog.getByRole("alert").filter({ hasText: "It may still be making the team" }).waitFor();
+      expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
+      await openOffered(page, team, dialog, "Design");
+      const teams = standIn.platform.state.get("teams") as { name: string }[];
+      expect(teams.filter((t) => t.name === "Design")).toHaveLength(1);
+    });
+  });
+
+  it("finds a name sent with a run of spaces as the platform stores it", async () => {
+    standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
+    await web.withPage({}, async (page) => {
+      const dialog = await createTimesOut(page, team, "Held  normalised");
+      await openOffered(page, team, dialog, "Held normalised");
+    });
+  });
+
+  it("is offered again once the re-reads end without it, saying it has not appeared", async () => {
     standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, team);
-      const notMade = dialog.getByText("The platform did not answer in time, and the team was not made. You can create it again.");
-      await advanceClockUntil(page, async () => (await notMade.count()) === 1, 5_000);
+      const notSeen = dialog.getByText("The platform did not answer in time, and the team has not appeared. You can create it again.");
+      await advanceClockUntil(page, async () => (await notSeen.count()) === 1, 5_000);
+      expect(await axeFindings(page)).toEqual([]);
       await dialog.getByRole("button", { name: "Create" }).click();
       await advanceClockUntil(page, async () => team.page.test(await currentPath(page)));
       await page.getByRole("heading", { level: 1, name: "Design" }).waitFor();

@@ -52,6 +52,7 @@ export function TeamsPage() {
       icon={<Users size={22} aria-hidden="true" />}
       above={parent && <TeamLevelBreadcrumb parentTeamId={parent} onSelect={(id) => setParent(id)} />}
       query={teams}
+      levelKey={teamQueryKeys.list(parent)}
       identity={TEAM_IDENTITY}
       empty={parent ? SUB_EMPTY : TOP_EMPTY}
       renderItem={(team) => <TeamCard key={team.teamId} team={team} />}

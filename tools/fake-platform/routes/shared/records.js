@@ -22,6 +22,11 @@ export function nowIso() {
   return new Date().toISOString();
 }
 
+/** A record's name as the platform stores it: trimmed, each run of white space one space. */
+export function storedName(name) {
+  return String(name).trim().replace(/\s+/g, " ");
+}
+
 export function notFound(what) {
   return fail(404, `${what} not found`);
 }
