@@ -11,8 +11,12 @@ const eng = { teamId: "team_eng", name: "Engineering" };
 const design = { teamId: "team_design", name: "Design" };
 const otherDesign = { teamId: "team_design2", name: "Design" };
 
+/** A check's state as the table gives it; the create in these rows timed out. */
+type Stands = CreateCheck<Team> extends infer C ? (C extends unknown ? Omit<C, "reason"> : never) : never;
+
 const ENDED_AT = 1_000;
 const givenUp = (ended: boolean, before = [eng.teamId], name = "Design"): GivenUpCreate => ({
+  reason: "timedOut",
   name,
   before: new Set(before),
   lastReadAskedAt: ended ? ENDED_AT : null,
@@ -27,7 +31,7 @@ const list = (data: Team[] | undefined, more: Partial<ListSoFar<Team>> = {}): Li
 });
 
 describe("where a create that timed out stands", () => {
-  it.each<[string, GivenUpCreate | null, ListSoFar<Team>, CreateCheck<Team>]>([
+  it.each<[string, GivenUpCreate | null, ListSoFar<Team>, Stands]>([
     ["no create was given up on", null, list([eng, design]), { state: "none" }],
     ["a record of the name appeared while watching", givenUp(false), list([eng, design]), { state: "found", record: design, name: "Design", watching: true }],
     ["a record of the name appeared after the watch", givenUp(true), list([eng, design]), { state: "found", record: design, name: "Design", watching: false }],
@@ -55,19 +59,22 @@ describe("where a create that timed out stands", () => {
     ],
     ["a read after the whole watch lacks it", givenUp(true), list([eng]), { state: "notSeen" }],
   ])("%s", (_, given, soFar, expected) => {
-    expect(createCheckState(given, soFar, identity)).toEqual(expected);
+    expect(createCheckState(given, soFar, identity)).toEqual(expected.state === "none" ? expected : { ...expected, reason: "timedOut" });
   });
 });
 
 describe("what a create dialog offers while a create that timed out is checked", () => {
   it.each<[CreateCheck<Team>, string, boolean, string | null]>([
     [{ state: "none" }, "team", true, null],
-    [{ state: "checking" }, "team", false, "The platform did not answer in time. It may still be making the team"],
+    [{ reason: "timedOut", state: "checking" }, "team", false, "The platform did not answer in time. It may still be making the team"],
     // Two minutes without it do not prove it was not made.
-    [{ state: "notSeen" }, "team", true, "The platform did not answer in time, and the team has not appeared. You can create it again."],
-    [{ state: "found", record: design, name: "Support bot", watching: true }, "agent", false, "An agent named Support bot now exists. It may be the one you created."],
-    [{ state: "found", record: design, name: "Design", watching: false }, "sub-team", true, "A sub-team named Design now exists. It may be the one you created."],
-    [{ state: "unknown", error: "Team store restarting" }, "team", false, "could not be checked: Team store restarting"],
+    [{ reason: "timedOut", state: "notSeen" }, "team", true, "The platform did not answer in time, and the team has not appeared. You can create it again."],
+    [{ reason: "timedOut", state: "found", record: design, name: "Support bot", watching: true }, "agent", false, "An agent named Support bot now exists. It may be the one you created."],
+    [{ reason: "timedOut", state: "found", record: design, name: "Design", watching: false }, "sub-team", true, "A sub-team named Design now exists. It may be the one you created."],
+    [{ reason: "timedOut", state: "unknown", error: "Team store restarting" }, "team", false, "could not be checked: Team store restarting"],
+    // Closed while the create was out: its request was cancelled, not answered.
+    [{ reason: "left", state: "checking" }, "project", false, "The dialog was closed before the platform answered. It may still be making the project"],
+    [{ reason: "left", state: "notSeen" }, "team", true, "The dialog was closed before the platform answered, and the team has not appeared."],
   ])("%j", (check, noun, offered, text) => {
     expect(createOffered(check)).toBe(offered);
     if (text === null) expect(createCheckText(check, noun)).toBeNull();

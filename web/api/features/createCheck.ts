@@ -3,9 +3,9 @@ import { useQueryClient, type QueryKey, type UseQueryResult } from "@tanstack/re
 import { TIMED_OUT } from "../client";
 import type { ApiError, ApiResult } from "../result";
 import { useFeaturesContext } from "./FeaturesContext";
-import { pendingCreateKey, pendingCreates, type GivenUpCreate } from "./pendingCreates";
+import { pendingCreateKey, pendingCreates, type GiveUpReason, type GivenUpCreate } from "./pendingCreates";
 
-export type { GivenUpCreate } from "./pendingCreates";
+export type { GiveUpReason, GivenUpCreate } from "./pendingCreates";
 
 /** How a list's records are told apart and what a create names them. */
 export interface RecordIdentity<T> {
@@ -13,8 +13,9 @@ export interface RecordIdentity<T> {
   name: (record: T) => string;
 }
 
-export type CreateCheck<T> =
-  | { state: "none" }
+export type CreateCheck<T> = { state: "none" } | (WhereItStands<T> & { reason: GiveUpReason });
+
+type WhereItStands<T> =
   /** The list is being read again until the record shows or the watch ends. */
   | { state: "checking" }
   /**
@@ -49,6 +50,10 @@ const storedName = (name: string) => name.trim().replace(/\s+/g, " ");
  */
 export function createCheckState<T>(givenUp: GivenUpCreate | null, list: ListSoFar<T>, identity: RecordIdentity<T>): CreateCheck<T> {
   if (!givenUp) return { state: "none" };
+  return { ...whereItStands(givenUp, list, identity), reason: givenUp.reason };
+}
+
+function whereItStands<T>(givenUp: GivenUpCreate, list: ListSoFar<T>, identity: RecordIdentity<T>): WhereItStands<T> {
   const ended = givenUp.lastReadAskedAt;
   const sent = storedName(givenUp.name);
   const found = list.data?.find((record) => storedName(identity.name(record)) === sent && !givenUp.before.has(identity.id(record)));
@@ -58,19 +63,23 @@ export function createCheckState<T>(givenUp: GivenUpCreate | null, list: ListSoF
   return list.dataUpdatedAt >= ended ? { state: "notSeen" } : { state: "checking" };
 }
 
+const LEFT = "The dialog was closed before the platform answered";
+
 const withArticle = (noun: string) => (/^[aeiou]/i.test(noun) ? `An ${noun}` : `A ${noun}`);
 
 /** What a create dialog says about a create given up on; null when there is none. */
 export function createCheckText(check: CreateCheck<unknown>, noun: string): string | null {
+  if (check.state === "none") return null;
+  const givenUp = check.reason === "left" ? LEFT : TIMED_OUT;
   switch (check.state) {
     case "checking":
-      return `${TIMED_OUT}. It may still be making the ${noun}: checking whether it was made before you can create it again…`;
+      return `${givenUp}. It may still be making the ${noun}: checking whether it was made before you can create it again…`;
     case "found":
       return `${withArticle(noun)} named ${check.name} now exists. It may be the one you created.`;
     case "notSeen":
-      return `${TIMED_OUT}, and the ${noun} has not appeared. You can create it again.`;
+      return `${givenUp}, and the ${noun} has not appeared. You can create it again.`;
     case "unknown":
-      return `${TIMED_OUT}, and whether the ${noun} was made could not be checked: ${check.error}`;
+      return `${givenUp}, and whether the ${noun} was made could not be checked: ${check.error}`;
     default:
       return null;
   }
@@ -115,9 +124,9 @@ export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: 
   }, []);
 
   const watch = useCallback(
-    (name: string, before: ReadonlySet<string>) => {
+    (name: string, before: ReadonlySet<string>, reason: GiveUpReason = "timedOut") => {
       const { key, changes } = latest.current;
-      pendingCreates.watch(queryClient, key, changes, name, before);
+      pendingCreates.watch(queryClient, key, changes, { reason, name, before });
     },
     [queryClient],
   );

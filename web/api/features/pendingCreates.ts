@@ -2,10 +2,18 @@ import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import { watchUnsettledWrite } from "./unsettledWrites";
 
 /**
- * A create that timed out: the name it sent, the ids listed just before it,
- * and, once the watch is over, when its last read was asked for.
+ * Why the app stopped waiting for a create's answer: it did not come in time,
+ * or the user closed the dialog while it was out. Either way the platform
+ * may have made the record.
+ */
+export type GiveUpReason = "timedOut" | "left";
+
+/**
+ * A create given up on: why, the name it sent, the ids listed just before
+ * it, and, once the watch is over, when its last read was asked for.
  */
 export interface GivenUpCreate {
+  reason: GiveUpReason;
   name: string;
   before: ReadonlySet<string>;
   lastReadAskedAt: number | null;
@@ -43,8 +51,8 @@ class PendingCreates {
    * for as long as it may land (see `watchUnsettledWrite`). A later create
    * under the same key replaces it, and this watch's end then changes nothing.
    */
-  watch(queryClient: QueryClient, key: string, changes: readonly QueryKey[], name: string, before: ReadonlySet<string>) {
-    const entry: GivenUpCreate = { name, before, lastReadAskedAt: null };
+  watch(queryClient: QueryClient, key: string, changes: readonly QueryKey[], sent: Omit<GivenUpCreate, "lastReadAskedAt">) {
+    const entry: GivenUpCreate = { ...sent, lastReadAskedAt: null };
     this.set(key, entry);
     void watchUnsettledWrite(queryClient, changes).then((askedAt) => {
       if (this.entries.get(key) === entry) this.set(key, { ...entry, lastReadAskedAt: askedAt });

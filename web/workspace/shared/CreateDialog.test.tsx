@@ -122,33 +122,49 @@ afterEach(() => {
 });
 
 describe("a create given up on", () => {
-  it.each(["Cancel", "Close"])("%s aborts the silent create, refreshes the list, and the next opening creates anew", async (leave) => {
-    const { calls, onCreated, onUnsettled } = renderPage();
+  it.each(["Cancel", "Close"])(
+    "%s aborts the silent create and refreshes the list; the next opening checks for it and offers one that lands, never making a second",
+    async (leave) => {
+      vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"], shouldAdvanceTime: true });
+      const { calls, platform, onCreated, onUnsettled } = renderPage();
 
-    await openAndName("Design");
-    fireEvent.click(createButton());
-    await waitFor(() => expect(calls).toHaveLength(1));
-    // One press, one request: the busy button refuses another while the first is out.
-    fireEvent.click(createButton());
-    expect(calls).toHaveLength(1);
+      await openAndName("Design");
+      fireEvent.click(createButton());
+      await waitFor(() => expect(calls).toHaveLength(1));
+      // One press, one request: the busy button refuses another while the first is out.
+      fireEvent.click(createButton());
+      expect(calls).toHaveLength(1);
 
-    fireEvent.click(screen.getByRole("button", { name: leave }));
-    expect(calls[0].signal?.aborted).toBe(true);
-    expect(onUnsettled).toHaveBeenCalledTimes(1);
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      fireEvent.click(screen.getByRole("button", { name: leave }));
+      expect(calls[0].signal?.aborted).toBe(true);
+      expect(onUnsettled).toHaveBeenCalledTimes(1);
+      await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
 
-    await openAndName("Research");
-    expect(createButton()).toBeEnabled();
-    fireEvent.click(createButton());
-    await waitFor(() => expect(calls).toHaveLength(2));
-    expect(calls[1].body).toEqual({ name: "Research" });
+      // The platform may have had the create before its request was cancelled.
+      await openAndName("Design");
+      expect(screen.getByRole("alert")).toHaveTextContent("The dialog was closed before the platform answered. It may still be making the team");
+      expect(createButton()).toBeDisabled();
+      fireEvent.click(createButton());
+      expect(calls).toHaveLength(1);
 
-    // The abandoned create's late answer is dropped; the new one is the one that lands.
-    await act(async () => calls[0].answer({ ok: false, error: "Request cancelled" }));
-    expect(screen.queryByText("Request cancelled")).toBeNull();
-    await act(async () => calls[1].answer({ ok: true, data: { teamId: "team_2" } }));
-    expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_2" });
-  });
+      // The cancelled create's late answer is dropped; the record it made shows in the list and is offered.
+      await act(async () => calls[0].answer({ ok: false, error: "Request cancelled" }));
+      expect(screen.queryByText("Request cancelled")).toBeNull();
+      platform.teams.push({ teamId: "team_design", name: "Design" });
+      await act(async () => void vi.advanceTimersByTime(5_000));
+      expect(await screen.findByRole("alert")).toHaveTextContent("A team named Design now exists. It may be the one you created.");
+      expect(onCreated).not.toHaveBeenCalled();
+
+      await act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
+      await waitFor(() => expect(createButton()).toBeEnabled());
+      fireEvent.change(screen.getByLabelText("Team name"), { target: { value: "Research" } });
+      fireEvent.click(createButton());
+      await waitFor(() => expect(calls).toHaveLength(2));
+      expect(calls[1].body).toEqual({ name: "Research" });
+      await act(async () => calls[1].answer({ ok: true, data: { teamId: "team_2" } }));
+      expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_2" });
+    },
+  );
 
   it("closing an idle dialog gives up on nothing", async () => {
     const { create, onUnsettled } = renderPage();

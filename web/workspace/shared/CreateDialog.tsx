@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { QueryKey, UseQueryResult } from "@tanstack/react-query";
 import { Button, ErrorMessage, Input } from "../../ui";
 import {
@@ -67,10 +67,19 @@ export function CreateDialog<Item>({
   const landing = useCreateCheck(level, [changes], identity, levelKey);
   const { check } = landing;
 
+  // The create on its way to the platform: what a check needs if it is given up on.
+  const out = useRef<{ name: string; before: ReadonlySet<string> } | null>(null);
+
   const close = () => {
-    if (abandon()) onUnsettled();
+    const left = out.current;
+    const abandoned = abandon();
     // A create that may still land stays checked: opened again, the dialog still says so.
     if (createOffered(check)) landing.clear();
+    if (abandoned) {
+      // Its request is cancelled, but the platform may have had it already.
+      if (left) landing.watch(left.name, left.before, "left");
+      onUnsettled();
+    }
     setName("");
     setDescription("");
     setError(null);
@@ -91,7 +100,13 @@ export function CreateDialog<Item>({
       const listed = await landing.listed();
       if (!listed.ok) return listed;
       sent.before = listed.data;
-      return create(body, { signal });
+      const mine = { name: body.name, before: listed.data };
+      out.current = mine;
+      try {
+        return await create(body, { signal });
+      } finally {
+        if (out.current === mine) out.current = null;
+      }
     });
     if (done.ok) {
       close();

@@ -52,7 +52,7 @@ describe("a create given up by closing its dialog", () => {
   it.each([
     ["team", team],
     ["project", project],
-  ])("a %s the platform makes after the close shows in its list without a reload", async (_, screen) => {
+  ])("a %s the platform makes after the close is checked for by the next dialog and shows in its list without a reload", async (_, screen) => {
     standIn.platform.faults.add({ fault: "hold", method: "POST", path: screen.route, exact: true });
     await web.withPage({}, async (page) => {
       const dialog = await pressCreate(page, screen);
@@ -63,9 +63,15 @@ describe("a create given up by closing its dialog", () => {
       // The list the close reads again has been answered before the platform makes the record.
       await expect.poll(() => logged("GET", screen.route).slice(readsBefore).some((e) => e.endTick !== null)).toBe(true);
 
+      // Opened again, the dialog knows the create may still land and offers no second one.
+      await openDialog(page, screen, "Design");
+      await dialog.getByRole("alert").filter({ hasText: `The dialog was closed before the platform answered. It may still be making the ${screen.noun}` }).waitFor();
+      expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
+
       expect(standIn.platform.release()).toBe(1);
       const made = page.getByRole("button", { name: /^Design/ });
       await advanceClockUntil(page, async () => (await made.count()) === 1);
+      await dialog.getByRole("alert").filter({ hasText: `named Design now exists. It may be the one you created.` }).waitFor();
       expect(logged("POST", screen.route)).toHaveLength(1);
     });
   });

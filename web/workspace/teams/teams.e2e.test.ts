@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockUntil, usePlatformStandIn, useWebUi } from "../../e2e";
 import { axeViolations, currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
@@ -24,10 +24,11 @@ describe("Teams pages in a browser", () => {
     });
   });
 
-  it("Cancel gives up on a create the platform never answers: the request ends, and the next create lands", async () => {
+  it("Cancel gives up on a create the platform never answers: the request ends, the next dialog checks for it, and the next create lands", async () => {
     standIn.platform.faults.add({ fault: "hang", method: "POST", path: "/org/teams", exact: true });
     const creates = () => standIn.platform.log.entries.filter((e) => e.method === "POST" && e.path === "/org/teams");
     await web.withPage({}, async (page) => {
+      await page.clock.install();
       await openSignedIn(page, web.origin, "/teams");
       await page.getByRole("button", { name: /^Engineering/ }).waitFor();
       const dialog = page.getByRole("dialog", { name: "New team" });
@@ -40,7 +41,12 @@ describe("Teams pages in a browser", () => {
       // The app ended the request it gave up on.
       await expect.poll(() => creates()[0].endTick).not.toBeNull();
 
+      // The platform may have had it before the request ended: Create waits until the check is over.
       await page.getByRole("button", { name: "New team" }).click();
+      await dialog.getByRole("alert").filter({ hasText: "The dialog was closed before the platform answered. It may still be making the team" }).waitFor();
+      expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
+      const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team has not appeared. You can create it again." });
+      await advanceClockUntil(page, async () => (await notSeen.count()) === 1);
       await dialog.getByLabel("Team name").fill("Research");
       await dialog.getByRole("button", { name: "Create" }).click();
       await waitForPath(page, /^\/teams\/team_/);
