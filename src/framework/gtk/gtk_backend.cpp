@@ -28,12 +28,26 @@ constexpr const char* kMessageHandler = "zelm";
 
 Error no_window(std::string_view label) { return make_error("window not found: " + std::string(label)); }
 
+// The engine reads a reply's value inside a JavaScript context of its own,
+// whichever context the value was made in, and replaces that context with a
+// new one after some seconds without messages. A value made in an older
+// context is then read across engines: its text is registered in the new
+// context's string table and freed later by the old one, which leaves the
+// table pointing at freed memory until a context is torn down on it. Only a
+// value made while the engine's context is known to be current, in a
+// message's own handler, is safe, and an answer may come long after that.
+// The error path carries plain text and touches no context, so every answer
+// travels on it and the page's post function takes the text back out.
+void send_answer(WebKitScriptMessageReply* reply, const std::string& answer_json) {
+    webkit_script_message_reply_return_error_message(reply, answer_json.c_str());
+}
+
 }  // namespace
 
 NativeWindow::~NativeWindow() {
     // An unanswered reply answers the page with undefined when released,
     // which the page's bridge turns into a rejection.
-    for (auto& [id, pending] : replies) webkit_script_message_reply_unref(pending.reply);
+    for (auto& [id, reply] : replies) webkit_script_message_reply_unref(reply);
 }
 
 class GtkBackend final : public Backend, public NativeDesktop {
@@ -214,17 +228,16 @@ public:
         if (!window) return;
         auto it = window->replies.find(reply_id);
         if (it == window->replies.end()) return;
-        PendingReply pending = std::move(it->second);
+        WebKitScriptMessageReply* reply = it->second;
         window->replies.erase(it);
-        GObjectPtr<JSCValue> value(jsc_value_new_string(pending.js.get(), answer_json.c_str()));
-        webkit_script_message_reply_return_value(pending.reply, value.get());
-        webkit_script_message_reply_unref(pending.reply);
+        send_answer(reply, answer_json);
+        webkit_script_message_reply_unref(reply);
     }
 
     std::string ipc_post_function() const override {
         // Bound at document start, before any page script could replace it.
         return "(() => { const h = window.webkit.messageHandlers.zelm; const p = h.postMessage.bind(h); "
-               "return (text) => p(text); })()";
+               "return (text) => p(text).then(undefined, (e) => e.message); })()";
     }
 
     int run_loop() override {
@@ -729,7 +742,7 @@ private:
         }
         if (!window || !events_) return FALSE;
         if (!jsc_value_is_string(value)) {
-            webkit_script_message_reply_return_error_message(reply, "invalid IPC message: not JSON");
+            send_answer(reply, ipc_answer_json(std::nullopt, Error("invalid IPC message: not JSON")));
             return TRUE;
         }
         // Taking the text out of the engine copies and converts all of it on
@@ -738,15 +751,12 @@ private:
         GObjectPtr<JSCValue> length(jsc_value_object_get_property(value, "length"));
         if (length && jsc_value_is_number(length.get()) &&
             jsc_value_to_double(length.get()) > static_cast<double>(kMaxIpcMessageBytes)) {
-            const auto answer = ipc_answer_json(std::nullopt, Error(kOversizedIpcMessageUnread));
-            GObjectPtr<JSCValue> text(jsc_value_new_string(jsc_value_get_context(value), answer.c_str()));
-            webkit_script_message_reply_return_value(reply, text.get());
+            send_answer(reply, ipc_answer_json(std::nullopt, Error(kOversizedIpcMessageUnread)));
             return TRUE;
         }
         g_autofree char* body = jsc_value_to_string(value);
         const std::uint64_t id = next_reply_++;
-        window->replies.emplace(
-            id, PendingReply{webkit_script_message_reply_ref(reply), GObjectPtr<JSCContext>::ref(jsc_value_get_context(value))});
+        window->replies.emplace(id, webkit_script_message_reply_ref(reply));
         const char* uri = webkit_web_view_get_uri(window->web_view);
         events_->on_ipc_message(IpcMessage{window->label, origin_of(uri ? uri : ""), body, id});
         return TRUE;

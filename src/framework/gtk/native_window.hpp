@@ -12,11 +12,6 @@
 
 namespace zelm::gtk {
 
-struct PendingReply {
-    WebKitScriptMessageReply* reply = nullptr;
-    GObjectPtr<JSCContext> js;
-};
-
 // One top-level GTK window holding one web view, and the state the backend
 // keeps for it. Owned by the backend; lives until its GtkWindow is destroyed.
 struct NativeWindow {
@@ -24,7 +19,8 @@ struct NativeWindow {
     GtkWindow* window = nullptr;       // owned by GTK's toplevel list
     WebKitWebView* web_view = nullptr;  // owned by the window
     GObjectPtr<WebKitUserContentManager> content;
-    std::map<std::uint64_t, PendingReply> replies;
+    // The page's calls not answered yet, each holding one reference.
+    std::map<std::uint64_t, WebKitScriptMessageReply*> replies;
     bool first_load_done = false;
     bool load_committed = true;  // false from a load's start until it commits
     // The app's page the window showed last, with the route it was on: what

@@ -26,6 +26,9 @@ const within = (ms, promise) =>
   Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error("timed out")), ms))]);
 
 const ipc = window.__ZELM_IPC__;
+// Straight to the message handler, past the bridge: the host's answer is the
+// text its reply rejects with.
+const postRaw = (handler, message) => handler.postMessage(message).then(undefined, (e) => e.message);
 
 await check("inline-hashed-script", async () => [window.__inlineRan === true, ""]);
 
@@ -60,13 +63,13 @@ await check("iframe-refused", async () => {
   const handler = inner.webkit && inner.webkit.messageHandlers.zelm;
   if (inner.__ZELM_IPC__ !== undefined || !handler) return [false, "frame has the IPC global"];
   const message = JSON.stringify({ token: "guessed", id: 1, cmd: "plugin:window|show", args: {} });
-  const answer = JSON.parse(await handler.postMessage(message));
+  const answer = JSON.parse(await postRaw(handler, message));
   return [answer.ok === false && answer.error === NOT_THE_PAGE, answer.error];
 });
 
 await check("malformed-message-answered", async () => {
   const handler = window.webkit.messageHandlers.zelm;
-  const answers = await Promise.all(["{{", JSON.stringify({ cmd: 5 })].map((m) => within(2000, handler.postMessage(m))));
+  const answers = await Promise.all(["{{", JSON.stringify({ cmd: 5 })].map((m) => within(2000, postRaw(handler, m))));
   const errors = answers.map((text) => JSON.parse(text).error);
   return [errors.every((e) => e === NOT_THE_PAGE), errors.join(" / ")];
 });
@@ -202,7 +205,7 @@ await check("srcdoc-frame-loads", async () => {
 // call right behind it is still answered. How long that call waits is a
 // figure of tools/bench/run.sh.
 await check("oversized-message-refused", async () => {
-  const huge = window.webkit.messageHandlers.zelm.postMessage("x".repeat(20 * 1024 * 1024));
+  const huge = postRaw(window.webkit.messageHandlers.zelm, "x".repeat(20 * 1024 * 1024));
   const behind = await within(10000, ipc.invoke("plugin:window|show"));
   const answer = JSON.parse(await within(10000, huge));
   return [answer.error === "invalid IPC message: message larger than 4 MiB (refused unread)" && behind === null, answer.error];
@@ -211,7 +214,7 @@ await check("oversized-message-refused", async () => {
 // Under the limit in characters but over it in UTF-8 bytes: only the text
 // read out of the engine shows its size.
 await check("oversized-text-refused", async () => {
-  const text = window.webkit.messageHandlers.zelm.postMessage("\u00e9".repeat(3 * 1024 * 1024));
+  const text = postRaw(window.webkit.messageHandlers.zelm, "\u00e9".repeat(3 * 1024 * 1024));
   const answer = JSON.parse(await within(10000, text));
   return [answer.error === "invalid IPC message: message larger than 4 MiB", answer.error];
 });
