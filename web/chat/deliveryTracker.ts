@@ -26,6 +26,8 @@ export interface DeliveryHost {
   showMessages(messages: ChatMessage[]): void;
   /** The service has confirmed a session on the open connection. */
   sessionLive(): boolean;
+  /** A connection is on its way or will be tried by itself: a closed one for good waits for the user. */
+  connectionComing(): boolean;
   /** Sends on the open socket; false when there is none. */
   send(frame: ChatMessageFrame): boolean;
   /** A request on the open connection, whose answer is handled as its frame arrives. */
@@ -137,6 +139,8 @@ export class DeliveryTracker {
     const { ledger } = this;
     const doubted = ledger.sent.slice(0, ledger.doubted);
     if (!doubted.some((m) => m.messageId === messageId)) return;
+    // Nothing could read the history until the user reconnects: it stays as it is.
+    if (!this.host.sessionLive() && !this.host.connectionComing()) return;
     const messages = this.host.messages();
     const ids = new Set(messages.filter((m) => m.delivery === "unconfirmed").map((m) => m.id));
     this.host.showMessages(markDelivery(messages, ids, "pending"));

@@ -246,7 +246,7 @@ describe("messages sent on a connection that is then lost", () => {
     { code: 1000, reason: "" },
     { code: 4001, reason: "" },
     { code: 4003, reason: "Removed from the project" },
-  ])("a connection the service ends for good ($code) while the agent works on the message: it is not confirmed, and the history settles it once the user reconnects", async ({ code, reason }) => {
+  ])("a connection the service ends for good ($code) while the agent works on the message: it is not confirmed, Check again waits for a connection, and the history settles it once the user reconnects", async ({ code, reason }) => {
     const { transport, socket } = await connectedTransport();
     transport.sendMessage("question");
     socket.receive({ type: "status", state: "thinking" });
@@ -254,6 +254,9 @@ describe("messages sent on a connection that is then lost", () => {
     expect(delivery(transport)).toEqual([["question", "unconfirmed"]]);
     await vi.advanceTimersByTimeAsync(60_000);
     expect(fake.sockets).toHaveLength(1);
+    expect(delivery(transport)).toEqual([["question", "unconfirmed"]]);
+    // Check again reads nothing without a connection: it says so rather than "Sending…" until a reconnect.
+    transport.checkMessage(transport.getSnapshot().messages[0].id);
     expect(delivery(transport)).toEqual([["question", "unconfirmed"]]);
 
     transport.open();

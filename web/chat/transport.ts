@@ -116,6 +116,7 @@ export class ChatTransport {
         messages: () => this.state.messages,
         showMessages: (messages) => this.setState(patchSnapshot(this.state, { messages })),
         sessionLive: () => this.state.status === "authenticated",
+        connectionComing: () => this.reconnectTimer !== null || this.state.status === "connecting" || this.state.status === "authenticating",
         send: (frame) => this.send(frame),
         request: (method, params, resolve, reject) => this.request(method, params, resolve, reject),
         isDisposed: () => this.disposed,
