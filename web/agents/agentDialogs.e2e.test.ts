@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
-import { answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../e2e";
+import { answerDiscardQuestion, answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, typeAtEnd, useWebUi } from "../e2e";
 
 // The agent page's resource rows and the dialogs they open, on their test
 // page, against the platform stand-in.
@@ -196,6 +196,56 @@ it("refuses to close the files dialog while a save is in flight", async () => {
     await dialog.getByRole("button", { name: "Close" }).click();
     await dialog.waitFor({ state: "detached" });
     expect(writes().filter((e) => e.method === "PUT").length).toBe(1);
+  });
+});
+
+describe("an edit in the files dialog", () => {
+  type AgentFile = { filePath: string; content: string };
+  const WINDOWS_FILE = "\uFEFF# Soul\r\n\r\nCurious.\r\n";
+  const stored = (filePath: string) => platform.state.get<Record<string, AgentFile[]>>("agentFiles").agt_atlas7k2m.find((f) => f.filePath === filePath)?.content;
+
+  beforeEach(() => {
+    const soul = platform.state.get<Record<string, AgentFile[]>>("agentFiles").agt_atlas7k2m.find((f) => f.filePath === "SOUL.md");
+    if (soul) soul.content = WINDOWS_FILE;
+  });
+
+  it("keeps a byte order mark and CRLF line ends through an unchanged save and an edit", async () => {
+    await web.withPage({}, async (page) => {
+      const dialog = await openDialog(page, "Files");
+      await dialog.getByText("SOUL.md").click();
+      await dialog.getByRole("button", { name: "Edit" }).click();
+      await dialog.getByRole("button", { name: "Save" }).click();
+      await dialog.getByRole("button", { name: "Edit" }).click();
+      expect(stored("SOUL.md")).toBe(WINDOWS_FILE);
+      await typeAtEnd(dialog.getByLabel("Contents of SOUL.md"), "Careful.");
+      await dialog.getByRole("button", { name: "Save" }).click();
+      await dialog.getByRole("button", { name: "Edit" }).waitFor();
+      expect(stored("SOUL.md")).toBe(`${WINDOWS_FILE}Careful.`);
+    });
+  });
+
+  it("is left for another file or by closing the dialog only when the user discards it", async () => {
+    await web.withPage({}, async (page) => {
+      const dialog = await openDialog(page, "Files");
+      await dialog.getByText("SOUL.md").click();
+      await dialog.getByRole("button", { name: "Edit" }).click();
+      const editor = dialog.getByLabel("Contents of SOUL.md");
+      const typed = await typeAtEnd(editor, "A line typed.");
+
+      await dialog.getByText("todo.md").click();
+      await answerDiscardQuestion(page, "Keep editing");
+      expect(await editor.inputValue()).toBe(typed);
+
+      await dialog.getByRole("button", { name: "Close" }).click();
+      await answerDiscardQuestion(page, "Keep editing");
+      expect(await editor.inputValue()).toBe(typed);
+
+      await dialog.getByRole("button", { name: "Close" }).click();
+      await answerDiscardQuestion(page, "Discard");
+      await dialog.waitFor({ state: "detached" });
+      expect(writes()).toEqual([]);
+      expect(stored("SOUL.md")).toBe(WINDOWS_FILE);
+    });
   });
 });
 

@@ -1,26 +1,37 @@
 import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client";
-import { BrowserRouter } from "react-router";
+import { createBrowserRouter, RouterProvider } from "react-router";
 import { IdentityChangeWatcher, PersistAfterInvalidation, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
 import { chatTransportRegistry, DesktopChatBridge } from "../chat";
 import { RouteTracker } from "./RouteTracker";
 import { TrayMenuPages } from "./TrayMenuPages";
 import { AppRoutes } from "./routes";
+import { UnsavedEditsBlocker } from "./UnsavedEditsBlocker";
 
 const releaseChatConnections = () => chatTransportRegistry.releaseAll();
+
+function Root() {
+  return (
+    <>
+      <RouteTracker />
+      <UnsavedEditsBlocker />
+      <TrayMenuPages />
+      <IdentityChangeWatcher onIdentityChange={releaseChatConnections} />
+      <ZelmApiProvider>
+        <DesktopChatBridge />
+      </ZelmApiProvider>
+      <AppRoutes />
+    </>
+  );
+}
+
+// A data router, so a way out of a page with an unsaved edit can be held until the user answers.
+const router = createBrowserRouter([{ path: "*", element: <Root /> }]);
 
 export function App() {
   return (
     <PersistQueryClientProvider client={queryClient} persistOptions={queryPersistOptions}>
       <PersistAfterInvalidation />
-      <BrowserRouter>
-        <RouteTracker />
-        <TrayMenuPages />
-        <IdentityChangeWatcher onIdentityChange={releaseChatConnections} />
-        <ZelmApiProvider>
-          <DesktopChatBridge />
-        </ZelmApiProvider>
-        <AppRoutes />
-      </BrowserRouter>
+      <RouterProvider router={router} />
     </PersistQueryClientProvider>
   );
 }

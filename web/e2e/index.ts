@@ -17,3 +17,4 @@ export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";
 export { allowHeldFrames, holdFrames, releaseFrames } from "./heldFrames";
 export { openSignedIn, signIn } from "./session";
 export { advanceClockUntil } from "./clockSteps";
+export { answerDiscardQuestion, discardQuestion, typeAtEnd } from "./unsavedEdits";

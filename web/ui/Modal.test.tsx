@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { useState } from "react";
+import { useState, type ReactElement } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Modal } from "./Modal";
 
@@ -75,6 +75,38 @@ describe("Modal", () => {
     );
     frames();
     expect(screen.getByRole("dialog")).toHaveFocus();
+  });
+
+  describe("fields that arrive after a read", () => {
+    function LateFields({ loaded }: { loaded: boolean }) {
+      return (
+        <Modal open onClose={() => undefined} title="Edit connection">
+          <button>Refresh manifest</button>
+          {loaded ? <input aria-label="API key" /> : <p>Loading connection fields</p>}
+        </Modal>
+      );
+    }
+
+    // The dialog hears of new content once the commit's microtasks have run.
+    const arrive = (rerender: (ui: ReactElement) => void) => act(async () => rerender(<LateFields loaded />));
+
+    it("the first takes the focus as it appears, so what is typed then lands in it", async () => {
+      const { rerender } = render(<LateFields loaded={false} />);
+      frames(3);
+      expect(screen.getByRole("dialog")).toHaveFocus();
+      await arrive(rerender);
+      expect(screen.getByLabelText("API key")).toHaveFocus();
+    });
+
+    it("leave the focus where the user moved it", async () => {
+      const { rerender } = render(<LateFields loaded={false} />);
+      frames(3);
+      const refresh = screen.getByText("Refresh manifest");
+      fireEvent.pointerDown(refresh);
+      refresh.focus();
+      await arrive(rerender);
+      expect(refresh).toHaveFocus();
+    });
   });
 
   it("cycles Tab and Shift+Tab inside the dialog", () => {

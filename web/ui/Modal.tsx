@@ -119,7 +119,15 @@ function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, activ
       after(reclaim);
       frames.add(requestAnimationFrame(() => after(reclaim)));
     };
+    // Fields that arrive after a read take the focus as they appear, as they
+    // would have had they been there at once, unless the user has moved it
+    // from the dialog in the meantime (a click, Tab, a field of his choice).
+    let moved = false;
+    const onMove = (event: Event) => {
+      if (event.target !== dialog || event.type === "pointerdown") moved = true;
+    };
     const onMutation = () => {
+      if (!moved && innermost() && document.activeElement === dialog) focusFirstField(dialog);
       // A focused control that was just disabled is no focus on the move: the
       // browser is about to drop it, so take it now.
       const focused = document.activeElement;
@@ -143,10 +151,14 @@ function useFocusKeptInside(dialogRef: { current: HTMLDivElement | null }, activ
     const observer = new MutationObserver(onMutation);
     observer.observe(dialog, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
     dialog.addEventListener("focusout", reclaimSoon);
+    dialog.addEventListener("focusin", onMove);
+    dialog.addEventListener("pointerdown", onMove);
     document.addEventListener("keydown", onPageKey);
     return () => {
       observer.disconnect();
       dialog.removeEventListener("focusout", reclaimSoon);
+      dialog.removeEventListener("focusin", onMove);
+      dialog.removeEventListener("pointerdown", onMove);
       document.removeEventListener("keydown", onPageKey);
       timers.forEach(clearTimeout);
       frames.forEach(cancelAnimationFrame);

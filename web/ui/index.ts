@@ -41,3 +41,4 @@ export { errorText, withReason } from "./errorText";
 export { RegionGuard } from "./RegionGuard";
 export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";
 export { useBrowserOpening } from "./useBrowserOpening";
+export { unsavedEdits, useUnsavedEdit, type UnsavedEdit } from "./unsavedEdits";

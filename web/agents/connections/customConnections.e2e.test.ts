@@ -162,6 +162,16 @@ describe("editing a custom connection", () => {
     });
   });
 
+  it("its first field takes the focus as it arrives after the read, so what is typed then lands in it", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openConnections(page);
+      await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
+      await secret(page, "API key").waitFor();
+      await page.keyboard.type("k9");
+      expect(await secret(page, "API key").inputValue()).toBe("k9");
+    });
+  });
+
   it("refreshing the manifest re-pins it and reports failures in its box", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await openConnections(page);

@@ -1,6 +1,6 @@
 import { useState, type ComponentType, type ReactNode } from "react";
 import { useAgentIntegrations, useMemoryStats, useRoleAssignments, useSecrets, type Agent } from "../../api";
-import { Button, Modal } from "../../ui";
+import { Button, Modal, unsavedEdits } from "../../ui";
 import { useAgentResourceViews, type AgentResourceViews } from "./resourceViews";
 import { countInstalledIntegrations, isIntegrationActive } from "./rules";
 
@@ -45,7 +45,13 @@ function ResourceDialog<P extends object>({
 }) {
   if (!View) return null;
   return (
-    <Modal open={open} onClose={() => !locked && onClose()} title={title} subtitle={subtitle} size="xl">
+    <Modal
+      open={open}
+      onClose={() => !locked && void unsavedEdits.confirmLeave().then((leave) => leave && onClose())}
+      title={title}
+      subtitle={subtitle}
+      size="xl"
+    >
       {open && <View {...props} />}
     </Modal>
   );

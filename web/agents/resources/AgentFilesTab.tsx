@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { ChevronRight, FolderSync } from "lucide-react";
 import { useAgentFile, useAgentFileVersions, useAgentFiles, useAgentIntegrations, useUpdateAgentFile } from "../../api";
-import { Card, ErrorMessage, errorText, Skeleton } from "../../ui";
+import { Card, ErrorMessage, errorText, Skeleton, unsavedEdits } from "../../ui";
 import { FileTree, FileViewer, type FileEntry } from "../../workspace";
 import { isIntegrationActive, pathSegments } from "./rules";
 import { useSavingCounter } from "./useSavingCounter";
@@ -99,14 +99,19 @@ export function AgentFileBrowser({ agentId, onSavingChange }: AgentFilesTabProps
   if (files.isPending) return <PanesSkeleton />;
 
   const list = files.data;
+  // An open edit is left for another file only once the user let it go.
+  const select = (next: FileEntry | null) => {
+    if (next?.filePath === path) return;
+    void unsavedEdits.confirmLeave().then((leave) => leave && setSelected(next));
+  };
   const selectFile = (filePath: string) => {
     const found = list.find((file) => file.filePath === filePath);
-    if (found) setSelected(found);
+    if (found) select(found);
   };
 
   return (
     <div className="flex flex-col gap-3">
-      {selected && <Breadcrumb path={selected.filePath} onRoot={() => setSelected(null)} />}
+      {selected && <Breadcrumb path={selected.filePath} onRoot={() => select(null)} />}
       <div className="grid min-h-[55vh] grid-cols-1 gap-4 lg:grid-cols-3">
         <Card className="flex flex-col gap-2">
           <h3 className="text-sm font-semibold text-text-primary">Files ({list.length})</h3>

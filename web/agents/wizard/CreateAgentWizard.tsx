@@ -13,7 +13,10 @@ import { TemplateStep } from "./TemplateStep";
 import { WizardProgress } from "./WizardProgress";
 
 export interface CreateAgentWizardProps {
+  /** "Go to Agent" on the success screen. */
   onCreated: (agentId: string) => void;
+  /** The agent exists, from the moment the platform said so, whichever way the user leaves. */
+  onAgentMade?: (agentId: string) => void;
   embedded?: boolean;
   preselectedSize?: InstanceSize;
 }
@@ -22,7 +25,7 @@ const HOSTING = 1;
 const TEMPLATE = 3;
 const LAST = WIZARD_STEPS.length - 1;
 
-export function CreateAgentWizard({ onCreated, embedded = false, preselectedSize }: CreateAgentWizardProps) {
+export function CreateAgentWizard({ onCreated, onAgentMade, embedded = false, preselectedSize }: CreateAgentWizardProps) {
   const api = useFeaturesApi();
   const [state, setState] = useState<WizardState>(() => initialWizardState(preselectedSize));
   const [step, setStep] = useState(0);
@@ -96,7 +99,11 @@ export function CreateAgentWizard({ onCreated, embedded = false, preselectedSize
       />
     );
   } else {
-    body = <CheckoutStep state={state} modelName={modelName} onBack={back} onCreated={setCreated} onOpen={onCreated} />;
+    const made = (agent: CreatedAgent) => {
+      setCreated(agent);
+      onAgentMade?.(agent.agentId);
+    };
+    body = <CheckoutStep state={state} modelName={modelName} onBack={back} onCreated={made} onOpen={onCreated} />;
   }
 
   const frame = (

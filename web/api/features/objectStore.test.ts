@@ -49,6 +49,12 @@ describe("a download from the object store", () => {
     expect(fetched.mock.calls[0][1].signal?.aborted).toBe(true);
   });
 
+  it("keeps a byte order mark and CRLF line ends as they were stored", async () => {
+    const stored = new Uint8Array([0xef, 0xbb, 0xbf, ...new TextEncoder().encode("# T\r\nline\r\n")]);
+    vi.stubGlobal("fetch", async () => new Response(stored, { status: 200 }));
+    expect(await getPresignedText(URL, "Failed to load document")).toBe("\uFEFF# T\r\nline\r\n");
+  });
+
   it("that keeps arriving is never cut off, however long it takes; one that stops midway ends", async () => {
     const slow = trickle();
     vi.stubGlobal("fetch", async () => slow.response);

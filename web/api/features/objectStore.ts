@@ -103,11 +103,13 @@ async function watched<T>(limitMs: number, signal: AbortSignal | undefined, work
  * at once.
  */
 async function readText(response: Response, moved: () => void, maxBytes: number, giveUp: AbortSignal): Promise<string> {
-  if (!response.body) return response.text();
+  // A byte order mark is part of the stored text: a text saved back without
+  // it would be three bytes short.
+  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+  if (!response.body) return decoder.decode(await response.arrayBuffer());
   const reader = response.body.getReader();
   const letGo = () => void reader.cancel().catch(() => undefined);
   giveUp.addEventListener("abort", letGo, { once: true });
-  const decoder = new TextDecoder();
   let text = "";
   let bytes = 0;
   try {

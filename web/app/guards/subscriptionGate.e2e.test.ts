@@ -39,14 +39,14 @@ describe("subscription gate in a browser", () => {
     });
   });
 
-  it("switching organisation closes the app until the new organisation's own check answers", async () => {
+  it("switching organisation closes the app, saying it checks, until the new organisation's own check answers", async () => {
     await web.withPage({}, async (page) => {
       await signIn(page, web.origin);
       await appShown(page);
       standIn.platform.faults.add({ fault: "hold", method: "GET", path: "/auth/subscription", times: 1000 });
       await page.getByRole("button", { name: /Switch organisation/ }).click();
       await page.getByRole("menuitemradio", { name: /Initech/ }).click();
-      await page.getByRole("status", { name: "Loading" }).waitFor();
+      await page.getByRole("status", { name: "Checking your subscription…" }).getByText("Checking your subscription…").waitFor();
       await expect.poll(() => standIn.platform.log.entries.filter((e) => e.path === "/auth/subscription" && e.endTick === null).length).toBeGreaterThan(0);
       expect(await page.getByRole("navigation", { name: "Main" }).count()).toBe(0);
 

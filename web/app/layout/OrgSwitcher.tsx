@@ -7,7 +7,7 @@ import { useAuth, useOrganization, useOrganizationList } from "../../auth";
 import { OrgAvatar } from "./OrgAvatar";
 import { activeOrgOption, orgOptions } from "./orgOptions";
 import { MENU_ITEM } from "./menuItem";
-import { ErrorMessage, withReason } from "../../ui";
+import { ErrorMessage, unsavedEdits, withReason } from "../../ui";
 
 /** The workspace switcher: the personal account and every organisation the user belongs to. */
 export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
@@ -42,9 +42,13 @@ export function OrgSwitcher({ compact = false }: { compact?: boolean }) {
     menu.close();
     setFailure(null);
     if (active || !setActive) return;
-    setActive({ organization: target }).catch((error: unknown) => {
-      console.error("[OrgSwitcher] Failed to switch organisation:", error);
-      setFailure(withReason("Couldn't switch organisation", error));
+    // Another organisation's pages replace this one's, with any edit open on it.
+    void unsavedEdits.confirmLeave().then((leave) => {
+      if (!leave) return;
+      setActive({ organization: target }).catch((error: unknown) => {
+        console.error("[OrgSwitcher] Failed to switch organisation:", error);
+        setFailure(withReason("Couldn't switch organisation", error));
+      });
     });
   };
 

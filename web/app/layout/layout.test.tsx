@@ -1,8 +1,9 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { ThemeProvider } from "../../ui/theme";
+import { useUnsavedEdit } from "../../ui";
 import { authStandIn, DEFAULT_SEED, resetAuth, signInAs } from "../../auth/testing";
 import type { SeedOrganization } from "../../auth/memory/store";
 import { AppSidebar } from "./AppSidebar";
@@ -160,6 +161,35 @@ describe("OrgSwitcher", () => {
     await user.click(screen.getByRole("button", { name: "Switch organisation, current: Personal" }));
     const names = screen.getAllByRole("menuitemradio").map((o) => o.textContent);
     expect(names.filter((n) => !n?.includes("Pictured"))).toEqual(["Personal", "AAcmeorg:admin", "IInitechorg:member"]);
+  });
+
+  it("an unsaved edit is asked about before another organisation replaces it, and the switch waits for the answer", async () => {
+    signInAs("ada@example.test");
+    const discard = vi.fn();
+    function OpenEdit() {
+      return useUnsavedEdit(true, "plan.md", discard).dialog;
+    }
+    const user = userEvent.setup();
+    render(
+      <>
+        <OrgSwitcher compact />
+        <OpenEdit />
+      </>,
+    );
+    const choose = async () => {
+      await user.click(screen.getByRole("button", { name: /Switch organisation, current:/ }));
+      await user.click(await screen.findByRole("menuitemradio", { name: /Initech/ }));
+      return screen.findByRole("dialog", { name: "Discard unsaved changes?" });
+    };
+
+    await user.click(within(await choose()).getByRole("button", { name: "Keep editing" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(authStandIn().activeSession()?.activeOrgId).toBeNull();
+    expect(discard).not.toHaveBeenCalled();
+
+    await user.click(within(await choose()).getByRole("button", { name: "Discard" }));
+    await waitFor(() => expect(authStandIn().activeSession()?.activeOrgId).toBe("org_initech"));
+    expect(discard).toHaveBeenCalledTimes(1);
   });
 
   it("an active organisation that cannot be read shows as none, and the rest stay offered", async () => {

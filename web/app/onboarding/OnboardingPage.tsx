@@ -30,7 +30,7 @@ function WelcomeStep({ onNext }: { onNext: () => void }) {
   );
 }
 
-function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: (agentId: string) => void }) {
+function FirstAgentStep({ onSkip, onMade, onCreated }: { onSkip: () => void; onMade: (agentId: string) => void; onCreated: (agentId: string) => void }) {
   return (
     <div className="flex flex-col gap-4">
       <div className="flex items-center justify-between gap-3">
@@ -40,7 +40,7 @@ function FirstAgentStep({ onSkip, onCreated }: { onSkip: () => void; onCreated: 
         </Button>
       </div>
       <p className="text-sm text-text-secondary">Set up your agent step by step, or skip and create one later.</p>
-      <CreateAgentWizard embedded onCreated={onCreated} />
+      <CreateAgentWizard embedded onAgentMade={onMade} onCreated={onCreated} />
     </div>
   );
 }
@@ -106,6 +106,8 @@ export function OnboardingPage() {
     body = (
       <FirstAgentStep
         onSkip={() => setStep(STEP.done)}
+        // Skip after the agent was made ends as "Go to Agent" does.
+        onMade={setAgentId}
         onCreated={(id) => {
           setAgentId(id);
           setStep(STEP.done);

@@ -32,8 +32,8 @@ const storedOnboardingStatus = (page: Page) =>
     return query ? { completed: query.state.data?.completed } : null;
   });
 
-/** Walks the wizard to a new agent, up to the done step. */
-async function createFirstAgent(page: Page) {
+/** Walks the wizard to a new agent and leaves its success screen by `way`, up to the done step. */
+async function createFirstAgent(page: Page, way: "Go to Agent" | "Skip" = "Go to Agent") {
   await signInNewcomer(page);
   await toReferral(page);
   await button(page, "Skip").click();
@@ -45,8 +45,8 @@ async function createFirstAgent(page: Page) {
   await page.getByRole("heading", { name: "Choose a template" }).waitFor();
   await page.getByTestId("create-agent-wizard").getByRole("button", { name: "Skip", exact: true }).click();
   await button(page, "Create Agent").click();
-  // The wizard's own success screen hands the new agent to onboarding.
-  await button(page, "Go to Agent").click();
+  await page.getByRole("heading", { name: "Scout is ready!" }).waitFor();
+  await button(page, way).first().click();
   await page.getByText("Your first agent has been created").waitFor();
   expect(posts("/agents/create")).toHaveLength(1);
 }
@@ -139,9 +139,9 @@ describe("onboarding of a new user", () => {
     });
   });
 
-  it("creating the first agent ends on that agent's page", async () => {
+  it.each(["Go to Agent", "Skip"] as const)("creating the first agent, then %s on its success screen, ends on that agent's page", async (way) => {
     await web.withPage({}, async (page) => {
-      await createFirstAgent(page);
+      await createFirstAgent(page, way);
       await button(page, "Go to Agent").click();
       await page.waitForURL(/\/agents\/[^/]+$/);
       const agentId = decodeURIComponent(path(page).split("/").pop()!);

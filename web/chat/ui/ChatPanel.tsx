@@ -142,8 +142,12 @@ export function ChatPanel(props: ChatPanelProps) {
     conversation = <ConnectionFailed error={failure} onReconnect={props.onReconnect} />;
     errorStrip = null;
   } else {
+    // Until the agent itself is connected nothing can be sent, so the empty conversation does not invite a message.
+    const waiting = status.daemonConnected !== true;
     conversation = (
       <MessageList
+        emptyTitle={waiting ? "Waiting for your agent to connect" : undefined}
+        emptySubtitle={waiting ? "You can chat once it is online" : undefined}
         messages={messages}
         isStreaming={props.isStreaming}
         markdownComponents={props.markdownComponents}

@@ -2,7 +2,8 @@ import { BADGE_TEXT } from "./badgeText";
 import { Archive, Clock, PenLine, Save, X } from "lucide-react";
 import { useState } from "react";
 import type { SyncFileContent, SyncFileVersion } from "../../api/groups/sync";
-import { Badge, Button, Modal, errorText, ErrorMessage, formatDate, formatDateTime, useOnePress } from "../../ui";
+import { Badge, Button, Modal, errorText, ErrorMessage, formatDate, formatDateTime, useOnePress, useUnsavedEdit } from "../../ui";
+import { openEdit, savedText, withoutBom, type LoadedText } from "../shared/textForm";
 import type { FileEntry } from "./fileTree";
 import { jsonlBlocks } from "./fileTree";
 import { formatBytes } from "./formatBytes";
@@ -56,24 +57,36 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
   const [editingPath, setEditingPath] = useState<string | null>(null);
   const editing = editingPath === file.filePath;
   const [draft, setDraft] = useState("");
+  // The text as it was when Edit was pressed, which Save writes back in its own form.
+  const [loadedText, setLoadedText] = useState<LoadedText | null>(null);
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState<string | null>(null);
   const [historyOpen, setHistoryOpen] = useState(false);
   const press = useOnePress();
+  const name = file.filePath.split("/").pop() ?? file.filePath;
+  const unsaved = useUnsavedEdit(editing && draft !== loadedText?.text, name, () => setEditingPath(null));
 
   if (loading) return <SkeletonStatus label="Loading file" heights={["h-6", "h-4", "h-64"]} className="space-y-3 p-4" />;
 
-  const name = file.filePath.split("/").pop() ?? file.filePath;
   const text = content?.content ?? "";
   const archived = file.storageClass === "GLACIER_IR";
   const canEdit = !archived && text !== "" && !editing;
 
+  const startEdit = () => {
+    const opened = openEdit(text);
+    setLoadedText(opened);
+    setDraft(opened.text);
+    setSaveError(null);
+    setEditingPath(file.filePath);
+  };
+
   const save = () =>
     press(async () => {
+      if (loadedText === null) return;
       setSaving(true);
       setSaveError(null);
       try {
-        await onSave(draft);
+        await onSave(savedText(draft, loadedText));
         setEditingPath(null);
       } catch (e) {
         setSaveError(errorText(e, "Save failed"));
@@ -94,7 +107,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
             <Clock className="h-3.5 w-3.5" aria-hidden="true" /> History
           </Button>
           {canEdit && (
-            <Button size="sm" variant="secondary" onClick={() => { setDraft(text); setSaveError(null); setEditingPath(file.filePath); }}>
+            <Button size="sm" variant="secondary" onClick={startEdit}>
               <PenLine className="h-3.5 w-3.5" aria-hidden="true" /> Edit
             </Button>
           )}
@@ -121,7 +134,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
             className="h-full min-h-[400px] w-full resize-none rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary"
           />
         ) : text !== "" ? (
-          <FileBody file={file} text={text} />
+          <FileBody file={file} text={withoutBom(text)} />
         ) : content?.presignedUrl ? (
           <TooLargeToPreview href={content.presignedUrl} size={content.size ?? file.size} />
         ) : (
@@ -138,6 +151,7 @@ export function FileViewer({ file, content, loading, error, onSave, versions, on
           </div>
         )}
       </div>
+      {unsaved.dialog}
       <Modal open={historyOpen} onClose={() => setHistoryOpen(false)} title="Version History">
         <p className="mb-3 font-mono text-xs text-text-secondary break-all">{file.filePath}</p>
         {versionsLoading ? (

@@ -1,12 +1,13 @@
 import { FileText, FolderUp, History, PenLine, Plus, Trash2, Upload } from "lucide-react";
 import { useMemo, useRef, useState, type ChangeEvent, type ReactNode } from "react";
 import type { KnowledgeDoc, KnowledgeRevision } from "../../api/groups/knowledge";
-import { Button, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
+import { Button, Modal, errorText, ErrorMessage, unsavedEdits, useOnePress, useUnsavedEdit } from "../../ui";
 import type { FileEntry } from "../files/fileTree";
 import { FileTree } from "../files/FileTree";
 import { formatBytes } from "../files/formatBytes";
 import { SkeletonStatus } from "../files/Skeletons";
 import { TooLargeToPreview } from "../files/TooLargeToPreview";
+import { openEdit, savedText, withoutBom, type LoadedText } from "../shared/textForm";
 import { DocEditor, MAX_EDITED_CHARS, PlainDocText } from "./DocText";
 import { KnowledgeMarkdown } from "./KnowledgeMarkdown";
 import { NewDocDialog } from "./NewDocDialog";
@@ -63,6 +64,11 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
   const filesInput = useRef<HTMLInputElement>(null);
   const folderInput = useRef<HTMLInputElement>(null);
   const selected = docs.find((d) => d.filePath === selectedPath);
+  // Another document takes the open edit's place only once the user let it go.
+  const pick = (path: string | null) => {
+    if (path === selectedPath) return;
+    void unsavedEdits.confirmLeave().then((leave) => leave && onSelectDoc(path));
+  };
 
   const startBatch = (event: ChangeEvent<HTMLInputElement>) => {
     const files = [...(event.target.files ?? [])];
@@ -106,7 +112,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           ) : (
             <>
               {docsUnfinished && <ErrorMessage className="mb-2">{docsUnfinished}</ErrorMessage>}
-              <FileTree files={entries} selectedPath={selectedPath} onSelectFile={onSelectDoc} onSelectFolder={ignoreFolder} />
+              <FileTree files={entries} selectedPath={selectedPath} onSelectFile={pick} onSelectFolder={ignoreFolder} />
             </>
           )}
         </div>
@@ -120,7 +126,7 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
           </div>
         )}
       </div>
-      <NewDocDialog open={newOpen} onClose={() => setNewOpen(false)} onSaveDoc={props.onSaveDoc} onCreated={onSelectDoc} />
+      <NewDocDialog open={newOpen} onClose={() => setNewOpen(false)} docs={docs} onSaveDoc={props.onSaveDoc} onCreated={pick} />
     </div>
   );
 }
@@ -128,6 +134,8 @@ export function KnowledgeDocs(props: KnowledgeDocsProps) {
 /** One document; keyed by its path, so an open edit never follows the selection elsewhere. */
 function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docContentTooLarge, onRetryDocContent, onDownloadDoc, onSaveDoc, onDeleteDoc, onSelectDoc, revisions, revisionsLoading, revisionsError, onLoadRevisions, onRestore, renderDiff }: KnowledgeDocsProps & { doc: KnowledgeDoc }) {
   const [draft, setDraft] = useState<string | null>(null);
+  // The text as it was when Edit was pressed, which Save writes back in its own form.
+  const [loadedText, setLoadedText] = useState<LoadedText | null>(null);
   const [saving, setSaving] = useState(false);
   const [confirmDelete, setConfirmDelete] = useState(false);
   const [deleting, setDeleting] = useState(false);
@@ -141,14 +149,15 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
   // Only text that really loaded may be edited: saving over a failed or
   // pending load would replace the stored document with an empty one.
   const loaded = !docContentLoading && !docContentTooLarge && docContent !== undefined;
+  const unsaved = useUnsavedEdit(draft !== null && draft !== loadedText?.text, doc.fileName, () => setDraft(null));
 
   const save = () =>
     press(async () => {
-      if (draft === null) return;
+      if (draft === null || loadedText === null) return;
       setSaving(true);
       setActionError(null);
       try {
-        await onSaveDoc({ fileName: doc.filePath, content: draft });
+        await onSaveDoc({ fileName: doc.filePath, content: savedText(draft, loadedText) });
         setDraft(null);
       } catch (e) {
         setActionError(errorText(e, "Save failed"));
@@ -156,6 +165,13 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
         setSaving(false);
       }
     });
+
+  const startEdit = () => {
+    const text = openEdit(docContent ?? "");
+    setActionError(null);
+    setLoadedText(text);
+    setDraft(text.text);
+  };
 
   const remove = () =>
     press(async () => {
@@ -197,8 +213,8 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
         {docContentError && <ErrorMessage onRetry={onRetryDocContent}>{docContentError}</ErrorMessage>}
       </div>
     );
-  } else if (markdown) body = <KnowledgeMarkdown text={docContent} />;
-  else body = <PlainDocText text={docContent} />;
+  } else if (markdown) body = <KnowledgeMarkdown text={withoutBom(docContent)} />;
+  else body = <PlainDocText text={withoutBom(docContent)} />;
 
   return (
     <div className="glass-card space-y-4 rounded-xl p-4" data-testid="knowledge-doc">
@@ -214,7 +230,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
             ((docContent ?? "").length > MAX_EDITED_CHARS ? (
               <span className="text-xs text-text-secondary">Too large to edit here</span>
             ) : (
-              <Button size="sm" variant="secondary" onClick={() => { setActionError(null); setDraft(docContent ?? ""); }}>
+              <Button size="sm" variant="secondary" onClick={startEdit}>
                 <PenLine className="h-3.5 w-3.5" aria-hidden="true" /> Edit
               </Button>
             ))}
@@ -247,6 +263,7 @@ function SelectedDoc({ doc, docContent, docContentLoading, docContentError, docC
       </div>
       {actionError && <ErrorMessage>{actionError}</ErrorMessage>}
       {body}
+      {unsaved.dialog}
       <Modal open={historyOpen} onClose={() => setHistoryOpen(false)} title="Revision History">
         <p className="mb-3 font-mono text-xs text-text-secondary break-all">{doc.filePath}</p>
         {historyOpen && (

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import type { KnowledgeDoc } from "../../api/groups/knowledge";
 import { Button, Input, Modal, errorText, ErrorMessage, useOnePress } from "../../ui";
 import { newDocPath } from "./profileForm";
 import type { SaveDocInput } from "./KnowledgeDocs";
@@ -6,23 +7,27 @@ import type { SaveDocInput } from "./KnowledgeDocs";
 export interface NewDocDialogProps {
   open: boolean;
   onClose: () => void;
+  /** The scope's documents, so a name already taken is named before it is written over. */
+  docs: readonly KnowledgeDoc[];
   onSaveDoc: (input: SaveDocInput) => Promise<unknown>;
   onCreated: (path: string) => void;
 }
 
 const TEXTAREA = "w-full rounded-lg border border-border bg-transparent p-3 font-mono text-sm text-text-primary focus:border-accent focus:outline-none";
 
-export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDialogProps) {
+export function NewDocDialog({ open, onClose, docs, onSaveDoc, onCreated }: NewDocDialogProps) {
   const [name, setName] = useState("");
   const [content, setContent] = useState("");
   const [note, setNote] = useState("");
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const press = useOnePress();
+  const path = newDocPath(name);
+  const taken = name.trim() !== "" && docs.some((d) => d.filePath === path);
 
   const create = () =>
     press(async () => {
-      const fileName = newDocPath(name);
+      const fileName = path;
       setSaving(true);
       setError(null);
       try {
@@ -58,6 +63,11 @@ export function NewDocDialog({ open, onClose, onSaveDoc, onCreated }: NewDocDial
     >
       <div className="space-y-4">
         <Input label="File name" placeholder="overview.md" value={name} onChange={(e) => setName(e.target.value)} />
+        {taken && (
+          <p role="status" className="text-sm text-amber-600 dark:text-amber-400">
+            {path} already exists. Creating it replaces its text with a new revision.
+          </p>
+        )}
         <label className="block space-y-1.5 text-sm text-text-secondary">
           <span>Content (markdown)</span>
           <textarea rows={12} spellCheck={false} value={content} onChange={(e) => setContent(e.target.value)} className={TEXTAREA} />

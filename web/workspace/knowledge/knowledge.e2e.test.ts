@@ -5,7 +5,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { advanceClockUntil, artifactPath, platformControl, runAxe, useWebUi } from "../../e2e";
+import { advanceClockUntil, answerDiscardQuestion, artifactPath, discardQuestion, platformControl, runAxe, typeAtEnd, useWebUi } from "../../e2e";
 import { TRANSFER_STALLED } from "../../api/features/objectStore";
 import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
 
@@ -284,6 +284,97 @@ describe("knowledge documents", () => {
       await older.getByRole("button", { name: "Restore" }).click();
       await older.getByRole("button", { name: "Confirm" }).click();
       await dialog.getByRole("alert").filter({ hasText: "Store unavailable" }).waitFor();
+    });
+  });
+});
+
+describe("an edit is kept in its text and its form", () => {
+  type StoredVersion = { s3VersionId: string; key?: string; content?: string };
+  type StoredDoc = { filePath: string; fileName: string; versions: StoredVersion[] };
+  const BOM = "\uFEFF";
+  const WINDOWS_DOC = `${BOM}# Windows notes\r\n\r\nWritten on Windows.\r\n`;
+
+  const storedDocs = () => control<Record<string, StoredDoc[]>>("GET", "/__control/state/scopeFiles");
+
+  /** The newest stored bytes of an organisation document. */
+  const storedBytes = async (filePath: string) => {
+    const latest = (await storedDocs()).org.find((d) => d.filePath === filePath)?.versions.at(-1);
+    return latest?.key ? Buffer.from(platform.objects.get(latest.key)?.bytes ?? []) : null;
+  };
+
+  beforeEach(async () => {
+    const files = await storedDocs();
+    const windows = { filePath: "windows.md", fileName: "windows.md", versions: [{ s3VersionId: "ver_windows1", revisionId: "rev_windows1", author: "user_maya", authorKind: "user", createdAt: "2026-01-01T00:00:00Z", content: WINDOWS_DOC, contentType: "text/markdown" }] };
+    await control("PUT", "/__control/state/scopeFiles", { ...files, org: [...files.org, windows] });
+  });
+
+  it("a byte order mark and CRLF line ends are written back by an unchanged save and by an edit", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "windows.md").click();
+      const doc = docView(page);
+      await doc.getByRole("heading", { name: "Windows notes", exact: true }).waitFor();
+
+      await doc.getByRole("button", { name: "Edit" }).click();
+      await doc.getByRole("button", { name: "Save" }).click();
+      await doc.getByRole("button", { name: "Edit" }).waitFor();
+      expect(await storedBytes("windows.md")).toEqual(Buffer.from(WINDOWS_DOC, "utf8"));
+
+      await doc.getByRole("button", { name: "Edit" }).click();
+      await typeAtEnd(doc.getByLabel("Contents of windows.md"), "Second line.");
+      await doc.getByRole("button", { name: "Save" }).click();
+      await doc.getByRole("button", { name: "Edit" }).waitFor();
+      expect((await storedBytes("windows.md"))?.toString("utf8")).toBe(`${WINDOWS_DOC}Second line.`);
+    });
+  });
+
+  it("a changed edit is left for another document or another page (sidebar, Back) only when the user discards it", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await treeItem(page, "windows.md").click();
+      const doc = docView(page);
+      await doc.getByRole("button", { name: "Edit" }).click();
+      const editor = doc.getByLabel("Contents of windows.md");
+      const typed = await typeAtEnd(editor, "A paragraph typed.");
+      const question = discardQuestion(page);
+
+      await treeItem(page, "expenses.md").click();
+      await question.waitFor();
+      expect(await axeViolations(page)).toEqual([]);
+      await answerDiscardQuestion(page, "Keep editing");
+      expect(await editor.inputValue()).toBe(typed);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.textContent)).toBe("expenses.md");
+
+      // The sidebar, then Back: neither leaves the page while the user keeps editing.
+      for (const leave of [() => page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents" }).click(), () => page.goBack()]) {
+        await leave();
+        await answerDiscardQuestion(page, "Keep editing");
+        expect(await page.evaluate(() => location.pathname)).toBe("/knowledge");
+        expect(await editor.inputValue()).toBe(typed);
+      }
+
+      await treeItem(page, "expenses.md").click();
+      await answerDiscardQuestion(page, "Discard");
+      await doc.getByRole("heading", { name: "Expenses", exact: true }).waitFor();
+      expect((await requestLog()).filter((e) => e.method === "PUT")).toEqual([]);
+
+      // An edit that changed nothing asks nothing.
+      await doc.getByRole("button", { name: "Edit" }).click();
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents" }).click();
+      await page.waitForURL((url) => url.pathname === "/agents");
+      expect(await question.count()).toBe(0);
+    });
+  });
+
+  it("New with the path of an existing document says so before it is written over", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await page.getByRole("button", { name: "New", exact: true }).click();
+      const dialog = page.getByRole("dialog", { name: "New document" });
+      await dialog.getByLabel("File name").fill("windows");
+      await dialog.getByText("windows.md already exists. Creating it replaces its text with a new revision.").waitFor();
+      await dialog.getByLabel("File name").fill("windows-2");
+      expect(await dialog.getByText(/already exists/).count()).toBe(0);
     });
   });
 });
