@@ -5,14 +5,7 @@
 # here is a stand-in on PATH that answers as apt 2.6 does while a file lock
 # the test holds is taken.
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-run_pid=""
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/test_work.sh"
 failures=0
 fail() { echo "FAIL: $*"; [ -f "$work/out" ] && sed 's/^/  | /' "$work/out"; failures=$((failures + 1)); }
 
@@ -44,7 +37,6 @@ start() {
 finished() {
   local status=0
   wait "$run_pid" || status=$?
-  run_pid=""
   return "$status"
 }
 # Whether the running apt-get has said $1; fails at once when it has ended

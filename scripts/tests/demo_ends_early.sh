@@ -4,14 +4,7 @@
 # out its limit: here the demo finds its platform port taken.
 #   demo_ends_early.sh <build-dir>
 set -uo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-holder=""
-cleanup() {
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/test_work.sh"
 
 python3 -c '
 import socket, sys, time
