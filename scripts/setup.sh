@@ -19,10 +19,8 @@ install_debian_packages() {
   mapfile -t missing < <(grep -vxF -f <(printf '%s\n' "$installed") <<<"$wanted" || true)
   if ((${#missing[@]})); then
     echo "setup: installing ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    scripts/apt-get-waiting.sh update -qq
+    DEBIAN_FRONTEND=noninteractive scripts/apt-get-waiting.sh install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 

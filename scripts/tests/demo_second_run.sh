@@ -19,7 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; for log in "$work"/run*.log; do echo "--- $log" >&2; tail -40 "$log" >&2; done; exit 1; }
+fail() { echo "FAIL: $*" >&2; for log in "$work"/*.log; do [ -s "$log" ] || continue; echo "--- $log" >&2; tail -40 "$log" >&2; done; exit 1; }
 
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 export XDG_RUNTIME_DIR=$work/run
@@ -34,19 +34,23 @@ export ZELM_DEVTOOLS=off
 demo_data=$XDG_DATA_HOME/ai.zelm.desktop.demo
 product_data=$XDG_DATA_HOME/ai.zelm.desktop.dev
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 x_pid=$!
 
-# Polls a condition every half second for at most $1 seconds.
-wait_for() {
-  local seconds=$1; shift
+# Polls a condition every half second for at most $2 seconds while process
+# $1 runs; once that has ended, the condition is checked once more and the
+# wait given up.
+wait_on() {
+  local pid=$1 seconds=$2; shift 2
   local deadline=$((SECONDS + seconds))
   until "$@"; do
+    kill -0 "$pid" 2>/dev/null || { "$@"; return; }
     ((SECONDS < deadline)) || return 1
     sleep 0.5
   done
 }
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+wait_for() { wait_on $$ "$@"; }
+wait_on "$x_pid" 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
 started() { grep -q "Sign in with" "$1" && [ -d "$demo_data/webview" ]; }
@@ -74,7 +78,7 @@ page_drawn() { [ "$(import -window "$1" -format '%[fx:standard_deviation>0]' inf
 sign_in() {
   local email=$1 user=$2 deadline=$((SECONDS + 180)) window
   until signed_in_users | grep -qx "$user"; do
-    ((SECONDS < deadline)) || return 1
+    ((SECONDS < deadline)) && kill -0 "$demo_pid" 2>/dev/null || return 1
     window=$(main_window)
     if [ -z "$window" ] || ! page_drawn "$window"; then
       sleep 0.5
@@ -83,7 +87,7 @@ sign_in() {
       xdotool key ctrl+a type --delay 20 "$email"
       xdotool key Tab type --delay 20 password
       xdotool key Return
-      wait_for 10 bash -c "curl -sf http://127.0.0.1:$DEMO_PLATFORM_PORT/__control/log | grep -q authorization"
+      wait_on "$demo_pid" 10 bash -c "curl -sf http://127.0.0.1:$DEMO_PLATFORM_PORT/__control/log | grep -q authorization"
     fi
   done
 }
@@ -91,7 +95,10 @@ sign_in() {
 start_demo() {
   setsid bash "$root/scripts/demo.sh" --host >"$1" 2>&1 &
   demo_pid=$!
-  wait_for 2400 started "$1" || fail "the demo did not start the host ($1)"
+  if ! wait_on "$demo_pid" 2400 started "$1"; then
+    kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended before it started the host ($1)"
+    fail "the demo did not start the host ($1)"
+  fi
   answers || fail "no stand-in on the fixed port $DEMO_PLATFORM_PORT"
 }
 # SIGTERM, as a background job ignores SIGINT; the script treats both alike.

@@ -19,10 +19,11 @@ fi
 . "$root/tools/bench/process_tree.sh"
 work=$(mktemp -d)
 demo_pid="" minimal_pid="" wm=""
+# Whatever it finds gone already, it leaves the status the run ended with.
 cleanup() {
-  [ -n "$minimal_pid" ] && kill "$minimal_pid" 2>/dev/null
-  [ -n "$demo_pid" ] && kill -TERM "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  if [ -n "$minimal_pid" ]; then kill "$minimal_pid" 2>/dev/null || true; fi
+  if [ -n "$demo_pid" ]; then kill -TERM "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null || true; fi
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
   rm -rf "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -34,10 +35,11 @@ export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG
 export XDG_RUNTIME_DIR=$work/run
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A fixed port and folder of its own, so a second run rebuilds nothing.
-export DEMO_DIR=${BENCH_DEMO_DIR:-$root/build-bench-idle}
+# The run command's demo folder, port and build folder (demo.sh's defaults):
+# the demo host is built for one demo folder at a time, so one of its own
+# would have the run command's next start build it again.
 export ZELM_BUILD_DIR=${ZELM_BUILD_DIR:-$root/build}
-export DEMO_PLATFORM_PORT=${BENCH_PLATFORM_PORT:-4191}
+export DEMO_PLATFORM_PORT=${DEMO_PLATFORM_PORT:-4180}
 # Without developer tools the page fills the window, so the sign-in form's
 # place is known.
 export ZELM_DEVTOOLS=off
@@ -73,8 +75,12 @@ cpu_percent() {
     END { printf "%.2f", 100 * used / hz / s }' "$work/before" "$work/after"
 }
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
+# A window manager of its own only where none runs; a second one would
+# end at once.
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+fi
 
 echo "building the demo (nothing when up to date), then about $((4 * seconds / 60 + 2)) minutes of measuring"
 setsid bash "$root/scripts/demo.sh" --host >"$work/demo.log" 2>&1 &

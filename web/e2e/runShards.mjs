@@ -8,7 +8,7 @@
 // names one already).
 //   node e2e/runShards.mjs [vitest options...]
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -58,7 +58,13 @@ function runShard(index) {
     child.stdout.on("data", (chunk) => (output += chunk));
     child.stderr.on("data", (chunk) => (output += chunk));
     child.once("error", (error) => resolve({ index, code: 1, output: output + String(error) }));
-    child.once("exit", (code, signal) => resolve({ index, code: code ?? (signal ? 1 : 0), output }));
+    child.once("exit", (code, signal) => {
+      // A part that ended before the shared build was made may have been the
+      // one making it: the parts waiting for it stop waiting.
+      const ready = join(sharedBuild, "ready");
+      if (!existsSync(ready) && !existsSync(`${ready}.failed`)) writeFileSync(`${ready}.failed`, `part ${index} ended (${signal ?? `exit ${code}`}) before the shared test build was made`);
+      resolve({ index, code: code ?? (signal ? 1 : 0), output });
+    });
   });
 }
 

@@ -117,6 +117,7 @@ before=$(lines "main ready")
 timeout "$launch_timeout" "$host" 'zelm://e2e/restart' >/dev/null 2>&1
 wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "the restart did not end the old process"
 wait "$pid" 2>/dev/null
+pid=""
 wait_for 600 more_lines "main ready" "$before" || fail "the restarted program did not show main"
 # A child the old program forked as it ended shows the program's command line
 # until it turns into a web engine process, with no program left as its parent.

@@ -4,10 +4,23 @@ failures=0
 # running host; on a loaded two-core machine that alone can take half a minute.
 launch_timeout=120
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wait_for() {  # wait_for <tenths> <command...>: true once the command succeeds
-  local tries=$1
+# wait_for <tenths> <command...>: true once the command succeeds. Once the
+# host ($pid, when set) has ended, the command is tried once more and the test
+# ends there with the host's output.
+wait_for() {
+  local tries=$1 status
   shift
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.1; done
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+      "$@" && return 0
+      status=0
+      wait "$pid" || status=$?
+      fail "the host ended (exit $status) while the test waited for: $*"
+      finish
+    fi
+    sleep 0.1
+  done
   return 1
 }
 lines() { grep -c "CONSOLE LOG SHELL $1" "$log" 2>/dev/null; }

@@ -71,7 +71,8 @@ describe("agent page", () => {
       await page.evaluate(() => window.dispatchEvent(new Event("focus")));
       await button(page, "Stop").waitFor();
       expect(await page.getByText("Payment declined").count()).toBe(0);
-      expect(await hostCalls(page, "plugin:opener|open_url")).toEqual([expect.objectContaining({ url: expect.stringMatching(/\/billing$/) })]);
+      // The opener is loaded on first use, so its call may land after the re-read.
+      await expect.poll(() => hostCalls(page, "plugin:opener|open_url")).toEqual([expect.objectContaining({ url: expect.stringMatching(/\/billing$/) })]);
     });
   });
 

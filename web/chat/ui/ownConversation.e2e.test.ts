@@ -123,7 +123,8 @@ describe("no message waits without end", () => {
       await send(page, "two");
       await advanceClockUntil(page, async () => (await page.getByText("Not confirmed").count()) === 1);
       await expect.poll(() => storedUserTexts("ses_first")).toEqual(["one", "two"]);
-      expect(await marked(page).count()).toBe(1);
+      // The page learns that the service stored the second message after the service has.
+      await expect.poll(() => marked(page).count()).toBe(1);
 
       await page.getByRole("listitem").filter({ hasText: "Other talk" }).getByRole("button").first().click();
       const failure = page.getByRole("alert").filter({ hasText: "Couldn't open this session." });

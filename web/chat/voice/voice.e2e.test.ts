@@ -45,10 +45,18 @@ const SIGNED_IN = JSON.stringify({
   activeSessionId: "sess_1",
 });
 
-/** Counts the playback sources the page starts and stops. */
+/** Counts the playback sources the page starts and stops, and keeps the audio contexts it makes. */
 function countPlayback() {
   const counts = { started: 0, stopped: 0 };
   (window as unknown as { __playback: typeof counts }).__playback = counts;
+  const contexts: AudioContext[] = [];
+  (window as unknown as { __audioContexts: AudioContext[] }).__audioContexts = contexts;
+  window.AudioContext = class extends AudioContext {
+    constructor(options?: AudioContextOptions) {
+      super(options);
+      contexts.push(this);
+    }
+  };
   const proto = AudioBufferSourceNode.prototype;
   const start = proto.start;
   const stop = proto.stop;
@@ -61,6 +69,9 @@ function countPlayback() {
     return stop.apply(this, args);
   };
 }
+/** Stops the clocks of the page's audio: what is scheduled stays scheduled and nothing ends by itself. */
+const holdAudioClocks = (page: Page) =>
+  page.evaluate(() => Promise.all((window as unknown as { __audioContexts: AudioContext[] }).__audioContexts.map((c) => c.suspend())));
 const playback = (page: Page) => page.evaluate(() => (window as unknown as { __playback: { started: number; stopped: number } }).__playback);
 
 async function openChat(page: Page): Promise<void> {
@@ -136,6 +147,9 @@ describe("voice call in the agent chat view", () => {
       await openChat(page);
       await startDockedCall(page);
       const chimeSources = (await playback(page)).started;
+      // A frame lasts a second: one that ended by itself while a loaded machine
+      // brought the barge-in would have nothing left to stop.
+      await holdAudioClocks(page);
       await serviceSends({ type: "audio-start" });
       await control("POST", "/__voice/audio", { bare: true, samples: 24_000, frames: 3 });
       await dock(page).getByText("Atlas · Speaking…").waitFor();

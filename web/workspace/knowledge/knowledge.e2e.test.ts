@@ -214,9 +214,9 @@ describe("knowledge documents", () => {
       }
       await treeItem(page, "three.md").click();
       await docView(page).getByRole("heading", { name: "Extra three.md", exact: true }).waitFor();
-      // Each read that was left ended with it; only the one still shown is open.
-      const reads = await storeReads();
-      expect(reads.slice(0, 5).map((e) => e.endTick !== null)).toEqual([true, true, true, true, true]);
+      // Each read that was left ended with it; only the one still shown is open. The stand-in
+      // hears of an ended read when its connection closes, which the page does not wait for.
+      await expect.poll(async () => (await storeReads()).slice(0, 5).map((e) => e.endTick !== null)).toEqual([true, true, true, true, true]);
     });
   });
 

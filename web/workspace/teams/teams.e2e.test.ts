@@ -95,7 +95,8 @@ describe("Teams pages in a browser", () => {
       await openSignedIn(page, web.origin, "/teams?parent=team_platform");
       await page.getByRole("button", { name: /^Site reliability/ }).waitFor();
       const trail = page.getByRole("navigation", { name: "Breadcrumb" });
-      expect(await trail.getByRole("button").allTextContents()).toEqual(["Teams", "Engineering"]);
+      // The parent's ancestors are read apart from the list of its sub-teams.
+      await expect.poll(() => trail.getByRole("button").allTextContents()).toEqual(["Teams", "Engineering"]);
 
       await page.getByRole("button", { name: "New sub-team" }).click();
       const dialog = page.getByRole("dialog", { name: "New sub-team" });
