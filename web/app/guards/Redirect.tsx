@@ -1,5 +1,5 @@
 import { useContext, useEffect } from "react";
-import { UNSAFE_NavigationContext, useLocation, useNavigate, type Location } from "react-router";
+import { UNSAFE_DataRouterContext, UNSAFE_NavigationContext, useLocation, useNavigate, type Location } from "react-router";
 
 type Address = Pick<Location, "pathname" | "search">;
 
@@ -12,13 +12,17 @@ type Address = Pick<Location, "pathname" | "search">;
  */
 export function Redirect({ to, state }: { to: string; state?: unknown }): null {
   const navigate = useNavigate();
-  // The router's history, unlike what it renders, is at the newest address at once.
+  // The router's own state (a data router's) or history, unlike what it
+  // renders, is at the newest address at once.
+  const dataRouter = useContext(UNSAFE_DataRouterContext)?.router;
   const { navigator } = useContext(UNSAFE_NavigationContext);
   const { pathname, search } = useLocation();
   useEffect(() => {
-    const newest = (navigator as { location?: Address }).location;
+    const newest: Address | undefined = dataRouter
+      ? (dataRouter.state.navigation.location ?? dataRouter.state.location)
+      : (navigator as { location?: Address }).location;
     if (newest && (newest.pathname !== pathname || newest.search !== search)) return;
     navigate(to, { replace: true, state });
-  }, [navigator, navigate, pathname, search, to, state]);
+  }, [dataRouter, navigator, navigate, pathname, search, to, state]);
   return null;
 }
