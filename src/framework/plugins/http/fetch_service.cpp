@@ -1,5 +1,8 @@
 #include "fetch_service.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "framework/core/base64.hpp"
 #include "client_config.hpp"
 #include "framework/policy/scope.hpp"
@@ -33,6 +36,28 @@ bool is_null_body_status(long status) {
 }
 
 FetchService::FetchService(FetchSettings settings) : settings_(std::move(settings)), jar_(std::make_shared<CookieJar>(settings_.cookie_file)) {}
+
+FetchService::~FetchService() {
+    std::vector<std::shared_ptr<Transfer>> started;
+    {
+        std::lock_guard lock(started_mutex_);
+        started.swap(started_);
+    }
+    for (auto& transfer : started) transfer->stop();
+}
+
+void FetchService::keep_started(std::shared_ptr<Transfer> transfer) {
+    std::vector<std::shared_ptr<Transfer>> ended;
+    {
+        std::lock_guard lock(started_mutex_);
+        auto still_running = std::partition(started_.begin(), started_.end(), [](const auto& t) { return !t->ended(); });
+        ended.assign(std::make_move_iterator(still_running), std::make_move_iterator(started_.end()));
+        started_.erase(still_running, started_.end());
+        started_.push_back(std::move(transfer));
+    }
+    // Their threads have let go of curl; joining only waits for them to return.
+    for (auto& t : ended) t->stop();
+}
 
 Result<void> FetchService::open() {
     if (settings_.cookie_file.empty()) return {};
@@ -127,6 +152,7 @@ void FetchService::fetch_send(const Json& args, Reply reply) {
         entry->transfer = Transfer::start(std::move(*request));
         transfer = entry->transfer;
     }
+    if (request) keep_started(transfer);  // started just now, not by an earlier send
     transfer->on_head([table = table_, id = *rid, transfer, reply = std::move(reply)](Result<ResponseHead> head) {
         if (!head) {
             table->forget(id);

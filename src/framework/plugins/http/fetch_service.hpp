@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "cookie_jar.hpp"
 #include "framework/core/json.hpp"
@@ -33,6 +34,11 @@ public:
     using Reply = std::function<void(Result<Json>)>;
 
     explicit FetchService(FetchSettings settings);
+    // Cancels what is still running and waits for the transfers' threads, so
+    // that none is left inside curl or TLS once the service (or the process) is gone.
+    ~FetchService();
+    FetchService(const FetchService&) = delete;
+    FetchService& operator=(const FetchService&) = delete;
 
     // Reads the persisted cookies; an unreadable jar file is an error.
     Result<void> open();
@@ -59,7 +65,8 @@ private:
         bool cancelled = false;
     };
 
-    // Shared with the callbacks of running transfers, which may outlive the service.
+    // Shared with the callbacks of running transfers, which the service's
+    // destructor may call (as cancelled) before their threads end.
     struct Table {
         std::mutex mutex;
         std::uint64_t next_rid = 1;
@@ -69,9 +76,15 @@ private:
         void forget(std::uint64_t rid);
     };
 
+    // Every transfer started whose thread may still run, with or without an
+    // entry: a cancel forgets the entry long before curl lets go.
+    void keep_started(std::shared_ptr<Transfer> transfer);
+
     FetchSettings settings_;
     std::shared_ptr<CookieJar> jar_;
     std::shared_ptr<Table> table_ = std::make_shared<Table>();
+    std::mutex started_mutex_;
+    std::vector<std::shared_ptr<Transfer>> started_;
 };
 
 // Statuses whose response never has a body.

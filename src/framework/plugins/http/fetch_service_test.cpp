@@ -356,6 +356,37 @@ TEST(FetchCommands, CancelWhileWaitingForTheHead) {
     release.set_value();
 }
 
+TEST(FetchCommands, DroppingTheServiceHangsUpItsRequestsAndAnswersThem) {
+    std::promise<void> request_in;
+    std::promise<void> service_gone;
+    auto gone = service_gone.get_future().share();
+    std::promise<bool> hung_up;
+    LoopbackServer server(
+        [&](const HttpRequest&, Connection& c) {
+            request_in.set_value();
+            gone.wait();
+            hung_up.set_value(c.peer_hung_up(10s));
+        },
+        &testing::shared_test_ca());
+    auto head = std::make_shared<std::promise<Result<Json>>>();
+    {
+        FetchService service(test_settings());
+        auto rid = service.fetch(client_config(server.base_url() + "/held"), kTestScope);
+        ASSERT_TRUE(rid.ok());
+        service.fetch_send({{"rid", *rid}}, [head](Result<Json> r) { head->set_value(std::move(r)); });
+        request_in.get_future().wait();
+    }
+    service_gone.set_value();
+    // Nothing of the request may be left running, inside curl or TLS, once
+    // the service is gone: the process may be ending right after.
+    EXPECT_TRUE(hung_up.get_future().get());
+    auto answer = head->get_future();
+    ASSERT_EQ(answer.wait_for(0s), std::future_status::ready);
+    auto sent = answer.get();
+    ASSERT_FALSE(sent.ok());
+    EXPECT_EQ(sent.error().message, "Request cancelled");
+}
+
 // A system proxy lookup that holds until the test lets it go, the way a PAC
 // script fetched over a slow network would.
 struct HeldProxyLookup {

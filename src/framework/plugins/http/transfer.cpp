@@ -75,11 +75,20 @@ std::shared_ptr<Transfer> Transfer::start(RequestSpec spec) {
     transfer->cookies_ = spec.cookies;
     if (spec.stall_timeout_s) transfer->stall_timeout_ = std::chrono::seconds(*spec.stall_timeout_s);
     transfer->last_activity_ = std::chrono::steady_clock::now();
-    std::thread([transfer, spec = std::move(spec)]() mutable { transfer->run(std::move(spec)); }).detach();
+    transfer->thread_ = std::thread([transfer, spec = std::move(spec)]() mutable { transfer->run(std::move(spec)); });
     return transfer;
 }
 
-Transfer::~Transfer() = default;
+Transfer::~Transfer() {
+    if (!thread_.joinable()) return;
+    // The last reference goes either with the thread's own, as its function
+    // returns, or elsewhere after that; only then is there one to wait for.
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
+    } else {
+        thread_.join();
+    }
+}
 
 void Transfer::run(RequestSpec spec) {
     CURL* easy = curl_easy_init();
@@ -176,6 +185,7 @@ void Transfer::run(RequestSpec spec) {
     lock.unlock();
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
+    ended_ = true;
 }
 
 std::size_t Transfer::on_header_line(char* data, std::size_t size, std::size_t count, void* self_ptr) {
@@ -362,6 +372,12 @@ void Transfer::drop_body() {
         failure_ = Error(kRequestCancelled);
     }
     flush_reads(lock);
+}
+
+void Transfer::stop() {
+    cancel();
+    std::lock_guard lock(join_mutex_);
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 bool Transfer::finished() const {

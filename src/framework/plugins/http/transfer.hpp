@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,7 +71,8 @@ struct Chunk {
 // One HTTP request, run on a thread of its own. The head is announced as soon
 // as the final response's headers are in (a streamed body may take long
 // after that); the body is queued in chunks, and the transfer waits while the
-// reader lags too far behind.
+// reader lags too far behind. The thread keeps the transfer alive while it
+// runs; an owner that must outlive it (curl and TLS state included) calls stop().
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     using HeadCallback = std::function<void(Result<ResponseHead>)>;
@@ -86,8 +89,13 @@ public:
     void cancel();
     // Drops the rest of the body.
     void drop_body();
+    // Cancels, then waits until the thread has cleaned up its curl handle and
+    // ended. From the transfer's own thread (a callback) it only cancels.
+    void stop();
     // True once the end of the body was handed out or the transfer failed.
     bool finished() const;
+    // True once the thread has let go of its curl handle.
+    bool ended() const { return ended_.load(); }
 
     // Blocking forms for callers on their own threads.
     Result<ResponseHead> wait_head();
@@ -103,6 +111,9 @@ private:
     void flush_reads(std::unique_lock<std::mutex>& lock);
     bool take_chunk(Result<Chunk>& out);
 
+    std::thread thread_;
+    std::mutex join_mutex_;  // stop() may come from several owners at once
+    std::atomic<bool> ended_{false};
     void* easy_ = nullptr;
     std::optional<std::uint32_t> max_redirections_;
     std::function<std::optional<std::string>(const std::string& url)> redirect_refusal_;

@@ -24,7 +24,7 @@ void run(const std::string& command) {
 
 class PlainConnection : public Connection {
 public:
-    explicit PlainConnection(int fd) : fd_(fd) {}
+    explicit PlainConnection(int fd) : Connection(fd) {}
     bool send(std::string_view bytes) override {
         while (!bytes.empty()) {
             ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -34,14 +34,11 @@ public:
         return true;
     }
     int read(char* buf, int size) { return static_cast<int>(::recv(fd_, buf, static_cast<std::size_t>(size), 0)); }
-
-private:
-    int fd_;
 };
 
 class TlsConnection : public Connection {
 public:
-    explicit TlsConnection(SSL* ssl) : ssl_(ssl) {}
+    explicit TlsConnection(SSL* ssl) : Connection(SSL_get_fd(ssl)), ssl_(ssl) {}
     bool send(std::string_view bytes) override {
         while (!bytes.empty()) {
             int n = SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size()));
@@ -158,6 +155,11 @@ bool Connection::send_chunk(std::string_view data) {
 }
 
 bool Connection::end_chunked() { return send("0\r\n\r\n"); }
+
+bool Connection::peer_hung_up(std::chrono::milliseconds within) const {
+    pollfd p{fd_, POLLRDHUP, 0};
+    return ::poll(&p, 1, static_cast<int>(within.count())) == 1 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
 
 LoopbackServer::LoopbackServer(Handler handler, const TestCa* tls) : handler_(std::move(handler)) {
     // A client that hangs up mid-response must not kill the test with SIGPIPE.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,14 +40,20 @@ struct HttpRequest {
 
 class Connection {
 public:
+    explicit Connection(int fd) : fd_(fd) {}
     virtual ~Connection() = default;
     // False once the peer has gone.
     virtual bool send(std::string_view bytes) = 0;
+    // True once the peer has closed its side, waiting at most `within`.
+    bool peer_hung_up(std::chrono::milliseconds within) const;
 
     bool respond(int status, std::string_view body, std::vector<std::pair<std::string, std::string>> headers = {});
     bool start_chunked(int status, std::vector<std::pair<std::string, std::string>> headers = {});
     bool send_chunk(std::string_view data);
     bool end_chunked();
+
+protected:
+    int fd_;
 };
 
 class LoopbackServer {
