@@ -19,15 +19,16 @@ cd "$root"
 mode=browser
 ui_port=${DEMO_UI_PORT:-4173}
 platform_port=${DEMO_PLATFORM_PORT:-4180}
-demo_dir=$(mkdir -p "${DEMO_DIR:-build-demo}" && cd "${DEMO_DIR:-build-demo}" && pwd)
 program_args=()
 for arg in "$@"; do
   case $arg in
     --host) mode=host ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    # The help is the comment at the top, whole, however long it grows.
+    -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) program_args+=("$arg") ;;
   esac
 done
+demo_dir=$(mkdir -p "${DEMO_DIR:-build-demo}" && cd "${DEMO_DIR:-build-demo}" && pwd)
 if [ "$mode" = browser ] && ((${#program_args[@]})); then
   echo "demo: unknown option ${program_args[0]}" >&2
   exit 2

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and starts the program.
+# Installs what is missing on a Debian 12 machine (Debian packages by name, npm
+# packages from the lock files), builds, and starts the program.
 #
 #   bash scripts/run.sh            against the platform stand-in on this machine,
 #                                  with its in-memory sign-in (nothing outside is needed)
@@ -8,6 +9,9 @@
 # ZELM_PLATFORM=hosted does the same as --hosted. Other arguments go to the program.
 # Neither changes the desktop's settings: registering the program for "zelm:"
 # links is scripts/install-desktop-entry.sh.
+#
+# Against the stand-in, sign in as ada@example.test or grace@example.test with
+# the password "password"; noor@example.test has not been through onboarding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -16,6 +20,8 @@ args=()
 for arg in "$@"; do
   case $arg in
     --hosted) platform=hosted ;;
+    # Before any set-up, and not passed on: the demo has a help of its own.
+    -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) args+=("$arg") ;;
   esac
 done
