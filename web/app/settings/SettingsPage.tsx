@@ -91,7 +91,7 @@ function NotificationsRow() {
 }
 
 function HotkeyRow() {
-  const [text, setText] = useState(readHotkey);
+  const [text, setText] = useState(() => readHotkey());
   const labelId = useId();
   return (
     <Row

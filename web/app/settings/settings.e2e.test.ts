@@ -67,7 +67,8 @@ describe("Settings", () => {
       await page.getByRole("navigation", { name: "Main" }).waitFor();
       await page.goto(web.origin + "/settings");
       const field = page.getByRole("textbox", { name: "Global hotkey" });
-      expect(await field.inputValue()).toBe("Cmd+Shift+A");
+      // Chromium here runs on Linux, where the shortcut is pressed with Control.
+      expect(await field.inputValue()).toBe("Ctrl+Shift+A");
       await page.getByText("The desktop app listens for Control+Shift+A.").waitFor();
       await field.fill("");
       await page.reload();
