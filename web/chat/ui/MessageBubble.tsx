@@ -50,7 +50,7 @@ function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
   );
 }
 
-function CopyMessageButton({ content }: { content: string }) {
+function CopyMessageButton({ content, beside }: { content: string; beside: boolean }) {
   const [copied, showCopied] = useTimedValue(false);
   const onClick = async () => {
     // A refused clipboard is not worth a message here.
@@ -61,7 +61,11 @@ function CopyMessageButton({ content }: { content: string }) {
       type="button"
       aria-label="Copy message"
       onClick={onClick}
-      className="absolute -top-3 right-1 z-10 rounded-md border border-border bg-surface-elevated p-1 text-text-muted hover:text-text-primary md:opacity-0 md:group-hover/bubble:opacity-100 md:focus-visible:opacity-100"
+      className={cn(
+        "absolute z-10 rounded-md border border-border bg-surface-elevated p-1 text-text-muted hover:text-text-primary md:opacity-0 md:group-hover/bubble:opacity-100 md:focus-visible:opacity-100",
+        // A user bubble stands flush right and next to the bubbles of its group, so the free room is at its left.
+        beside ? "top-0 right-full mr-1" : "-top-3 right-1",
+      )}
     >
       {copied ? <Check size={12} className="text-success" aria-hidden /> : <Copy size={12} aria-hidden />}
     </button>
@@ -120,7 +124,7 @@ function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = 
             : undefined
         }
       >
-        <CopyMessageButton content={message.content} />
+        <CopyMessageButton content={message.content} beside={isUser} />
         <ChatMarkdown
           content={message.content}
           components={markdownComponents}

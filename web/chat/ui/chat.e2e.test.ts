@@ -4,7 +4,7 @@ import type { Page } from "playwright-core";
 
 import { buffer } from "node:stream/consumers";
 
-import { axeViolations, framesDrawn, platformControl, scrollSettled, useWebUi } from "../../e2e";
+import { artifactPath, axeViolations, framesDrawn, platformControl, scrollSettled, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 import type { ChatMessage } from "../types";
 import { chatMarkdown } from "./exportChatMarkdown";
@@ -76,6 +76,35 @@ describe("popout chat page", () => {
       await serviceSends({ type: "message", messageId: "r1", text: "Hello there!", final: true }, { type: "done", messageId: "r1" }, { type: "status", state: "idle" });
       await expect.poll(() => page.getByTestId("streaming-caret").count()).toBe(0);
       expect(await bubbles(page, "assistant").last().textContent()).toBe("Hello there!");
+    });
+  });
+
+  it("no message's copy button covers a bubble of the user's in the narrowest popout", async () => {
+    await web.withPage({ viewport: { width: 360, height: 620 } }, async (page) => {
+      await openChat(page);
+      for (const text of ["Hi", "First line\nsecond line that runs on past the width of the window\nthird line"]) {
+        await composer(page).fill(text);
+        await composer(page).press("Enter");
+      }
+      await expect.poll(() => bubbles(page, "user").count()).toBe(2);
+      await serviceSends({ type: "message", messageId: "r1", text: "Noted.", final: true }, { type: "done", messageId: "r1" });
+      await expect.poll(() => bubbles(page, "assistant").count()).toBe(1);
+      await page.screenshot({ path: artifactPath("popout-copy-buttons.png") });
+
+      const boxes = await page.getByTestId("chat-message").evaluateAll((rows) =>
+        rows.map((row) => ({
+          role: row.getAttribute("data-role"),
+          bubble: row.firstElementChild!.getBoundingClientRect().toJSON() as DOMRect,
+          copy: row.querySelector("button[aria-label='Copy message']")!.getBoundingClientRect().toJSON() as DOMRect,
+        })),
+      );
+      const list = await page.getByTestId("message-list").evaluate((el) => el.getBoundingClientRect().toJSON() as DOMRect);
+      const overlap = (a: DOMRect, b: DOMRect) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      const userBubbles = boxes.filter(({ role }) => role === "user").map(({ bubble }) => bubble);
+      for (const [i, { copy }] of boxes.entries()) {
+        expect(copy.left, `copy button of message ${i}`).toBeGreaterThanOrEqual(list.left);
+        expect(userBubbles.filter((bubble) => overlap(copy, bubble)), `copy button of message ${i}`).toEqual([]);
+      }
     });
   });
 
