@@ -195,6 +195,18 @@ describe("chat session socket", () => {
     assert.deepEqual(stored.map((m) => [m.content, m.clientMessageId]), [["m2", "c2"], ["m3", "c3"]]);
   });
 
+  test("with keepClientIds off, user messages are stored without the id their client gave", async () => {
+    await setConfig({ script: [], keepClientIds: false });
+    const client = connect();
+    const { sessionId } = await client.waitFor((f) => f.type === "session");
+    client.socket.send(JSON.stringify({ type: "message", text: "plain", clientMessageId: "c1" }));
+    while ((await get("/__chat/received")).length < 1) await new Promise((r) => setTimeout(r, 5));
+    const { sessions } = await get("/__control/state/chat");
+    assert.deepEqual(sessions.find((s) => s.sessionId === sessionId).messages.map((m) => [m.content, "clientMessageId" in m]), [["plain", false]]);
+    client.socket.close();
+    await once(client.socket, "close");
+  });
+
   test("records what the client sent and answers new-session with a new id", async () => {
     const client = connect();
     const first = await client.waitFor((f) => f.type === "session");

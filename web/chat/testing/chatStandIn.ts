@@ -26,6 +26,8 @@ export interface ChatStandInConfig {
   withholdSession?: boolean;
   withholdNewSession?: boolean;
   dropOnMessage?: ("lose" | "keep")[];
+  /** False: user messages are stored without the id their client gave. */
+  keepClientIds?: boolean;
   rejectedTokens?: string[];
   deniedAgents?: Record<string, string>;
   sessions?: { sessionId: string; agentId: string; title?: string; messages: Record<string, unknown>[] }[];
