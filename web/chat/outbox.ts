@@ -9,7 +9,7 @@
 import { ulid } from "ulid";
 import { z } from "zod";
 
-import type { SentMessage } from "./delivery";
+import type { SentMessage, Standing } from "./delivery";
 import type { ChatMessageFrame } from "./frames";
 import { validAttachments } from "./records";
 import type { ChatAttachment, ChatMessage } from "./types";
@@ -34,6 +34,8 @@ export interface OwedMessage {
   timestamp: number;
   /** Shown as not sent: it waits for the user to send it again. */
   failed: boolean;
+  /** Where it stood in its session's history when it went out; absent when that is not known. */
+  standing?: Standing;
 }
 
 const LOCAL_CONVERSATION_PREFIX = "local:";
@@ -42,11 +44,17 @@ const LOCAL_CONVERSATION_PREFIX = "local:";
 export const localConversationKey = () => `${LOCAL_CONVERSATION_PREFIX}${ulid()}`;
 
 /** How the outbox keeps one of the user's messages; null for one that never had an id to go out with. */
-export function owedMessage(message: ChatMessage, clientMessageId: string | undefined, conversation: string): OwedMessage | null {
+export function owedMessage(
+  message: ChatMessage,
+  clientMessageId: string | undefined,
+  conversation: string,
+  standing: Standing | null,
+): OwedMessage | null {
   if (clientMessageId === undefined) return null;
   const { content: text, timestamp, delivery } = message;
   const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed: delivery === "failed" };
   if (message.attachments) owed.attachments = message.attachments;
+  if (standing) owed.standing = standing;
   return owed;
 }
 
@@ -56,7 +64,7 @@ export function owedMessage(message: ChatMessage, clientMessageId: string | unde
  * its session (null when the service never named one).
  */
 export function restoredMessage(owed: OwedMessage, messageId: string): { sessionId: string | null; message: ChatMessage; sent: SentMessage | null } {
-  const { clientMessageId, conversation, text, attachments, timestamp, failed } = owed;
+  const { clientMessageId, conversation, text, attachments, timestamp, failed, standing = null } = owed;
   const message: ChatMessage = { id: messageId, role: "user", content: text, timestamp, delivery: failed ? "failed" : "pending" };
   const frame: ChatMessageFrame = { type: "message", text, clientMessageId };
   if (attachments) {
@@ -64,7 +72,7 @@ export function restoredMessage(owed: OwedMessage, messageId: string): { session
     frame.attachments = attachments;
   }
   const sessionId = conversation.startsWith(LOCAL_CONVERSATION_PREFIX) ? null : conversation;
-  return { sessionId, message, sent: failed ? null : { messageId, frame } };
+  return { sessionId, message, sent: failed ? null : { messageId, frame, standing } };
 }
 
 const storedSchema = z.object({
@@ -77,6 +85,7 @@ const storedSchema = z.object({
   attachments: z.array(z.unknown()).optional(),
   timestamp: z.number().finite(),
   failed: z.boolean(),
+  standing: z.object({ after: z.string().min(1).nullable(), ahead: z.array(z.string()) }).optional(),
   /** The page that wrote it last. */
   holder: z.string().min(1),
 });
@@ -137,10 +146,11 @@ function storedKeys(storage: Storage): string[] {
   return keys;
 }
 
-const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, failed }: StoredMessage): OwedMessage => {
+const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, failed, standing }: StoredMessage): OwedMessage => {
   const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed };
   const valid = validAttachments(attachments);
   if (valid.length > 0) owed.attachments = valid;
+  if (standing) owed.standing = standing;
   return owed;
 };
 

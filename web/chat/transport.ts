@@ -196,13 +196,26 @@ export class ChatTransport {
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
 
-  /** Sends a message that could not go once more, as a new message at the end. */
+  /**
+   * Sends a message that could not go once more, as a new message at the end;
+   * also one the history could not tell about, at the user's word.
+   */
   resendMessage(messageId: string): void {
-    if (this.disposed) return;
-    const message = this.state.messages.find((m) => m.id === messageId && m.delivery === "failed");
-    if (!message) return;
+    const message = this.dropLeftToUser(messageId);
+    if (message) this.sendMessage(message.content, message.attachments);
+  }
+
+  /** Drops a message left to the user (not sent, or not told about): it is no longer shown or kept. */
+  discardMessage(messageId: string): void {
+    this.dropLeftToUser(messageId);
+  }
+
+  private dropLeftToUser(messageId: string): ChatMessage | null {
+    if (this.disposed) return null;
+    const message = this.state.messages.find((m) => m.id === messageId && (m.delivery === "failed" || m.delivery === "unknown"));
+    if (!message) return null;
     this.setState({ ...this.state, messages: this.state.messages.filter((m) => m !== message) });
-    this.sendMessage(message.content, message.attachments);
+    return message;
   }
 
   /** Reads the history again for a message shown as not confirmed, and settles it by what the history holds. */
@@ -306,7 +319,12 @@ export class ChatTransport {
       throw error;
     }
     if (replaced()) return;
-    if (typeof session !== "object" || session === null) throw new Error(SESSION_GONE);
+    if (typeof session !== "object" || session === null) {
+      // What it still owed has nowhere to go: it comes back where the user is.
+      const back = this.delivery.giveBack(sessionId);
+      if (back.length > 0) this.setState(patchSnapshot(this.state, { messages: [...this.state.messages, ...back] }));
+      throw new Error(SESSION_GONE);
+    }
     let messages: ChatMessage[];
     if (spansTasks(session.messages)) {
       messages = await validMessagesInTasks(session.messages);
@@ -664,7 +682,10 @@ export class ChatTransport {
     if (!this.outboxLink || this.disposed) return;
     const owed = this.delivery
       .owed()
-      .flatMap(({ sessionId, message }) => owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation) ?? []);
+      .flatMap(
+        ({ sessionId, message, standing }) =>
+          owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation, standing) ?? [],
+      );
     this.outboxLink.keep(owed);
   }
 

@@ -20,6 +20,13 @@ export function chatService(control: PlatformControl) {
       ((await chatConfig()).sessions.find((s) => s.sessionId === sessionId)?.messages ?? []).filter((m) => m.role === "user").map((m) => m.content),
     /** How many requests the service holds back unanswered. */
     stalledReads: async () => (await control<unknown[]>("GET", "/__chat/stalled")).length,
+    /** Answers the history reads held back with each session as the service holds it now. */
+    answerStalledReads: async () => {
+      const { sessions } = await chatConfig();
+      for (const { id, params } of await control<{ id: string; params: { sessionId?: string } }[]>("GET", "/__chat/stalled")) {
+        await control("POST", "/__chat/answer", { id, data: sessions.find((s) => s.sessionId === params.sessionId) ?? null });
+      }
+    },
   };
 }
 

@@ -18,6 +18,8 @@ export interface MessageBubbleProps {
   onResend?: (messageId: string) => void;
   /** Reads the history again for a message marked as not confirmed. */
   onCheck?: (messageId: string) => void;
+  /** Drops a message marked as not sent, or as not told about. */
+  onDiscard?: (messageId: string) => void;
 }
 
 function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
@@ -70,7 +72,14 @@ function CopyMessageButton({ content }: { content: string }) {
 
 type DeliveryAction = (messageId: string) => void;
 
-function DeliveryNote({ message, onResend, onCheck }: { message: ChatMessage; onResend?: DeliveryAction; onCheck?: DeliveryAction }) {
+interface DeliveryNoteProps {
+  message: ChatMessage;
+  onResend?: DeliveryAction;
+  onCheck?: DeliveryAction;
+  onDiscard?: DeliveryAction;
+}
+
+function DeliveryNote({ message, onResend, onCheck, onDiscard }: DeliveryNoteProps) {
   if (message.delivery === "pending") {
     return (
       <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
@@ -79,20 +88,33 @@ function DeliveryNote({ message, onResend, onCheck }: { message: ChatMessage; on
     );
   }
   // Not sent: it never reached the service. Not confirmed: it left, and whether it arrived is not known yet.
-  const [text, action, act] = message.delivery === "unconfirmed" ? ["Not confirmed", "Check again", onCheck] : ["Not sent", "Send again", onResend];
+  // Unknown: the history cannot tell whether it arrived, and never will; sending it again is the user's call.
+  const [text, actions]: [string, [string, DeliveryAction | undefined][]] =
+    message.delivery === "unconfirmed"
+      ? ["Not confirmed", [["Check again", onCheck]]]
+      : [
+          message.delivery === "unknown" ? "Couldn't tell whether it arrived: sent again, it may show twice" : "Not sent",
+          [
+            ["Send again", onResend],
+            ["Discard", onDiscard],
+          ],
+        ];
   return (
-    <p role="alert" className="mt-0.5 flex items-center justify-end gap-2 text-[11px] text-danger" data-testid="message-delivery">
+    <p role="alert" className="mt-0.5 flex flex-wrap items-center justify-end gap-x-2 text-[11px] text-danger" data-testid="message-delivery">
       {text}
-      {act && (
-        <button type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
-          {action}
-        </button>
+      {actions.map(
+        ([label, act]) =>
+          act && (
+            <button key={label} type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
+              {label}
+            </button>
+          ),
       )}
     </p>
   );
 }
 
-function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend, onCheck }: MessageBubbleProps) {
+function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend, onCheck, onDiscard }: MessageBubbleProps) {
   const isUser = message.role === "user";
   const attachments = message.attachments ?? [];
   return (
@@ -135,7 +157,7 @@ function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = 
           </div>
         )}
       </div>
-      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} onCheck={onCheck} />}
+      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} onCheck={onCheck} onDiscard={onDiscard} />}
     </div>
   );
 }
