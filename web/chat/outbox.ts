@@ -129,11 +129,13 @@ function readStored(storage: Storage, key: string): StoredMessage | null {
   return null;
 }
 
-function tryStorage(write: () => void): void {
+/** Whether the write went through: storage may be full or blocked. */
+function tryStorage(write: () => void): boolean {
   try {
     write();
+    return true;
   } catch {
-    // Storage full or blocked: the message lives on screen as before.
+    return false;
   }
 }
 
@@ -217,10 +219,13 @@ export class OutboxLink {
 
   /**
    * Keeps exactly these messages stored for this chat: new ones are written,
-   * changed ones written again, and those no longer owed removed.
+   * changed ones written again, and those no longer owed removed. Gives the
+   * ids of those of which no copy could be written (a full storage): they
+   * would not outlive the page.
    */
-  keep(messages: readonly OwedMessage[]): void {
-    if (this.closed) return;
+  keep(messages: readonly OwedMessage[]): Set<string> {
+    const notKept = new Set<string>();
+    if (this.closed) return notKept;
     const owed = new Set<string>();
     for (const message of messages) {
       owed.add(message.clientMessageId);
@@ -228,8 +233,9 @@ export class OutboxLink {
       const written = JSON.stringify(record);
       const entry = this.held.get(message.clientMessageId) ?? this.hold(message.clientMessageId);
       if (entry.written === written) continue;
-      entry.written = written;
-      tryStorage(() => this.storage.setItem(keyOf(message.clientMessageId), written));
+      // One whose write failed is tried again the next time: storage may have room by then.
+      if (tryStorage(() => this.storage.setItem(keyOf(message.clientMessageId), written))) entry.written = written;
+      else if (entry.written === "") notKept.add(message.clientMessageId);
     }
     for (const [id, entry] of this.held) {
       if (owed.has(id)) continue;
@@ -237,6 +243,7 @@ export class OutboxLink {
       tryStorage(() => this.storage.removeItem(keyOf(id)));
       entry.release();
     }
+    return notKept;
   }
 
   /** The chat ends: what it holds stays stored for whoever takes it up next. */

@@ -3,6 +3,7 @@
 // in-memory socket.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { ChatOutbox } from "./outbox";
 import { installFakeWebSocket, type FakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
 
@@ -14,6 +15,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   for (const t of transports.splice(0)) t.dispose();
+  localStorage.clear();
   vi.useRealTimers();
   vi.unstubAllGlobals();
 });
@@ -135,6 +137,35 @@ describe("messages sent while the socket is down", () => {
     expect(socket.sent.filter((f) => f.type !== "req")).toEqual([
       { type: "control", action: "resume-session", sessionId: "ses_1" },
       { type: "message", text: "typed meanwhile", clientMessageId: expect.any(String) },
+    ]);
+  });
+});
+
+describe("a message that cannot be kept on this device", () => {
+  it("says so while it is marked, as long as local storage has no room for it", async () => {
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    const outbox = new ChatOutbox();
+    outbox.setAccount({ userId: "user_ada", orgId: null });
+    const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", getToken: async () => "t" }, outbox);
+    transports.push(transport);
+    transport.open();
+    await vi.waitFor(() => expect(fake.sockets).toHaveLength(1));
+    const socket = fake.latest();
+    socket.accept("ses_1");
+    const notKept = () => transport.getSnapshot().messages.map((m) => [m.content, m.delivery, m.notKept]);
+
+    transport.sendMessage("on its way");
+    expect(notKept()).toEqual([["on its way", undefined, undefined]]);
+    socket.closeFromService(1006);
+    expect(notKept()).toEqual([["on its way", "pending", true]]);
+
+    setItem.mockRestore();
+    transport.sendMessage("typed offline");
+    expect(notKept()).toEqual([
+      ["on its way", "pending", undefined],
+      ["typed offline", "pending", undefined],
     ]);
   });
 });

@@ -677,7 +677,7 @@ export class ChatTransport {
     if (!isStreamingDelta(previous, next)) this.keepOwed();
   }
 
-  /** Writes down what the user's messages owe their sessions now. */
+  /** Writes down what the user's messages owe their sessions now; those on screen that could not be kept say so. */
   private keepOwed(): void {
     if (!this.outboxLink || this.disposed) return;
     const owed = this.delivery
@@ -686,7 +686,19 @@ export class ChatTransport {
         ({ sessionId, message, standing }) =>
           owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation, standing) ?? [],
       );
-    this.outboxLink.keep(owed);
+    const notKept = this.outboxLink.keep(owed);
+    const { messages } = this.state;
+    const says = (m: ChatMessage) => m.delivery !== undefined && notKept.has(this.clientIds.get(m.id) ?? "");
+    if (!messages.some((m) => (m.notKept === true) !== says(m))) return;
+    this.setState(
+      patchSnapshot(this.state, {
+        messages: messages.map((m) => {
+          if ((m.notKept === true) === says(m)) return m;
+          const { notKept: _was, ...rest } = m;
+          return says(m) ? { ...rest, notKept: true } : rest;
+        }),
+      }),
+    );
   }
 
   /** Takes up messages an earlier page, or a window since closed, left owing their sessions. */

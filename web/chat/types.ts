@@ -36,6 +36,8 @@ export interface ChatMessage {
    * stood is not known). Absent once sent, or once the history shows it.
    */
   delivery?: MessageDelivery;
+  /** Set on a marked message whose copy could not be kept on this device: it does not outlive the page. */
+  notKept?: true;
 }
 
 export type MessageDelivery = "pending" | "failed" | "unconfirmed" | "unknown";

@@ -80,11 +80,17 @@ interface DeliveryNoteProps {
 }
 
 function DeliveryNote({ message, onResend, onCheck, onDiscard }: DeliveryNoteProps) {
+  const notKept = message.notKept && (
+    <p className="mt-0.5 text-right text-[11px] text-text-muted">Couldn&apos;t keep a copy on this device: closing the app loses it.</p>
+  );
   if (message.delivery === "pending") {
     return (
-      <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
-        Sending…
-      </p>
+      <>
+        <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
+          Sending…
+        </p>
+        {notKept}
+      </>
     );
   }
   // Not sent: it never reached the service. Not confirmed: it left, and whether it arrived is not known yet.
@@ -100,17 +106,20 @@ function DeliveryNote({ message, onResend, onCheck, onDiscard }: DeliveryNotePro
           ],
         ];
   return (
-    <p role="alert" className="mt-0.5 flex flex-wrap items-center justify-end gap-x-2 text-[11px] text-danger" data-testid="message-delivery">
-      {text}
-      {actions.map(
-        ([label, act]) =>
-          act && (
-            <button key={label} type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
-              {label}
-            </button>
-          ),
-      )}
-    </p>
+    <>
+      <p role="alert" className="mt-0.5 flex flex-wrap items-center justify-end gap-x-2 text-[11px] text-danger" data-testid="message-delivery">
+        {text}
+        {actions.map(
+          ([label, act]) =>
+            act && (
+              <button key={label} type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
+                {label}
+              </button>
+            ),
+        )}
+      </p>
+      {notKept}
+    </>
   );
 }
 

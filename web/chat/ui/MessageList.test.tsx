@@ -346,4 +346,15 @@ describe("bubbles that survive what they are given", () => {
     expect(onDiscard.mock.calls).toEqual([["m2"], ["m4"]]);
   });
 
+  it("says of a marked message that it could not be kept on this device", () => {
+    render(
+      <MessageList
+        messages={[message("m1", "user", "unkept", { delivery: "pending", notKept: true }), message("m2", "user", "kept", { delivery: "pending" })]}
+        isStreaming={false}
+      />,
+    );
+    const [unkept, kept] = screen.getAllByTestId("chat-message");
+    expect(unkept).toHaveTextContent("Couldn't keep a copy on this device: closing the app loses it.");
+    expect(kept).not.toHaveTextContent("Couldn't keep");
+  });
 });
