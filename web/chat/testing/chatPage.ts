@@ -35,8 +35,24 @@ export const bubbles = (page: Page, role: "user" | "assistant") => page.locator(
 /** The messages shown as sending, not confirmed or not sent. */
 export const marked = (page: Page) => page.locator("[data-testid=chat-message][data-delivery]");
 
+/**
+ * Types the text and sends it: done once the composer has taken it. On a busy
+ * machine the page may see a drop only as Enter is pressed: an Enter that
+ * meets the composer the drop has just disabled is not taken, and the text
+ * waits there, as a user would see it, to be sent once the chat is back.
+ */
 export async function send(page: Page, text: string): Promise<void> {
   await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
   await composer(page).fill(text);
   await composer(page).press("Enter");
+  await expect
+    .poll(
+      async () => {
+        if ((await composer(page).inputValue()) !== text) return true;
+        if (await composer(page).isEnabled()) await composer(page).press("Enter");
+        return false;
+      },
+      { timeout: 15_000 },
+    )
+    .toBe(true);
 }
