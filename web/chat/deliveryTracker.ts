@@ -18,6 +18,7 @@ import {
 } from "./delivery";
 import type { ChatMessageFrame } from "./frames";
 import { markDelivery } from "./reducer";
+import { answersForAnotherSession } from "./records";
 import { reconnectDelay } from "./sessionUrl";
 import type { ChatMessage, ChatSession, ChatSessionSummary } from "./types";
 
@@ -326,6 +327,10 @@ export class DeliveryTracker {
     const current = () => this.settling === run && !this.host.isDisposed();
     const answered = (data: unknown) => {
       if (!current()) return;
+      if (answersForAnotherSession(data, ledger.sessionId ?? "")) {
+        this.readAgainLater(announced, run);
+        return;
+      }
       // A session the service no longer has holds none of them; the one it resumed must answer with its history.
       const gone = (data === null || data === undefined) && announced !== ledger.sessionId;
       const history = gone ? [] : (data as ChatSession | null)?.messages;

@@ -230,6 +230,22 @@ describe("messages sent on a connection that is then lost", () => {
     ]);
   });
 
+  it("the history of another session, answered to the read of its own, settles nothing: its own is read again", async () => {
+    const { transport, socket } = await connectedTransport();
+    transport.sendMessage("hello");
+    socket.closeFromService(1006);
+    const next = await reconnected();
+    next.answerLastRequest({ sessionId: "ses_other", messages: said("hello") });
+    expect(delivery(transport)).toEqual([["hello", "pending"]]);
+    expect(sentTexts(next)).toEqual([]);
+
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(historyRequests(next).map((f) => f.params)).toEqual([{ sessionId: "ses_1" }, { sessionId: "ses_1" }]);
+    next.answerLastRequest({ sessionId: "ses_1", messages: said() });
+    expect(sentTexts(next)).toEqual(["hello"]);
+    expect(delivery(transport)).toEqual([["hello", undefined]]);
+  });
+
   it("a queued message sent as the session comes back, on a connection that closes at once, goes again once the history lacks it", async () => {
     const { transport, socket } = await connectedTransport();
     socket.closeFromService(1006);

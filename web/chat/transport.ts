@@ -29,7 +29,7 @@ import type {
 import { notifyListeners } from "./listeners";
 import { isStreamingDelta } from "./messageChange";
 import { chatOutbox, localConversationKey, owedMessage, restoredMessage, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
-import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
+import { answersForAnotherSession, spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
@@ -57,6 +57,7 @@ const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
 const SESSION_GONE = "Session not found";
+const ANOTHER_SESSION = "The service answered with another session";
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
@@ -325,6 +326,7 @@ export class ChatTransport {
       if (back.length > 0) this.setState(patchSnapshot(this.state, { messages: [...this.state.messages, ...back] }));
       throw new Error(SESSION_GONE);
     }
+    if (answersForAnotherSession(session, sessionId)) throw new Error(ANOTHER_SESSION);
     let messages: ChatMessage[];
     if (spansTasks(session.messages)) {
       messages = await validMessagesInTasks(session.messages);

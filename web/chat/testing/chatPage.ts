@@ -23,8 +23,9 @@ export function chatService(control: PlatformControl) {
     /** Answers the history reads held back with each session as the service holds it now. */
     answerStalledReads: async () => {
       const { sessions } = await chatConfig();
-      for (const { id, params } of await control<{ id: string; params: { sessionId?: string } }[]>("GET", "/__chat/stalled")) {
-        await control("POST", "/__chat/answer", { id, data: sessions.find((s) => s.sessionId === params.sessionId) ?? null });
+      type Held = { connection: number; id: string; params: { sessionId?: string } };
+      for (const { connection, id, params } of await control<Held[]>("GET", "/__chat/stalled")) {
+        await control("POST", "/__chat/answer", { connection, id, data: sessions.find((s) => s.sessionId === params.sessionId) ?? null });
       }
     },
   };
