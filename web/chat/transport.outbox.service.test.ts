@@ -240,6 +240,14 @@ describe("a message taken up after its page ended, whether or not the history ke
     return after;
   }
 
+  /** A chat in the window that opens Gamma and owes it a message, lost or kept on the way. */
+  async function owingInGamma(window: FakeWindow, fate: (typeof fates)[number]): Promise<ChatTransport> {
+    const transport = await chatIn(window);
+    await transport.loadSession(GAMMA);
+    await owe(transport, "one", fate, "pending");
+    return transport;
+  }
+
   const settledIn = async (pages: ChatTransport[]) => {
     const shown = () => pages.some((p) => p.getSnapshot().messages.some((m) => m.content === "one"));
     await waitUntil(async () => shown() && pages.every((p) => marks(p.getSnapshot()).length === 0), "the message settled");
@@ -258,9 +266,7 @@ describe("a message taken up after its page ended, whether or not the history ke
       end: "its window closes while another shows the conversation",
       run: async (fate: (typeof fates)[number]) => {
         const window = windows.open(ADA);
-        const before = await chatIn(window);
-        await before.loadSession(GAMMA);
-        await owe(before, "one", fate, "pending");
+        const before = await owingInGamma(window, fate);
         const other = await chatIn(windows.open(ADA));
         await other.loadSession(GAMMA);
         endPage(window, before);
@@ -287,9 +293,7 @@ describe("a message taken up after its page ended, whether or not the history ke
       end: "the organisation is switched and back",
       run: async (fate: (typeof fates)[number]) => {
         const window = windows.open(ADA);
-        const before = await chatIn(window);
-        await before.loadSession(GAMMA);
-        await owe(before, "one", fate, "pending");
+        const before = await owingInGamma(window, fate);
         before.dispose();
         window.outbox.setAccount(ADA_ELSEWHERE);
         (await chatIn(window)).dispose();
@@ -304,6 +308,16 @@ describe("a message taken up after its page ended, whether or not the history ke
     const { sessions } = await standIn.config();
     const gamma = { sessionId: GAMMA, agentId: "ag_1", title: "Gamma", messages: [{ id: "g1", role: "user", content: "earlier", timestamp: 2, ...earlier }] };
     await standIn.update({ keepClientIds, sessions: [...sessions, gamma] });
+  }
+
+  /** A page ends owing Gamma a message, Gamma is gone from the service, and a new page tries to open it. */
+  async function openedAfterGammaIsGone(fate: (typeof fates)[number]): Promise<ChatTransport> {
+    await pageEndsOwing(fate, "pending", GAMMA);
+    await standIn.update({ sessions: (await standIn.config()).sessions.filter((s) => s.sessionId !== GAMMA) });
+    const after = await chatIn(windows.open(ADA));
+    await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+    await expect(after.loadSession(GAMMA)).rejects.toThrow();
+    return after;
   }
 
   describe.each(histories)("$history", (history) => {
@@ -325,12 +339,7 @@ describe("a message taken up after its page ended, whether or not the history ke
     );
 
     it.each(fates)("the conversation is gone from the service, the message %s on the way: it comes back not sent where the user is, and Send again stores it there once", async (fate) => {
-      await pageEndsOwing(fate, "pending", GAMMA);
-      await standIn.update({ sessions: (await standIn.config()).sessions.filter((s) => s.sessionId !== GAMMA) });
-
-      const after = await chatIn(windows.open(ADA));
-      await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
-      await expect(after.loadSession(GAMMA)).rejects.toThrow();
+      const after = await openedAfterGammaIsGone(fate);
       expect(marks(after.getSnapshot())).toEqual([["one", "failed"]]);
       expect(after.waitingConversations).toEqual([]);
 
@@ -345,12 +354,7 @@ describe("a message taken up after its page ended, whether or not the history ke
 
   it("a message handed back from a conversation gone from the service can be dropped: it is kept no more", async () => {
     await withGamma(histories[1]);
-    await pageEndsOwing("lose", "pending", GAMMA);
-    await standIn.update({ sessions: (await standIn.config()).sessions.filter((s) => s.sessionId !== GAMMA) });
-    const after = await chatIn(windows.open(ADA));
-    await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
-    await expect(after.loadSession(GAMMA)).rejects.toThrow();
-
+    const after = await openedAfterGammaIsGone("lose");
     after.discardMessage(after.getSnapshot().messages.find((m) => m.content === "one")!.id);
     expect(after.getSnapshot().messages).toEqual([]);
     expect(kept()).toEqual([]);

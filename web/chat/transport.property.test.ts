@@ -8,14 +8,14 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FakeChatService } from "./testing/fakeChatService";
+import { checkAgain, FakeChatService, isServiceEvent, nextTurn, SERVICE_EVENTS, waiting, type ServiceEvent } from "./testing/fakeChatService";
 import { installFakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
 
-type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead" | "lose" | "elsewhere" | "check";
+type Action = ServiceEvent | "type" | "participant" | "elsewhere" | "check";
 
 /** What the connection, the service and the user's buttons do, in the proportions the runs draw them. */
-const EVENTS = ["accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "failRead", "lose", "elsewhere", "check"] as const;
+const EVENTS = [...SERVICE_EVENTS, "elsewhere", "check"] as const;
 
 const action = fc.constantFrom<Action>("type", "participant", ...EVENTS);
 
@@ -23,18 +23,8 @@ type ConversationAction = Exclude<Action, "participant"> | "switch";
 
 const conversationAction = fc.constantFrom<ConversationAction>("type", "type", "switch", ...EVENTS);
 
-/** Presses Check again on every message shown as not confirmed. */
-function checkAgain(transport: ChatTransport): void {
-  for (const m of transport.getSnapshot().messages) if (m.delivery === "unconfirmed") transport.checkMessage(m.id);
-}
-
-const waiting = (transport: ChatTransport) => transport.getSnapshot().messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed");
-
 /** Each text once, in any order: a message lost on the way goes again after later ones. */
 const once = (texts: string[]) => [...texts].sort();
-
-/** Lets the continuations of promises settled by the last frame run. */
-const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
 
 describe("ChatTransport under drops and reconnects", () => {
   beforeEach(() => {
@@ -64,15 +54,7 @@ describe("ChatTransport under drops and reconnects", () => {
           if (step === "type") {
             typed.push(`t${i}`);
             transport.sendMessage(`t${i}`);
-          } else if (step === "accept") service.accept();
-          else if (step === "deliver") {
-            service.pump();
-            service.deliver();
-          } else if (step === "drop") service.drop();
-          else if (step === "retry") vi.advanceTimersByTime(30_000);
-          else if (step === "focus") window.dispatchEvent(new Event("focus"));
-          else if (step === "failRead") service.failingReads += 1;
-          else if (step === "lose") service.loseNext = true;
+          } else if (isServiceEvent(step)) service.play(step);
           else if (step === "elsewhere") service.sameWordsElsewhere(typed.at(-1), `w${i}`);
           else if (step === "check") checkAgain(transport);
           else service.participantMessage(`p${i}`);
@@ -149,30 +131,13 @@ describe("ChatTransport under drops and reconnects", () => {
           }
         };
         const open = (sessionId: string) => void transport.loadSession(sessionId).catch(() => undefined);
-        const finish = async () => {
-          service.pump();
-          while (service.queue.length > 0) {
-            service.deliver();
-            service.pump();
-            await nextTurn();
-            seeNotSent();
-          }
-        };
         transport.open();
 
         for (const [i, step] of actions.entries()) {
           if (step === "type") {
             typedIn.get(current())!.push(`t${i}`);
             transport.sendMessage(`t${i}`);
-          } else if (step === "accept") service.accept();
-          else if (step === "deliver") {
-            service.pump();
-            service.deliver();
-          } else if (step === "drop") service.drop();
-          else if (step === "retry") vi.advanceTimersByTime(30_000);
-          else if (step === "focus") window.dispatchEvent(new Event("focus"));
-          else if (step === "failRead") service.failingReads += 1;
-          else if (step === "lose") service.loseNext = true;
+          } else if (isServiceEvent(step)) service.play(step);
           else if (step === "elsewhere") service.sameWordsElsewhere(typedIn.get(current())!.at(-1), `w${i}`);
           else if (step === "check") checkAgain(transport);
           else open(current() === "s1" ? "s2" : "s1");
@@ -180,23 +145,7 @@ describe("ChatTransport under drops and reconnects", () => {
           seeNotSent();
         }
 
-        // Back online for good, the user opens each conversation in turn,
-        // twice, so each takes up what it owed before it is checked.
-        service.failingReads = 0;
-        service.loseNext = false;
-        window.dispatchEvent(new Event("focus"));
-        service.accept();
-        await finish();
-        vi.advanceTimersByTime(30_000);
-        for (const sessionId of ["s1", "s2", "s1", "s2"]) {
-          open(sessionId);
-          await finish();
-          checkAgain(transport);
-          await finish();
-          vi.advanceTimersByTime(30_000);
-          await finish();
-          expect(waiting(transport)).toEqual([]);
-        }
+        await service.openEachConversation(transport, seeNotSent);
         transport.dispose();
 
         expect(service.received.filter((t) => notSent.has(t))).toEqual([]);

@@ -7,44 +7,14 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FakeChatService } from "./testing/fakeChatService";
+import { checkAgain, FakeChatService, isServiceEvent, SERVICE_EVENTS, nextTurn, type ServiceEvent } from "./testing/fakeChatService";
 import { installFakeWebSocket } from "./testing/fakeWebSocket";
 import { fakeWindows, type FakeWindow } from "./testing/fakeWindows";
 import { ChatTransport } from "./transport";
 
-type Step =
-  | "type"
-  | "accept"
-  | "deliver"
-  | "drop"
-  | "retry"
-  | "focus"
-  | "failRead"
-  | "lose"
-  | "check"
-  | "switch"
-  | "holdReads"
-  | "answerHeldReads"
-  | "reload";
+type Step = ServiceEvent | "type" | "check" | "switch" | "holdReads" | "answerHeldReads" | "reload";
 
-const step = fc.constantFrom<Step>(
-  "type",
-  "type",
-  "switch",
-  "accept",
-  "deliver",
-  "deliver",
-  "deliver",
-  "drop",
-  "retry",
-  "focus",
-  "failRead",
-  "lose",
-  "check",
-  "holdReads",
-  "answerHeldReads",
-  "reload",
-);
+const step = fc.constantFrom<Step>("type", "type", "switch", "check", "holdReads", "answerHeldReads", "reload", ...SERVICE_EVENTS);
 
 /** One page of the app showing the agent's chat, and the conversation the user sees in it. */
 interface Page {
@@ -55,9 +25,6 @@ interface Page {
   /** Until the user opens one, the new conversation, which the service names s1. */
   onScreen: string;
 }
-
-/** Lets the continuations of promises settled by the last frame run. */
-const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
 
 const once = (texts: string[]) => [...texts].sort();
 
@@ -103,37 +70,16 @@ describe("ChatTransport under drops, held history reads and reloads", () => {
             if (m.delivery === "unknown") untold.add(m.content);
           }
         };
-        const open = (sessionId: string) => void page.transport.loadSession(sessionId).catch(() => undefined);
-        const checkAgain = () => {
-          for (const m of page.transport.getSnapshot().messages) if (m.delivery === "unconfirmed") page.transport.checkMessage(m.id);
-        };
-        const finish = async () => {
-          service.pump();
-          while (service.queue.length > 0) {
-            service.deliver();
-            service.pump();
-            await nextTurn();
-            look();
-          }
-        };
 
         for (const [i, action] of steps.entries()) {
           if (action === "type") {
             typedIn.get(page.onScreen)!.push(`t${i}`);
             page.transport.sendMessage(`t${i}`);
-          } else if (action === "accept") service.accept();
-          else if (action === "deliver") {
-            service.pump();
-            service.deliver();
-          } else if (action === "drop") service.drop();
-          else if (action === "retry") vi.advanceTimersByTime(30_000);
-          else if (action === "focus") window.dispatchEvent(new Event("focus"));
-          else if (action === "failRead") service.failingReads += 1;
-          else if (action === "lose") service.loseNext = true;
-          else if (action === "check") checkAgain();
+          } else if (isServiceEvent(action)) service.play(action);
+          else if (action === "check") checkAgain(page.transport);
           else if (action === "holdReads") service.holdingReads = true;
           else if (action === "answerHeldReads") service.answerHeldReads();
-          else if (action === "switch") open(page.onScreen === "s1" ? "s2" : "s1");
+          else if (action === "switch") void page.transport.loadSession(page.onScreen === "s1" ? "s2" : "s1").catch(() => undefined);
           else {
             // What went out on the page's connection reaches the service before the page ends.
             service.pump();
@@ -145,25 +91,7 @@ describe("ChatTransport under drops, held history reads and reloads", () => {
           look();
         }
 
-        // Back online for good, the user opens each conversation in turn,
-        // twice, so each takes up what it owed before it is checked.
-        service.failingReads = 0;
-        service.loseNext = false;
-        service.answerHeldReads();
-        window.dispatchEvent(new Event("focus"));
-        service.accept();
-        await finish();
-        vi.advanceTimersByTime(30_000);
-        for (const sessionId of ["s1", "s2", "s1", "s2"]) {
-          open(sessionId);
-          await finish();
-          checkAgain();
-          await finish();
-          vi.advanceTimersByTime(30_000);
-          await finish();
-          const waiting = page.transport.getSnapshot().messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed");
-          expect(waiting).toEqual([]);
-        }
+        await service.openEachConversation(page.transport, look);
         page.transport.dispose();
 
         // Not sent means the service never had it.

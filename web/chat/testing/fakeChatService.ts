@@ -1,7 +1,31 @@
 // An in-memory chat service for the transport's random tests: two sessions
 // whose histories it keeps, streamed replies, lost messages, failing or held
 // history reads and other writers, all played one step at a time.
+import { expect, vi } from "vitest";
+
+import type { ChatTransport } from "../transport";
 import type { FakeWebSocket } from "./fakeWebSocket";
+
+/** What the connection and the service do, in the proportions the random runs draw them. */
+export const SERVICE_EVENTS = ["accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "failRead", "lose"] as const;
+
+export type ServiceEvent = (typeof SERVICE_EVENTS)[number];
+
+const serviceEvents: ReadonlySet<string> = new Set(SERVICE_EVENTS);
+
+export const isServiceEvent = (step: string): step is ServiceEvent => serviceEvents.has(step);
+
+/** Presses Check again on every message shown as not confirmed. */
+export function checkAgain(transport: ChatTransport): void {
+  for (const m of transport.getSnapshot().messages) if (m.delivery === "unconfirmed") transport.checkMessage(m.id);
+}
+
+/** The messages still on their way, or waiting to be told about. */
+export const waiting = (transport: ChatTransport) =>
+  transport.getSnapshot().messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed");
+
+/** Lets the continuations of promises settled by the last frame run. */
+export const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
 
 /**
  * Answers every user message with a reply streamed in parts, delivered one
@@ -106,6 +130,54 @@ export class FakeChatService {
     this.holdingReads = false;
     this.queue.push(...this.heldReads.filter((r) => r.socket === this.current).map((r) => r.answer));
     this.heldReads = [];
+  }
+
+  /** Plays one event of the connection or the service; a retry waits as long as the longest of the transport's timers. */
+  play(event: ServiceEvent): void {
+    if (event === "accept") this.accept();
+    else if (event === "deliver") {
+      this.pump();
+      this.deliver();
+    } else if (event === "drop") this.drop();
+    else if (event === "retry") vi.advanceTimersByTime(30_000);
+    else if (event === "focus") window.dispatchEvent(new Event("focus"));
+    else if (event === "failRead") this.failingReads += 1;
+    else this.loseNext = true;
+  }
+
+  /** Delivers all there is, and what the client sends meanwhile, a turn of the page's tasks after each frame. */
+  async deliverAll(afterEach: () => void): Promise<void> {
+    this.pump();
+    while (this.queue.length > 0) {
+      this.deliver();
+      this.pump();
+      await nextTurn();
+      afterEach();
+    }
+  }
+
+  /**
+   * Back online for good, with every read answered, the user opens each
+   * conversation in turn, twice, so each takes up what it owed before it is
+   * checked: past the limits, none is still on its way.
+   */
+  async openEachConversation(transport: ChatTransport, afterEach: () => void): Promise<void> {
+    this.failingReads = 0;
+    this.loseNext = false;
+    this.answerHeldReads();
+    window.dispatchEvent(new Event("focus"));
+    this.accept();
+    await this.deliverAll(afterEach);
+    vi.advanceTimersByTime(30_000);
+    for (const sessionId of ["s1", "s2", "s1", "s2"]) {
+      void transport.loadSession(sessionId).catch(() => undefined);
+      await this.deliverAll(afterEach);
+      checkAgain(transport);
+      await this.deliverAll(afterEach);
+      vi.advanceTimersByTime(30_000);
+      await this.deliverAll(afterEach);
+      expect(waiting(transport)).toEqual([]);
+    }
   }
 
   accept(): void {
