@@ -338,6 +338,21 @@ describe("a message taken up after its page ended, whether or not the history ke
       },
     );
 
+    it.each(fates)("a new conversation's first message %s on the way, its page reloaded: it is stored there once", async (fate) => {
+      const window = windows.open(ADA);
+      const before = await chatIn(window);
+      before.newSession();
+      await waitUntil(() => before.getSnapshot().sessionId !== null, "the new session");
+      const sessionId = await owe(before, "one", fate, "pending");
+      endPage(window, before);
+
+      const after = await chatIn(windows.open(ADA));
+      await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+      await settle(after, sessionId);
+      expect(await storedIn(sessionId)).toEqual(["one"]);
+      expect(after.getSnapshot().messages.map((m) => [m.content, m.delivery])).toEqual([["one", undefined]]);
+    });
+
     it.each(fates)("the conversation is gone from the service, the message %s on the way: it comes back not sent where the user is, and Send again stores it there once", async (fate) => {
       const after = await openedAfterGammaIsGone(fate);
       expect(marks(after.getSnapshot())).toEqual([["one", "failed"]]);
