@@ -51,26 +51,26 @@ describe("historyVerdict", () => {
       name: "one taken up is found after where it stood, though the history this page holds has it already",
       history: [user("earlier", "g1"), user("one", "g2")],
       held: held("g1", "g2"),
-      sent: takenUp({ after: "g1", ahead: [] }, "one"),
+      sent: takenUp({ after: "g1", earlierCopies: 0 }, "one"),
       arrived: ids(1),
     },
-    { name: "one taken up is missing when nothing after where it stood is it", history: [user("one", "g1")], held: held("g1"), sent: takenUp({ after: "g1", ahead: [] }, "one"), arrived: [] },
+    { name: "one taken up is missing when nothing after where it stood is it", history: [user("one", "g1")], held: held("g1"), sent: takenUp({ after: "g1", earlierCopies: 0 }, "one"), arrived: [] },
     {
       name: "one taken up that stood behind an answered message of the same words is not that message",
       history: [user("earlier", "g1"), user("yes", "g2")],
       held: held("g1", "g2"),
-      sent: takenUp({ after: "g1", ahead: ["yes"] }, "yes"),
+      sent: takenUp({ after: "g1", earlierCopies: 1 }, "yes"),
       arrived: [],
     },
     {
-      name: "two taken up from one page stand behind what went ahead of them once",
-      history: [user("earlier", "g1"), user("x", "g2"), user("a", "g3")],
+      name: "two of the same words taken up from one page stand behind the earlier copy once",
+      history: [user("earlier", "g1"), user("yes", "g2"), user("yes", "g3")],
       held: null,
-      sent: takenUp({ after: "g1", ahead: ["x"] }, "a", "b"),
+      sent: takenUp({ after: "g1", earlierCopies: 1 }, "yes", "yes"),
       arrived: ids(1),
     },
-    { name: "one taken up from a history that held none of the user's messages", history: [user("a", "g1")], held: null, sent: takenUp({ after: null, ahead: [] }, "a"), arrived: ids(1) },
-    { name: "one taken up is not told about when where it stood is no longer in the history", history: [user("a", "g2")], held: null, sent: takenUp({ after: "g1", ahead: [] }, "a"), arrived: [], untold: ids(1) },
+    { name: "one taken up from a history that held none of the user's messages", history: [user("a", "g1")], held: null, sent: takenUp({ after: null, earlierCopies: 0 }, "a"), arrived: ids(1) },
+    { name: "one taken up is not told about when where it stood is no longer in the history", history: [user("a", "g2")], held: null, sent: takenUp({ after: "g1", earlierCopies: 0 }, "a"), arrived: [], untold: ids(1) },
     { name: "one taken up is not told about when its page did not know where it stood", history: [user("a", "g2")], held: held(), sent: takenUp(null, "a"), arrived: [], untold: ids(1) },
     { name: "one taken up, by the client's ids, wherever it stood", history: [user("a", "g2", { clientMessageId: "c1" })], held: null, sent: takenUp(null, "a"), arrived: ids(1) },
   ])("$name", ({ history, held: heldIds, sent: list, arrived, untold = [], shown = [] }) => {
@@ -90,19 +90,20 @@ describe("historyVerdict", () => {
 });
 
 describe("standings", () => {
-  it("the owed messages of a ledger stand after the last held one and behind those sent before them that were answered; one taken up keeps its own", () => {
-    const [answered, owed, queued] = sent("answered", "owed", "queued");
-    const elsewhere = { ...sent("elsewhere")[0], messageId: "user-9", standing: { after: "x1", ahead: ["x"] } };
-    const ledger = { ...freshLedger("s1", new Set(["h1", "h2"])), sent: [answered, elsewhere, owed] };
-    expect(standings(ledger, new Set(["user-2", "user-9"]), [queued])).toEqual(
+  it("the owed messages of a ledger stand after the last held one and behind the answered ones of the same words; one taken up keeps its own", () => {
+    const [answered, other, owed, queued, different] = sent("yes", "no", "yes", "yes", "maybe");
+    const elsewhere = { ...sent("elsewhere")[0], messageId: "user-9", standing: { after: "x1", earlierCopies: 2 } };
+    const ledger = { ...freshLedger("s1", new Set(["h1", "h2"])), sent: [answered, other, elsewhere, owed] };
+    expect(standings(ledger, new Set(["user-3", "user-9"]), [queued, different])).toEqual(
       new Map([
-        ["user-9", { after: "x1", ahead: ["x"] }],
-        ["user-2", { after: "h2", ahead: ["answered"] }],
-        ["user-3", { after: "h2", ahead: ["answered"] }],
+        ["user-9", { after: "x1", earlierCopies: 2 }],
+        ["user-3", { after: "h2", earlierCopies: 1 }],
+        ["user-4", { after: "h2", earlierCopies: 1 }],
+        ["user-5", { after: "h2", earlierCopies: 0 }],
       ]),
     );
-    expect(standings({ ...ledger, held: new Set() }, new Set(["user-2"]), []).get("user-2")).toEqual({ after: null, ahead: ["answered"] });
-    expect(standings({ ...ledger, held: null }, new Set(["user-2"]), []).get("user-2")).toBeNull();
+    expect(standings({ ...ledger, held: new Set() }, new Set(["user-3"]), []).get("user-3")).toEqual({ after: null, earlierCopies: 1 });
+    expect(standings({ ...ledger, held: null }, new Set(["user-3"]), []).get("user-3")).toBeNull();
   });
 });
 

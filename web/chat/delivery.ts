@@ -19,14 +19,15 @@ export interface SentMessage {
 /**
  * Where a message stood in its session's history when it went out, as its
  * page knew it: after the user message `after` (null: the history held none
- * of them), and behind `ahead`, the words of the messages that page sent
- * there since, which have reached the service. A page that takes the message
- * up tells by it whether the history holds the message, as its own page
- * would have, though the history it read itself may hold the message already.
+ * of them), and behind `earlierCopies` messages of the same words that page
+ * sent there since, which have reached the service. A page that takes the
+ * message up tells by it whether the history holds the message, as its own
+ * page would have, though the history it read itself may hold the message
+ * already, and no earlier copy of its words is taken for it.
  */
 export interface Standing {
   after: string | null;
-  ahead: string[];
+  earlierCopies: number;
 }
 
 /** The user's messages of one session as far as the transport knows them. */
@@ -115,21 +116,22 @@ function lastHeld(held: ReadonlySet<string>): string | null {
 /**
  * Where each owed message of a ledger stands, for the page that may take it
  * up after this one: those sent and those queued behind them stand after the
- * held ones and behind the ledger's messages that are no longer owed (they
- * have been answered); one taken up from elsewhere keeps its own standing.
- * Null where the held ones are unknown.
+ * held ones and behind the ledger's messages of the same words that are no
+ * longer owed (they have been answered); one taken up from elsewhere keeps
+ * its own standing. Null where the held ones are unknown.
  */
 export function standings(ledger: DeliveryLedger, owedIds: ReadonlySet<string>, queued: readonly SentMessage[]): Map<string, Standing | null> {
   const found = new Map<string, Standing | null>();
   const after = ledger.held === null ? undefined : lastHeld(ledger.held);
-  const ahead: string[] = [];
-  const here = (): Standing | null => (after === undefined ? null : { after, ahead: [...ahead] });
+  const answered = new Map<string, number>();
+  const here = ({ frame }: SentMessage): Standing | null =>
+    after === undefined ? null : { after, earlierCopies: answered.get(frame.text) ?? 0 };
   for (const sent of ledger.sent) {
     if (sent.standing !== undefined) found.set(sent.messageId, sent.standing);
-    else if (owedIds.has(sent.messageId)) found.set(sent.messageId, here());
-    else ahead.push(sent.frame.text);
+    else if (owedIds.has(sent.messageId)) found.set(sent.messageId, here(sent));
+    else answered.set(sent.frame.text, (answered.get(sent.frame.text) ?? 0) + 1);
   }
-  for (const message of queued) found.set(message.messageId, here());
+  for (const message of queued) found.set(message.messageId, here(message));
   return found;
 }
 
@@ -217,8 +219,8 @@ function matchedByWords(
   });
   const afterHeld = (entry: StoredEntry) => held !== null && entry.id !== null && !held.has(entry.id);
   const sought: Sought[] = [];
-  // The messages that went ahead of the taken-up ones, each sought once however many stand behind it.
-  const aheadSought = new Map<string | null, number>();
+  // The earlier copies of a taken-up one's words, each sought once however many stand behind it.
+  const copiesSought = new Map<string, number>();
   let earliest = Number.POSITIVE_INFINITY;
   /** Where the stored messages that may be one taken up begin; undefined when where it stood is no longer there. */
   const startAfter = (after: string | null): number | undefined => {
@@ -240,10 +242,12 @@ function matchedByWords(
     }
     earliest = Math.min(earliest, from);
     const mayBe = (entry: StoredEntry) => entry.at >= from;
-    const already = aheadSought.get(standing.after) ?? 0;
-    for (const text of standing.ahead.slice(already)) sought.push({ text, messageId: null, mayBe });
-    aheadSought.set(standing.after, Math.max(already, standing.ahead.length));
-    sought.push({ text: m.frame.text, messageId: m.messageId, mayBe });
+    const text = m.frame.text;
+    const copies = JSON.stringify([standing.after, text]);
+    const already = copiesSought.get(copies) ?? 0;
+    for (let copy = already; copy < standing.earlierCopies; copy++) sought.push({ text, messageId: null, mayBe });
+    copiesSought.set(copies, Math.max(already, standing.earlierCopies));
+    sought.push({ text, messageId: m.messageId, mayBe });
   }
   const candidates = own.filter((entry) => afterHeld(entry) || entry.at >= earliest);
   for (const [i, j] of matchInOrder(sought, candidates)) {

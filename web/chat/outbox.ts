@@ -85,7 +85,7 @@ const storedSchema = z.object({
   attachments: z.array(z.unknown()).optional(),
   timestamp: z.number().finite(),
   failed: z.boolean(),
-  standing: z.object({ after: z.string().min(1).nullable(), ahead: z.array(z.string()) }).optional(),
+  standing: z.object({ after: z.string().min(1).nullable(), earlierCopies: z.number().int().nonnegative() }).optional(),
   /** The page that wrote it last. */
   holder: z.string().min(1),
 });
