@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
 
-import { arrivedIds, listWithWaiting, unansweredIds, type SentMessage } from "./delivery";
+import { freshLedger, historyVerdict, listWithWaiting, standings, unansweredIds, type SentMessage, type Standing } from "./delivery";
 import type { ChatMessage } from "./types";
 
 const user = (content: string, id = `s_${content}`, extra: Record<string, unknown> = {}) => ({ id, role: "user", content, timestamp: 1, ...extra });
@@ -9,8 +9,10 @@ const reply = (content: string) => ({ id: `r_${content}`, role: "assistant", con
 const sent = (...texts: string[]): SentMessage[] =>
   texts.map((text, i) => ({ messageId: `user-${i + 1}`, frame: { type: "message", text, clientMessageId: `c${i + 1}` } }));
 const ids = (...numbers: number[]) => numbers.map((n) => `user-${n}`);
+/** The same messages, taken up from a page that has ended, where they stood there. */
+const takenUp = (standing: Standing | null, ...texts: string[]) => sent(...texts).map((m) => ({ ...m, standing }));
 
-describe("arrivedIds", () => {
+describe("historyVerdict", () => {
   const held = (...heldIds: string[]) => new Set(heldIds);
   it.each([
     { name: "the sent messages after the held ones", history: [user("old"), user("a"), reply("A"), user("b")], held: held("s_old"), sent: sent("a", "b", "c"), arrived: ids(1, 2) },
@@ -44,11 +46,64 @@ describe("arrivedIds", () => {
     },
     { name: "with the client's ids kept, the held ones need not be known", history: [user("a", "h1", { clientMessageId: "c1" })], held: null, sent: sent("a"), arrived: ids(1) },
     { name: "nothing sent, nothing to find, even with the held ones unknown", history: [user("a")], held: null, sent: [], arrived: [] },
-    { name: "unknown when messages went while the held ones were unknown", history: [user("a")], held: null, sent: sent("a"), arrived: null },
-    { name: "unknown when no history came", history: undefined, held: held(), sent: sent("a"), arrived: null },
-  ])("$name", ({ history, held: heldIds, sent: list, arrived, shown = [] }) => {
-    const found = arrivedIds(history, heldIds, list, new Set(shown));
-    expect(found === null ? null : [...found].sort()).toEqual(arrived);
+    { name: "none told about when messages went while the held ones were unknown", history: [user("a")], held: null, sent: sent("a"), arrived: [], untold: ids(1) },
+    {
+      name: "one taken up is found after where it stood, though the history this page holds has it already",
+      history: [user("earlier", "g1"), user("one", "g2")],
+      held: held("g1", "g2"),
+      sent: takenUp({ after: "g1", earlierCopies: 0 }, "one"),
+      arrived: ids(1),
+    },
+    { name: "one taken up is missing when nothing after where it stood is it", history: [user("one", "g1")], held: held("g1"), sent: takenUp({ after: "g1", earlierCopies: 0 }, "one"), arrived: [] },
+    {
+      name: "one taken up that stood behind an answered message of the same words is not that message",
+      history: [user("earlier", "g1"), user("yes", "g2")],
+      held: held("g1", "g2"),
+      sent: takenUp({ after: "g1", earlierCopies: 1 }, "yes"),
+      arrived: [],
+    },
+    {
+      name: "two of the same words taken up from one page stand behind the earlier copy once",
+      history: [user("earlier", "g1"), user("yes", "g2"), user("yes", "g3")],
+      held: null,
+      sent: takenUp({ after: "g1", earlierCopies: 1 }, "yes", "yes"),
+      arrived: ids(1),
+    },
+    { name: "one taken up from a history that held none of the user's messages", history: [user("a", "g1")], held: null, sent: takenUp({ after: null, earlierCopies: 0 }, "a"), arrived: ids(1) },
+    { name: "one taken up is not told about when where it stood is no longer in the history", history: [user("a", "g2")], held: null, sent: takenUp({ after: "g1", earlierCopies: 0 }, "a"), arrived: [], untold: ids(1) },
+    { name: "one taken up is not told about when its page did not know where it stood", history: [user("a", "g2")], held: held(), sent: takenUp(null, "a"), arrived: [], untold: ids(1) },
+    { name: "one taken up, by the client's ids, wherever it stood", history: [user("a", "g2", { clientMessageId: "c1" })], held: null, sent: takenUp(null, "a"), arrived: ids(1) },
+  ])("$name", ({ history, held: heldIds, sent: list, arrived, untold = [], shown = [] }) => {
+    const verdict = historyVerdict(history, heldIds, list, new Set(shown));
+    expect(verdict && { arrived: [...verdict.arrived.keys()].sort(), untold: [...verdict.untold].sort() }).toEqual({ arrived, untold });
+  });
+
+  it("gives each message that arrived with the id the history holds it by", () => {
+    const history = [user("a", "h1", { clientMessageId: "c1" }), user("b", "h2")];
+    expect(historyVerdict(history, new Set(), sent("a"), new Set())?.arrived).toEqual(new Map([["user-1", "h1"]]));
+    expect(historyVerdict([user("a", "h3")], new Set(), sent("a"), new Set())?.arrived).toEqual(new Map([["user-1", "h3"]]));
+  });
+
+  it("is null when no history came", () => {
+    expect(historyVerdict(undefined, new Set(), sent("a"), new Set())).toBeNull();
+  });
+});
+
+describe("standings", () => {
+  it("the owed messages of a ledger stand after the last held one and behind the answered ones of the same words; one taken up keeps its own", () => {
+    const [answered, other, owed, queued, different] = sent("yes", "no", "yes", "yes", "maybe");
+    const elsewhere = { ...sent("elsewhere")[0], messageId: "user-9", standing: { after: "x1", earlierCopies: 2 } };
+    const ledger = { ...freshLedger("s1", new Set(["h1", "h2"])), sent: [answered, other, elsewhere, owed] };
+    expect(standings(ledger, new Set(["user-3", "user-9"]), [queued, different])).toEqual(
+      new Map([
+        ["user-9", { after: "x1", earlierCopies: 2 }],
+        ["user-3", { after: "h2", earlierCopies: 1 }],
+        ["user-4", { after: "h2", earlierCopies: 1 }],
+        ["user-5", { after: "h2", earlierCopies: 0 }],
+      ]),
+    );
+    expect(standings({ ...ledger, held: new Set() }, new Set(["user-3"]), []).get("user-3")).toEqual({ after: null, earlierCopies: 1 });
+    expect(standings({ ...ledger, held: null }, new Set(["user-3"]), []).get("user-3")).toBeNull();
   });
 });
 

@@ -4,18 +4,21 @@
 // the user left while they still owed their session something.
 
 import {
-  arrivedIds,
   freshLedger,
+  historyVerdict,
   listWithWaiting,
+  standings,
   storedUserIds,
   unansweredIds,
   type DeliveryLedger,
   type ParkedConversation,
   type SentMessage,
+  type Standing,
   type WaitingConversation,
 } from "./delivery";
 import type { ChatMessageFrame } from "./frames";
 import { markDelivery } from "./reducer";
+import { answersForAnotherSession } from "./records";
 import { reconnectDelay } from "./sessionUrl";
 import type { ChatMessage, ChatSession, ChatSessionSummary } from "./types";
 
@@ -209,26 +212,40 @@ export class DeliveryTracker {
   takeUp(history: unknown): void {
     const ledger = this.ledger;
     if (this.settle(ledger, ledger.sessionId ?? "", history, true)) this.settled();
-    // A history that came and cannot tell will not tell on a second read either.
-    else if (Array.isArray(history)) this.giveUp();
     else this.beginSettling(ledger.sessionId ?? "");
   }
 
   /**
-   * The user's messages no session has confirmed, each with the session it
-   * belongs to (null: the new conversation the service has not named): here,
-   * those waiting, marked, or sent and not answered yet; and all that the
-   * conversations left still owe.
+   * A conversation the service no longer has: what it still owed comes back
+   * as not sent, for the user to send again where they are, or to drop.
    */
-  owed(): { sessionId: string | null; message: ChatMessage }[] {
+  giveBack(sessionId: string): ChatMessage[] {
+    const parked = this.parked.get(sessionId);
+    if (!parked) return [];
+    this.parked.delete(sessionId);
+    this.listWaiting();
+    return parked.messages.map((m) => ({ ...m, delivery: "failed" as const }));
+  }
+
+  /**
+   * The user's messages no session has confirmed, each with the session it
+   * belongs to (null: the new conversation the service has not named) and
+   * where it stands there: here, those waiting, marked, or sent and not
+   * answered yet; and all that the conversations left still owe.
+   */
+  owed(): { sessionId: string | null; message: ChatMessage; standing: Standing | null }[] {
     const { ledger } = this;
     const messages = this.host.messages();
     const unanswered = unansweredIds(messages, ledger.sent);
     const queued = new Set(this.outbox.map((q) => q.messageId));
     const owedHere = (m: ChatMessage) => m.role === "user" && (m.delivery !== undefined || queued.has(m.id) || unanswered.has(m.id));
+    const withStandings = (sessionId: string | null, owed: ChatMessage[], of: DeliveryLedger, behind: SentMessage[]) => {
+      const standing = standings(of, new Set(owed.map((m) => m.id)), behind);
+      return owed.map((message) => ({ sessionId, message, standing: standing.get(message.id) ?? null }));
+    };
     return [
-      ...messages.filter(owedHere).map((message) => ({ sessionId: ledger.sessionId, message })),
-      ...[...this.parked].flatMap(([sessionId, { messages: left }]) => left.map((message) => ({ sessionId, message }))),
+      ...withStandings(ledger.sessionId, messages.filter(owedHere), ledger, this.outbox),
+      ...[...this.parked].flatMap(([sessionId, left]) => withStandings(sessionId, left.messages, left.ledger, left.queued)),
     ];
   }
 
@@ -310,12 +327,15 @@ export class DeliveryTracker {
     const current = () => this.settling === run && !this.host.isDisposed();
     const answered = (data: unknown) => {
       if (!current()) return;
+      if (answersForAnotherSession(data, ledger.sessionId ?? "")) {
+        this.readAgainLater(announced, run);
+        return;
+      }
       // A session the service no longer has holds none of them; the one it resumed must answer with its history.
       const gone = (data === null || data === undefined) && announced !== ledger.sessionId;
       const history = gone ? [] : (data as ChatSession | null)?.messages;
-      if (!Array.isArray(history)) this.readAgainLater(announced, run);
-      else if (this.settle(ledger, announced, history, false)) this.settled();
-      else this.giveUp();
+      if (this.settle(ledger, announced, history, false)) this.settled();
+      else this.readAgainLater(announced, run);
     };
     const failed = () => {
       if (current()) this.readAgainLater(announced, run);
@@ -359,26 +379,32 @@ export class DeliveryTracker {
    * Tells the ledger's messages apart by the session's history, each on its
    * own: those it holds have arrived; doubtful ones it lacks go again in
    * their own session or show as not sent in another; others it lacks are
-   * still on their way. With the history on screen (a conversation opened
-   * again), the copies of those that arrived give way to the history's.
-   * False when the history cannot tell.
+   * still on their way; those it cannot tell about say so, and are left to
+   * the user. The copies of those that arrived give way to the history's
+   * where that is on screen. False when no history came.
    */
   private settle(ledger: DeliveryLedger, announced: string, history: unknown, historyOnScreen: boolean): boolean {
     const messages = this.host.messages();
-    const shownIds = new Set(historyOnScreen ? [] : messages.map((m) => m.id));
-    const arrived = arrivedIds(history, ledger.held, ledger.sent, shownIds);
-    if (arrived === null) return false;
+    // Another writer's messages came as frames of their own, under the ids the history holds them by.
+    const shownIds = new Set(historyOnScreen ? [] : messages.filter((m) => m.senderId !== undefined).map((m) => m.id));
+    const verdict = historyVerdict(history, ledger.held, ledger.sent, shownIds);
+    if (verdict === null) return false;
+    const { arrived, untold } = verdict;
     const resumed = announced === ledger.sessionId;
-    const missing = (list: SentMessage[]) => list.filter((m) => !arrived.has(m.messageId));
+    const missing = (list: SentMessage[]) => list.filter((m) => !arrived.has(m.messageId) && !untold.has(m.messageId));
     const lost = missing(ledger.sent.slice(0, ledger.doubted));
-    const again = resumed ? lost : [];
+    // Those going again stand after what this page has now read of the history.
+    const again = resumed ? lost.map(({ messageId, frame }) => ({ messageId, frame })) : [];
     const failedIds = new Set(resumed ? [] : lost.map((m) => m.messageId));
 
     this.ledger = resumed ? freshLedger(announced, storedUserIds(history)) : freshLedger(announced);
     this.ledger.sent = missing(ledger.sent.slice(ledger.doubted));
-    const shown = historyOnScreen ? messages.filter((m) => !arrived.has(m.id)) : markDelivery(messages, arrived, undefined);
+    const onScreen = new Set(messages.map((m) => m.id));
+    const storedShown = ([, storedId]: [string, string | null]) => historyOnScreen || (storedId !== null && onScreen.has(storedId));
+    const givingWay = new Set([...arrived].filter(storedShown).map(([id]) => id));
+    const shown = markDelivery(messages.filter((m) => !givingWay.has(m.id)), new Set(arrived.keys()), undefined);
     // Those going again lose their mark as they go, in the flush that follows.
-    this.host.showMessages(markDelivery(shown, failedIds, "failed"));
+    this.host.showMessages(markDelivery(markDelivery(shown, failedIds, "failed"), untold, "unknown"));
     this.outbox = [...again, ...this.outbox];
     return true;
   }

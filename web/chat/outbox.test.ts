@@ -1,7 +1,7 @@
 // What the outbox takes back from local storage, and what it leaves there.
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
-import { CHAT_OUTBOX_KEY_PREFIX, type OwedMessage } from "./outbox";
+import { CHAT_OUTBOX_KEY_PREFIX, ChatOutbox, type OwedMessage } from "./outbox";
 import { fakeWindows } from "./testing/fakeWindows";
 
 const ADA = { userId: "user_ada", orgId: null };
@@ -76,6 +76,33 @@ describe("a chat's share of the outbox", () => {
     link.close();
     link.keep([]);
     expect(Object.keys(localStorage)).toEqual([CHAT_OUTBOX_KEY_PREFIX + "b"]);
+  });
+
+  it("says which messages no copy could be written of while storage is full, and writes them once it has room", () => {
+    let full = true;
+    const storage: Storage = {
+      get length() {
+        return localStorage.length;
+      },
+      key: (index) => localStorage.key(index),
+      getItem: (key) => localStorage.getItem(key),
+      setItem: (key, value) => {
+        if (full) throw new DOMException("full", "QuotaExceededError");
+        localStorage.setItem(key, value);
+      },
+      removeItem: (key) => localStorage.removeItem(key),
+      clear: () => localStorage.clear(),
+    };
+    const outbox = new ChatOutbox(() => storage);
+    outbox.setAccount(ADA);
+    const link = outbox.open("ag_1", () => {})!;
+    const owed = (id: string): OwedMessage => ({ clientMessageId: id, conversation: "ses_1", text: id, timestamp: 1, failed: false });
+
+    expect(link.keep([owed("a")])).toEqual(new Set(["a"]));
+    full = false;
+    expect(link.keep([owed("a")])).toEqual(new Set());
+    expect(Object.keys(localStorage)).toEqual([CHAT_OUTBOX_KEY_PREFIX + "a"]);
+    link.close();
   });
 
   it("nothing is kept while nobody is signed in", () => {

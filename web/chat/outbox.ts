@@ -9,7 +9,7 @@
 import { ulid } from "ulid";
 import { z } from "zod";
 
-import type { SentMessage } from "./delivery";
+import type { SentMessage, Standing } from "./delivery";
 import type { ChatMessageFrame } from "./frames";
 import { validAttachments } from "./records";
 import type { ChatAttachment, ChatMessage } from "./types";
@@ -34,6 +34,8 @@ export interface OwedMessage {
   timestamp: number;
   /** Shown as not sent: it waits for the user to send it again. */
   failed: boolean;
+  /** Where it stood in its session's history when it went out; absent when that is not known. */
+  standing?: Standing;
 }
 
 const LOCAL_CONVERSATION_PREFIX = "local:";
@@ -42,11 +44,17 @@ const LOCAL_CONVERSATION_PREFIX = "local:";
 export const localConversationKey = () => `${LOCAL_CONVERSATION_PREFIX}${ulid()}`;
 
 /** How the outbox keeps one of the user's messages; null for one that never had an id to go out with. */
-export function owedMessage(message: ChatMessage, clientMessageId: string | undefined, conversation: string): OwedMessage | null {
+export function owedMessage(
+  message: ChatMessage,
+  clientMessageId: string | undefined,
+  conversation: string,
+  standing: Standing | null,
+): OwedMessage | null {
   if (clientMessageId === undefined) return null;
   const { content: text, timestamp, delivery } = message;
   const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed: delivery === "failed" };
   if (message.attachments) owed.attachments = message.attachments;
+  if (standing) owed.standing = standing;
   return owed;
 }
 
@@ -56,7 +64,7 @@ export function owedMessage(message: ChatMessage, clientMessageId: string | unde
  * its session (null when the service never named one).
  */
 export function restoredMessage(owed: OwedMessage, messageId: string): { sessionId: string | null; message: ChatMessage; sent: SentMessage | null } {
-  const { clientMessageId, conversation, text, attachments, timestamp, failed } = owed;
+  const { clientMessageId, conversation, text, attachments, timestamp, failed, standing = null } = owed;
   const message: ChatMessage = { id: messageId, role: "user", content: text, timestamp, delivery: failed ? "failed" : "pending" };
   const frame: ChatMessageFrame = { type: "message", text, clientMessageId };
   if (attachments) {
@@ -64,7 +72,7 @@ export function restoredMessage(owed: OwedMessage, messageId: string): { session
     frame.attachments = attachments;
   }
   const sessionId = conversation.startsWith(LOCAL_CONVERSATION_PREFIX) ? null : conversation;
-  return { sessionId, message, sent: failed ? null : { messageId, frame } };
+  return { sessionId, message, sent: failed ? null : { messageId, frame, standing } };
 }
 
 const storedSchema = z.object({
@@ -77,6 +85,7 @@ const storedSchema = z.object({
   attachments: z.array(z.unknown()).optional(),
   timestamp: z.number().finite(),
   failed: z.boolean(),
+  standing: z.object({ after: z.string().min(1).nullable(), earlierCopies: z.number().int().nonnegative() }).optional(),
   /** The page that wrote it last. */
   holder: z.string().min(1),
 });
@@ -120,11 +129,13 @@ function readStored(storage: Storage, key: string): StoredMessage | null {
   return null;
 }
 
-function tryStorage(write: () => void): void {
+/** Whether the write went through: storage may be full or blocked. */
+function tryStorage(write: () => void): boolean {
   try {
     write();
+    return true;
   } catch {
-    // Storage full or blocked: the message lives on screen as before.
+    return false;
   }
 }
 
@@ -137,10 +148,11 @@ function storedKeys(storage: Storage): string[] {
   return keys;
 }
 
-const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, failed }: StoredMessage): OwedMessage => {
+const toOwed = ({ clientMessageId, conversation, text, attachments, timestamp, failed, standing }: StoredMessage): OwedMessage => {
   const owed: OwedMessage = { clientMessageId, conversation, text, timestamp, failed };
   const valid = validAttachments(attachments);
   if (valid.length > 0) owed.attachments = valid;
+  if (standing) owed.standing = standing;
   return owed;
 };
 
@@ -207,10 +219,13 @@ export class OutboxLink {
 
   /**
    * Keeps exactly these messages stored for this chat: new ones are written,
-   * changed ones written again, and those no longer owed removed.
+   * changed ones written again, and those no longer owed removed. Gives the
+   * ids of those of which no copy could be written (a full storage): they
+   * would not outlive the page.
    */
-  keep(messages: readonly OwedMessage[]): void {
-    if (this.closed) return;
+  keep(messages: readonly OwedMessage[]): Set<string> {
+    const notKept = new Set<string>();
+    if (this.closed) return notKept;
     const owed = new Set<string>();
     for (const message of messages) {
       owed.add(message.clientMessageId);
@@ -218,8 +233,9 @@ export class OutboxLink {
       const written = JSON.stringify(record);
       const entry = this.held.get(message.clientMessageId) ?? this.hold(message.clientMessageId);
       if (entry.written === written) continue;
-      entry.written = written;
-      tryStorage(() => this.storage.setItem(keyOf(message.clientMessageId), written));
+      // One whose write failed is tried again the next time: storage may have room by then.
+      if (tryStorage(() => this.storage.setItem(keyOf(message.clientMessageId), written))) entry.written = written;
+      else if (entry.written === "") notKept.add(message.clientMessageId);
     }
     for (const [id, entry] of this.held) {
       if (owed.has(id)) continue;
@@ -227,6 +243,7 @@ export class OutboxLink {
       tryStorage(() => this.storage.removeItem(keyOf(id)));
       entry.release();
     }
+    return notKept;
   }
 
   /** The chat ends: what it holds stays stored for whoever takes it up next. */

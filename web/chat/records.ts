@@ -107,6 +107,14 @@ export async function validMessagesInTasks(list: unknown): Promise<ChatMessage[]
   return kept;
 }
 
+/**
+ * Whether a "sessions.get" answer names another session than the one asked
+ * for: its history is not that one's, and showing it as that one would send
+ * what the user types there into another conversation than the one on screen.
+ */
+export const answersForAnotherSession = (answer: unknown, sessionId: string): boolean =>
+  isRecord(answer) && typeof answer.sessionId === "string" && answer.sessionId !== sessionId;
+
 export function validSessionSummary(value: unknown): ChatSessionSummary | null {
   if (!isRecord(value) || typeof value.sessionId !== "string" || value.sessionId === "") return null;
   const summary: ChatSessionSummary = { sessionId: value.sessionId };

@@ -3,6 +3,7 @@
 // in-memory socket.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
+import { ChatOutbox } from "./outbox";
 import { installFakeWebSocket, type FakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
 
@@ -14,6 +15,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   for (const t of transports.splice(0)) t.dispose();
+  localStorage.clear();
   vi.useRealTimers();
   vi.unstubAllGlobals();
 });
@@ -139,6 +141,35 @@ describe("messages sent while the socket is down", () => {
   });
 });
 
+describe("a message that cannot be kept on this device", () => {
+  it("says so while it is marked, as long as local storage has no room for it", async () => {
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    const outbox = new ChatOutbox();
+    outbox.setAccount({ userId: "user_ada", orgId: null });
+    const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", getToken: async () => "t" }, outbox);
+    transports.push(transport);
+    transport.open();
+    await vi.waitFor(() => expect(fake.sockets).toHaveLength(1));
+    const socket = fake.latest();
+    socket.accept("ses_1");
+    const notKept = () => transport.getSnapshot().messages.map((m) => [m.content, m.delivery, m.notKept]);
+
+    transport.sendMessage("on its way");
+    expect(notKept()).toEqual([["on its way", undefined, undefined]]);
+    socket.closeFromService(1006);
+    expect(notKept()).toEqual([["on its way", "pending", true]]);
+
+    setItem.mockRestore();
+    transport.sendMessage("typed offline");
+    expect(notKept()).toEqual([
+      ["on its way", "pending", undefined],
+      ["typed offline", "pending", undefined],
+    ]);
+  });
+});
+
 describe("messages sent on a connection that is then lost", () => {
   const said = (...texts: string[]) => texts.map((content, i) => ({ id: `u${i}`, role: "user", content, timestamp: i }));
   const sentTexts = (socket: FakeWebSocket) => socket.sent.filter((f) => f.type === "message").map((f) => f.text);
@@ -197,6 +228,22 @@ describe("messages sent on a connection that is then lost", () => {
       ["hello", expected],
       ["typed meanwhile", undefined],
     ]);
+  });
+
+  it("the history of another session, answered to the read of its own, settles nothing: its own is read again", async () => {
+    const { transport, socket } = await connectedTransport();
+    transport.sendMessage("hello");
+    socket.closeFromService(1006);
+    const next = await reconnected();
+    next.answerLastRequest({ sessionId: "ses_other", messages: said("hello") });
+    expect(delivery(transport)).toEqual([["hello", "pending"]]);
+    expect(sentTexts(next)).toEqual([]);
+
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(historyRequests(next).map((f) => f.params)).toEqual([{ sessionId: "ses_1" }, { sessionId: "ses_1" }]);
+    next.answerLastRequest({ sessionId: "ses_1", messages: said() });
+    expect(sentTexts(next)).toEqual(["hello"]);
+    expect(delivery(transport)).toEqual([["hello", undefined]]);
   });
 
   it("a queued message sent as the session comes back, on a connection that closes at once, goes again once the history lacks it", async () => {

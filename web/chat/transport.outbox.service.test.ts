@@ -57,12 +57,13 @@ const historyReads = async () => (await standIn.received()).filter((r) => r.fram
  */
 async function owe(transport: ChatTransport, text: string, fate: "keep" | "lose", shown: "pending" | "unconfirmed"): Promise<string> {
   const sessionId = transport.getSnapshot().sessionId!;
+  const readsBefore = await historyReads();
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
   await standIn.update({ dropOnMessage: [fate], stallMethods: ["sessions.get"] });
   transport.sendMessage(text);
   await waitUntil(() => transport.getSnapshot().status === "disconnected", "the lost connection");
   vi.advanceTimersByTime(2_000);
-  await waitUntil(async () => (await historyReads()) === 1, "the history read");
+  await waitUntil(async () => (await historyReads()) === readsBefore + 1, "the history read");
   await standIn.update({ stallMethods: [] });
   if (shown === "unconfirmed") vi.advanceTimersByTime(30_000);
   expect(marks(transport.getSnapshot())).toEqual([[text, shown]]);
@@ -76,10 +77,15 @@ function endPage(window: FakeWindow, transport: ChatTransport): void {
   window.end();
 }
 
-/** A page of Ada's whose message was lost or kept on the way ends while it shows as sending or not confirmed; gives its session. */
-async function pageEndsOwing(fate: "keep" | "lose", shown: "pending" | "unconfirmed"): Promise<string> {
+/**
+ * A page of Ada's whose message was lost or kept on the way ends while it
+ * shows as sending or not confirmed, in the conversation it opened or the one
+ * it started with; gives its session.
+ */
+async function pageEndsOwing(fate: "keep" | "lose", shown: "pending" | "unconfirmed", conversation?: string): Promise<string> {
   const window = windows.open(ADA);
   const transport = await chatIn(window);
+  if (conversation) await transport.loadSession(conversation);
   const sessionId = await owe(transport, "one", fate, shown);
   endPage(window, transport);
   return sessionId;
@@ -215,5 +221,157 @@ describe("windows of the same account", { timeout: 30_000 }, () => {
     await waitUntil(async () => (await storedIn(sessionId)).length > 0, "the message stored");
     await letIoSettle(100);
     expect(await storedIn(sessionId)).toEqual(["one"]);
+  });
+});
+
+describe("a message taken up after its page ended, whether or not the history keeps the client's ids", { timeout: 30_000 }, () => {
+  const GAMMA = "ses_gamma";
+  const histories = [
+    { history: "every user message carries the client's id", keepClientIds: true, earlier: { clientMessageId: "c_earlier" } },
+    { history: "an earlier user message carries none, and the service keeps none", keepClientIds: false, earlier: {} },
+  ];
+  const fates = ["keep", "lose"] as const;
+
+  /** Opens the conversation in a new page once the message is back, and waits until the message has settled there. */
+  async function takenUpInNewPage(window: FakeWindow): Promise<ChatTransport> {
+    const after = await chatIn(window);
+    await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+    await settle(after, GAMMA);
+    return after;
+  }
+
+  /** A chat in the window that opens Gamma and owes it a message, lost or kept on the way. */
+  async function owingInGamma(window: FakeWindow, fate: (typeof fates)[number]): Promise<ChatTransport> {
+    const transport = await chatIn(window);
+    await transport.loadSession(GAMMA);
+    await owe(transport, "one", fate, "pending");
+    return transport;
+  }
+
+  const settledIn = async (pages: ChatTransport[]) => {
+    const shown = () => pages.some((p) => p.getSnapshot().messages.some((m) => m.content === "one"));
+    await waitUntil(async () => shown() && pages.every((p) => marks(p.getSnapshot()).length === 0), "the message settled");
+    await letIoSettle(100);
+  };
+
+  const ends = [
+    {
+      end: "its page is reloaded",
+      run: async (fate: (typeof fates)[number]) => {
+        await pageEndsOwing(fate, "pending", GAMMA);
+        return [await takenUpInNewPage(windows.open(ADA))];
+      },
+    },
+    {
+      end: "its window closes while another shows the conversation",
+      run: async (fate: (typeof fates)[number]) => {
+        const window = windows.open(ADA);
+        const before = await owingInGamma(window, fate);
+        const other = await chatIn(windows.open(ADA));
+        await other.loadSession(GAMMA);
+        endPage(window, before);
+        await settledIn([other]);
+        return [other];
+      },
+    },
+    {
+      end: "the main window and the popout are reloaded together while the main window's message is on its way",
+      run: async (fate: (typeof fates)[number]) => {
+        const [mainWindow, popoutWindow] = [windows.open(ADA), windows.open(ADA)];
+        const [main, popout] = await Promise.all([chatIn(mainWindow), chatIn(popoutWindow)]);
+        await Promise.all([main.loadSession(GAMMA), popout.loadSession(GAMMA)]);
+        await owe(main, "one", fate, "pending");
+        endPage(mainWindow, main);
+        endPage(popoutWindow, popout);
+        const pages = await Promise.all([chatIn(windows.open(ADA)), chatIn(windows.open(ADA))]);
+        await Promise.all(pages.map((page) => page.loadSession(GAMMA)));
+        await settledIn(pages);
+        return pages;
+      },
+    },
+    {
+      end: "the organisation is switched and back",
+      run: async (fate: (typeof fates)[number]) => {
+        const window = windows.open(ADA);
+        const before = await owingInGamma(window, fate);
+        before.dispose();
+        window.outbox.setAccount(ADA_ELSEWHERE);
+        (await chatIn(window)).dispose();
+        window.outbox.setAccount(ADA);
+        return [await takenUpInNewPage(window)];
+      },
+    },
+  ];
+
+  /** A past talk, Gamma, whose history holds one earlier message of the user's. */
+  async function withGamma({ keepClientIds, earlier }: (typeof histories)[number]): Promise<void> {
+    const { sessions } = await standIn.config();
+    const gamma = { sessionId: GAMMA, agentId: "ag_1", title: "Gamma", messages: [{ id: "g1", role: "user", content: "earlier", timestamp: 2, ...earlier }] };
+    await standIn.update({ keepClientIds, sessions: [...sessions, gamma] });
+  }
+
+  /** A page ends owing Gamma a message, Gamma is gone from the service, and a new page tries to open it. */
+  async function openedAfterGammaIsGone(fate: (typeof fates)[number]): Promise<ChatTransport> {
+    await pageEndsOwing(fate, "pending", GAMMA);
+    await standIn.update({ sessions: (await standIn.config()).sessions.filter((s) => s.sessionId !== GAMMA) });
+    const after = await chatIn(windows.open(ADA));
+    await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+    await expect(after.loadSession(GAMMA)).rejects.toThrow();
+    return after;
+  }
+
+  describe.each(histories)("$history", (history) => {
+    beforeEach(() => withGamma(history));
+
+    it.each(ends.flatMap((end) => fates.map((fate) => ({ ...end, fate }))))(
+      "$end, the message $fate on the way: it is stored in its conversation once, and shown there once",
+      async ({ run, fate }) => {
+        const pages = await run(fate);
+        expect(await storedIn(GAMMA)).toEqual(["earlier", "one"]);
+        // One sent again stays kept until it is answered, or a later page finds it stored.
+        if (fate === "keep") expect(kept()).toEqual([]);
+        for (const page of pages) {
+          expect(marks(page.getSnapshot())).toEqual([]);
+          expect(page.getSnapshot().messages.filter((m) => m.content === "one").length).toBeLessThanOrEqual(1);
+        }
+        expect(pages.some((page) => page.getSnapshot().messages.some((m) => m.content === "one"))).toBe(true);
+      },
+    );
+
+    it.each(fates)("a new conversation's first message %s on the way, its page reloaded: it is stored there once", async (fate) => {
+      const window = windows.open(ADA);
+      const before = await chatIn(window);
+      before.newSession();
+      await waitUntil(() => before.getSnapshot().sessionId !== null, "the new session");
+      const sessionId = await owe(before, "one", fate, "pending");
+      endPage(window, before);
+
+      const after = await chatIn(windows.open(ADA));
+      await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+      await settle(after, sessionId);
+      expect(await storedIn(sessionId)).toEqual(["one"]);
+      expect(after.getSnapshot().messages.map((m) => [m.content, m.delivery])).toEqual([["one", undefined]]);
+    });
+
+    it.each(fates)("the conversation is gone from the service, the message %s on the way: it comes back not sent where the user is, and Send again stores it there once", async (fate) => {
+      const after = await openedAfterGammaIsGone(fate);
+      expect(marks(after.getSnapshot())).toEqual([["one", "failed"]]);
+      expect(after.waitingConversations).toEqual([]);
+
+      after.resendMessage(after.getSnapshot().messages.find((m) => m.content === "one")!.id);
+      const here = after.getSnapshot().sessionId!;
+      await waitUntil(async () => (await storedIn(here)).length === 1, "the message sent");
+      await letIoSettle();
+      expect(await storedIn(here)).toEqual(["one"]);
+      expect(marks(after.getSnapshot())).toEqual([]);
+    });
+  });
+
+  it("a message handed back from a conversation gone from the service can be dropped: it is kept no more", async () => {
+    await withGamma(histories[1]);
+    const after = await openedAfterGammaIsGone("lose");
+    after.discardMessage(after.getSnapshot().messages.find((m) => m.content === "one")!.id);
+    expect(after.getSnapshot().messages).toEqual([]);
+    expect(kept()).toEqual([]);
   });
 });

@@ -8,147 +8,14 @@
 import fc from "fast-check";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-import { FakeWebSocket, installFakeWebSocket } from "./testing/fakeWebSocket";
+import { checkAgain, FakeChatService, isServiceEvent, nextTurn, SERVICE_EVENTS, waiting, type ServiceEvent } from "./testing/fakeChatService";
+import { installFakeWebSocket } from "./testing/fakeWebSocket";
 import { ChatTransport } from "./transport";
 
-/**
- * Answers every user message with a reply streamed in parts, delivered one
- * frame at a time, and keeps the history of its two sessions, s1 and s2, with
- * the id the client gave each message when `keepsClientIds`. It reads what
- * the client sent only when it is about to send something itself, so a drop
- * loses what came in on that connection since; a message lost on the way
- * ends its connection once the frames read with it are handled.
- */
-class FakeChatService {
-  received: string[] = [];
-  /** What each session stored of the user's own messages, in order. */
-  stored = new Map<string, string[]>([
-    ["s1", []],
-    ["s2", []],
-  ]);
-  private histories = new Map<string, { id: string; role: "user"; content: string }[]>([
-    ["s1", []],
-    ["s2", []],
-  ]);
-  private sessionOf = new Map<FakeWebSocket, string>();
-  private stamp = 0;
-  queue: object[] = [];
-  replies: string[] = [];
-  finished = new Set<string>();
-  participants = new Set<string>();
-  /** History reads still to be answered with an error. */
-  failingReads = 0;
-  /** The next message frame is lost on the way, and its connection with it. */
-  loseNext = false;
-  private read = new Map<FakeWebSocket, number>();
-
-  constructor(
-    private readonly sockets: FakeWebSocket[],
-    private readonly withIds: boolean,
-    private readonly keepsClientIds = true,
-  ) {}
-
-  get current(): FakeWebSocket | undefined {
-    return this.sockets.at(-1);
-  }
-
-  /** Takes in what the client sent since the last look. */
-  pump(): void {
-    for (const socket of this.sockets) {
-      let next = this.read.get(socket) ?? 0;
-      let lost = false;
-      while (next < socket.sent.length) lost = this.receive(socket, socket.sent[next++]) || lost;
-      this.read.set(socket, next);
-      if (lost && socket === this.current) this.drop();
-    }
-  }
-
-  /** Whether the frame was a message lost on the way. */
-  private receive(socket: FakeWebSocket, frame: Record<string, unknown>): boolean {
-    if (frame.type === "req" && frame.method === "sessions.get") {
-      const sessionId = String((frame.params as { sessionId?: string }).sessionId);
-      const history = this.histories.get(sessionId);
-      if (this.failingReads > 0) {
-        this.failingReads -= 1;
-        this.queue.push({ type: "res", id: frame.id, ok: false, error: "Unavailable" });
-      } else this.queue.push({ type: "res", id: frame.id, ok: true, data: history ? { sessionId, messages: [...history] } : null });
-    }
-    if (frame.type === "control" && frame.action === "resume-session" && this.histories.has(String(frame.sessionId))) {
-      this.sessionOf.set(socket, String(frame.sessionId));
-    }
-    if (frame.type !== "message") return false;
-    if (this.loseNext) {
-      this.loseNext = false;
-      return true;
-    }
-    const sessionId = this.sessionOf.get(socket) ?? "s1";
-    this.received.push(String(frame.text));
-    this.stored.get(sessionId)!.push(String(frame.text));
-    const clientId = this.keepsClientIds ? { clientMessageId: frame.clientMessageId } : {};
-    this.histories.get(sessionId)!.push({ id: `h${++this.stamp}`, role: "user", content: String(frame.text), ...clientId });
-    const id = `r${this.replies.length + 1}`;
-    const text = `${id}: answer to ${frame.text}`;
-    this.replies.push(text);
-    const idField = this.withIds ? { messageId: id } : {};
-    const cut = Math.ceil(text.length / 3);
-    for (let i = 0; i < text.length; i += cut) this.queue.push({ type: "message", text: text.slice(i, i + cut), ...idField });
-    this.queue.push({ type: "message", text, final: true, ...idField }, { type: "done", ...idField });
-    return false;
-  }
-
-  accept(): void {
-    const socket = this.current;
-    if (socket?.readyState !== 0) return;
-    socket.open();
-    const asked = new URL(socket.url).searchParams.get("sessionId");
-    const sessionId = asked && this.histories.has(asked) ? asked : "s1";
-    this.sessionOf.set(socket, sessionId);
-    this.queue.unshift({ type: "session", sessionId });
-  }
-
-  deliver(): void {
-    const socket = this.current;
-    const frame = this.queue.shift() as { final?: boolean; text?: string } | undefined;
-    if (socket?.readyState !== 1 || !frame) return;
-    if (frame.final) this.finished.add(frame.text ?? "");
-    socket.receive(frame);
-  }
-
-  drop(): void {
-    const socket = this.current;
-    if (!socket || socket.readyState === 3) return;
-    // Whatever had not yet been sent or read on this connection is gone with it.
-    this.queue = [];
-    this.read.set(socket, socket.sent.length);
-    socket.closeFromService();
-  }
-
-  participantMessage(id: string): void {
-    const socket = this.current;
-    if (socket?.readyState !== 1) return;
-    this.participants.add(id);
-    this.histories.get(this.sessionOf.get(socket) ?? "s1")!.push({ id, role: "user", content: `from ${id}` });
-    const frame = { type: "user-message", messageId: id, text: `from ${id}`, senderId: "u2", senderName: "Ann" };
-    socket.receive(frame, frame);
-  }
-
-  /**
-   * Another writer stores the words the user typed last in the session
-   * unseen by this client: a second window of the same user (told apart only
-   * by the id its client gave) or another participant (who names himself).
-   */
-  sameWordsElsewhere(text: string | undefined, id: string): void {
-    const socket = this.current;
-    if (text === undefined || socket?.readyState !== 1) return;
-    const writer = this.keepsClientIds ? { clientMessageId: `window-${id}` } : { senderId: "u3" };
-    this.histories.get(this.sessionOf.get(socket) ?? "s1")!.push({ id, role: "user", content: text, ...writer });
-  }
-}
-
-type Action = "type" | "accept" | "deliver" | "drop" | "retry" | "focus" | "participant" | "failRead" | "lose" | "elsewhere" | "check";
+type Action = ServiceEvent | "type" | "participant" | "elsewhere" | "check";
 
 /** What the connection, the service and the user's buttons do, in the proportions the runs draw them. */
-const EVENTS = ["accept", "deliver", "deliver", "deliver", "drop", "retry", "focus", "failRead", "lose", "elsewhere", "check"] as const;
+const EVENTS = [...SERVICE_EVENTS, "elsewhere", "check"] as const;
 
 const action = fc.constantFrom<Action>("type", "participant", ...EVENTS);
 
@@ -156,18 +23,8 @@ type ConversationAction = Exclude<Action, "participant"> | "switch";
 
 const conversationAction = fc.constantFrom<ConversationAction>("type", "type", "switch", ...EVENTS);
 
-/** Presses Check again on every message shown as not confirmed. */
-function checkAgain(transport: ChatTransport): void {
-  for (const m of transport.getSnapshot().messages) if (m.delivery === "unconfirmed") transport.checkMessage(m.id);
-}
-
-const waiting = (transport: ChatTransport) => transport.getSnapshot().messages.filter((m) => m.delivery === "pending" || m.delivery === "unconfirmed");
-
 /** Each text once, in any order: a message lost on the way goes again after later ones. */
 const once = (texts: string[]) => [...texts].sort();
-
-/** Lets the continuations of promises settled by the last frame run. */
-const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
 
 describe("ChatTransport under drops and reconnects", () => {
   beforeEach(() => {
@@ -197,15 +54,7 @@ describe("ChatTransport under drops and reconnects", () => {
           if (step === "type") {
             typed.push(`t${i}`);
             transport.sendMessage(`t${i}`);
-          } else if (step === "accept") service.accept();
-          else if (step === "deliver") {
-            service.pump();
-            service.deliver();
-          } else if (step === "drop") service.drop();
-          else if (step === "retry") vi.advanceTimersByTime(30_000);
-          else if (step === "focus") window.dispatchEvent(new Event("focus"));
-          else if (step === "failRead") service.failingReads += 1;
-          else if (step === "lose") service.loseNext = true;
+          } else if (isServiceEvent(step)) service.play(step);
           else if (step === "elsewhere") service.sameWordsElsewhere(typed.at(-1), `w${i}`);
           else if (step === "check") checkAgain(transport);
           else service.participantMessage(`p${i}`);
@@ -282,30 +131,13 @@ describe("ChatTransport under drops and reconnects", () => {
           }
         };
         const open = (sessionId: string) => void transport.loadSession(sessionId).catch(() => undefined);
-        const finish = async () => {
-          service.pump();
-          while (service.queue.length > 0) {
-            service.deliver();
-            service.pump();
-            await nextTurn();
-            seeNotSent();
-          }
-        };
         transport.open();
 
         for (const [i, step] of actions.entries()) {
           if (step === "type") {
             typedIn.get(current())!.push(`t${i}`);
             transport.sendMessage(`t${i}`);
-          } else if (step === "accept") service.accept();
-          else if (step === "deliver") {
-            service.pump();
-            service.deliver();
-          } else if (step === "drop") service.drop();
-          else if (step === "retry") vi.advanceTimersByTime(30_000);
-          else if (step === "focus") window.dispatchEvent(new Event("focus"));
-          else if (step === "failRead") service.failingReads += 1;
-          else if (step === "lose") service.loseNext = true;
+          } else if (isServiceEvent(step)) service.play(step);
           else if (step === "elsewhere") service.sameWordsElsewhere(typedIn.get(current())!.at(-1), `w${i}`);
           else if (step === "check") checkAgain(transport);
           else open(current() === "s1" ? "s2" : "s1");
@@ -313,23 +145,7 @@ describe("ChatTransport under drops and reconnects", () => {
           seeNotSent();
         }
 
-        // Back online for good, the user opens each conversation in turn,
-        // twice, so each takes up what it owed before it is checked.
-        service.failingReads = 0;
-        service.loseNext = false;
-        window.dispatchEvent(new Event("focus"));
-        service.accept();
-        await finish();
-        vi.advanceTimersByTime(30_000);
-        for (const sessionId of ["s1", "s2", "s1", "s2"]) {
-          open(sessionId);
-          await finish();
-          checkAgain(transport);
-          await finish();
-          vi.advanceTimersByTime(30_000);
-          await finish();
-          expect(waiting(transport)).toEqual([]);
-        }
+        await service.openEachConversation(transport, seeNotSent);
         transport.dispose();
 
         expect(service.received.filter((t) => notSent.has(t))).toEqual([]);

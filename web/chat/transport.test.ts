@@ -395,6 +395,24 @@ describe("ChatTransport against the chat service", { timeout: 30_000 }, () => {
       expect(await storedIn("ses_alpha")).toEqual(["Hello from ses_alpha"]);
     });
 
+    it("a history answered for another session than the one asked is not opened as that one: the one on screen stays, and takes the next message", async () => {
+      await standIn.configure({ script: [], sessions, stallMethods: ["sessions.get"] });
+      const { transport } = await connected();
+      const first = transport.getSnapshot().sessionId!;
+      const beta = transport.loadSession("ses_beta").then(
+        () => "opened",
+        () => "not opened",
+      );
+      const [betaRead] = await heldReads(1);
+
+      await standIn.answer({ id: betaRead.id, data: sessions[0] });
+      expect(await beta).toBe("not opened");
+      expect(transport.getSnapshot()).toMatchObject({ sessionId: first, messages: [] });
+      transport.sendMessage("next");
+      await waitUntil(async () => (await storedIn(first)).includes("next"), "the message where the user is");
+      expect(await storedIn("ses_beta")).toEqual(["Hello from ses_beta"]);
+    });
+
     it("a session the service no longer has is not opened, and the one on screen stays", async () => {
       await standIn.configure({ script: [] });
       const { transport } = await connected();

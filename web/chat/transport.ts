@@ -29,7 +29,7 @@ import type {
 import { notifyListeners } from "./listeners";
 import { isStreamingDelta } from "./messageChange";
 import { chatOutbox, localConversationKey, owedMessage, restoredMessage, type ChatOutbox, type OutboxLink, type OwedMessage } from "./outbox";
-import { spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
+import { answersForAnotherSession, spansTasks, validMessages, validMessagesInTasks, validSessionSummaries } from "./records";
 import { errorText } from "../ui/errorText";
 
 export type ChatTransportListener = (snapshot: ChatTransportSnapshot) => void;
@@ -57,6 +57,7 @@ const CLOSE_ACCESS_DENIED = 4003;
 
 const SOCKET_ERROR = "WebSocket connection error";
 const SESSION_GONE = "Session not found";
+const ANOTHER_SESSION = "The service answered with another session";
 
 interface PendingRpc {
   resolve: (data: unknown) => void;
@@ -196,13 +197,26 @@ export class ChatTransport {
     this.setState(appendLocalUserMessage(this.state, messageId, text, attachments, Date.now(), sent ? undefined : "pending"));
   }
 
-  /** Sends a message that could not go once more, as a new message at the end. */
+  /**
+   * Sends a message that could not go once more, as a new message at the end;
+   * also one the history could not tell about, at the user's word.
+   */
   resendMessage(messageId: string): void {
-    if (this.disposed) return;
-    const message = this.state.messages.find((m) => m.id === messageId && m.delivery === "failed");
-    if (!message) return;
+    const message = this.dropLeftToUser(messageId);
+    if (message) this.sendMessage(message.content, message.attachments);
+  }
+
+  /** Drops a message left to the user (not sent, or not told about): it is no longer shown or kept. */
+  discardMessage(messageId: string): void {
+    this.dropLeftToUser(messageId);
+  }
+
+  private dropLeftToUser(messageId: string): ChatMessage | null {
+    if (this.disposed) return null;
+    const message = this.state.messages.find((m) => m.id === messageId && (m.delivery === "failed" || m.delivery === "unknown"));
+    if (!message) return null;
     this.setState({ ...this.state, messages: this.state.messages.filter((m) => m !== message) });
-    this.sendMessage(message.content, message.attachments);
+    return message;
   }
 
   /** Reads the history again for a message shown as not confirmed, and settles it by what the history holds. */
@@ -306,7 +320,13 @@ export class ChatTransport {
       throw error;
     }
     if (replaced()) return;
-    if (typeof session !== "object" || session === null) throw new Error(SESSION_GONE);
+    if (typeof session !== "object" || session === null) {
+      // What it still owed has nowhere to go: it comes back where the user is.
+      const back = this.delivery.giveBack(sessionId);
+      if (back.length > 0) this.setState(patchSnapshot(this.state, { messages: [...this.state.messages, ...back] }));
+      throw new Error(SESSION_GONE);
+    }
+    if (answersForAnotherSession(session, sessionId)) throw new Error(ANOTHER_SESSION);
     let messages: ChatMessage[];
     if (spansTasks(session.messages)) {
       messages = await validMessagesInTasks(session.messages);
@@ -659,13 +679,28 @@ export class ChatTransport {
     if (!isStreamingDelta(previous, next)) this.keepOwed();
   }
 
-  /** Writes down what the user's messages owe their sessions now. */
+  /** Writes down what the user's messages owe their sessions now; those on screen that could not be kept say so. */
   private keepOwed(): void {
     if (!this.outboxLink || this.disposed) return;
     const owed = this.delivery
       .owed()
-      .flatMap(({ sessionId, message }) => owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation) ?? []);
-    this.outboxLink.keep(owed);
+      .flatMap(
+        ({ sessionId, message, standing }) =>
+          owedMessage(message, this.clientIds.get(message.id), sessionId ?? this.localConversation, standing) ?? [],
+      );
+    const notKept = this.outboxLink.keep(owed);
+    const { messages } = this.state;
+    const says = (m: ChatMessage) => m.delivery !== undefined && notKept.has(this.clientIds.get(m.id) ?? "");
+    if (!messages.some((m) => (m.notKept === true) !== says(m))) return;
+    this.setState(
+      patchSnapshot(this.state, {
+        messages: messages.map((m) => {
+          if ((m.notKept === true) === says(m)) return m;
+          const { notKept: _was, ...rest } = m;
+          return says(m) ? { ...rest, notKept: true } : rest;
+        }),
+      }),
+    );
   }
 
   /** Takes up messages an earlier page, or a window since closed, left owing their sessions. */

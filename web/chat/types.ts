@@ -29,14 +29,18 @@ export interface ChatMessage {
    * whether it arrived; "failed" when it never left the device and can no
    * longer go (its session was replaced, not named in time, or the
    * connection ended for good), or when the history showed it missing where
-   * it can no longer go; "unconfirmed" when it left the device and the
-   * history could not tell in time whether it arrived. Absent once sent, or
-   * once the history shows it.
+   * it can no longer go, or its session is gone from the service; "unconfirmed" when it left the device and the
+   * history could not tell in time whether it arrived; "unknown" when it
+   * may have left the device and the history, read, cannot tell whether it
+   * arrived (the service keeps no id of the client's, and where the message
+   * stood is not known). Absent once sent, or once the history shows it.
    */
   delivery?: MessageDelivery;
+  /** Set on a marked message whose copy could not be kept on this device: it does not outlive the page. */
+  notKept?: true;
 }
 
-export type MessageDelivery = "pending" | "failed" | "unconfirmed";
+export type MessageDelivery = "pending" | "failed" | "unconfirmed" | "unknown";
 
 export interface ThinkingEntry {
   kind: "thinking";

@@ -26,6 +26,7 @@ export interface AgentChatActions
     | "loadSession"
     | "resendMessage"
     | "checkMessage"
+    | "discardMessage"
   > {
   /** Sends the text trimmed; blank text without attachments sends nothing. */
   sendMessage: (text: string, attachments?: ChatAttachment[]) => void;
@@ -51,7 +52,7 @@ export interface AgentChatSession extends AgentChatActions {
 
 export function useAgentChat(options: AgentChatOptions): AgentChatSession {
   const chat = useChatTransport({ ...options, mode: "chat" });
-  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage } = chat;
+  const { connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage, discardMessage } = chat;
   const send = chat.sendMessage;
 
   const actions = useMemo<AgentChatActions>(
@@ -65,13 +66,14 @@ export function useAgentChat(options: AgentChatOptions): AgentChatSession {
       loadSession,
       resendMessage,
       checkMessage,
+      discardMessage,
       sendMessage: (text, attachments) => {
         const hasAttachments = !!attachments && attachments.length > 0;
         if (text.trim() === "" && !hasAttachments) return;
         send(text.trim(), attachments);
       },
     }),
-    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage, send],
+    [connect, disconnect, newSession, cancel, listSessions, getSession, loadSession, resendMessage, checkMessage, discardMessage, send],
   );
 
   const { status, agentState, daemonConnected, messages, sessionId, error, toolActivity, suggestions, activity, takeovers, retryScheduled, firstAttempt } =

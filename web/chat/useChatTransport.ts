@@ -18,6 +18,8 @@ export interface ChatTransportActions {
   resendMessage: (messageId: string) => void;
   /** Reads the history again for a message shown as not confirmed. */
   checkMessage: (messageId: string) => void;
+  /** Drops a message left to the user: not sent, or not told about. */
+  discardMessage: (messageId: string) => void;
   switchMode: (mode: string) => void;
   newSession: () => void;
   cancel: () => void;
@@ -38,6 +40,7 @@ const IDLE_ACTIONS: ChatTransportActions = Object.freeze({
   sendMessage: noop,
   resendMessage: noop,
   checkMessage: noop,
+  discardMessage: noop,
   switchMode: noop,
   newSession: noop,
   cancel: noop,
@@ -53,6 +56,7 @@ function bindActions(transport: ChatTransport): ChatTransportActions {
     sendMessage: (text, attachments) => transport.sendMessage(text, attachments),
     resendMessage: (messageId) => transport.resendMessage(messageId),
     checkMessage: (messageId) => transport.checkMessage(messageId),
+    discardMessage: (messageId) => transport.discardMessage(messageId),
     switchMode: (mode) => transport.switchMode(mode),
     newSession: () => transport.newSession(),
     cancel: () => transport.cancel(),

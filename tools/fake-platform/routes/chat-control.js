@@ -7,7 +7,9 @@
 //   GET  /__chat/stalled       requests held back by stallMethods
 //   POST /__chat/send          { frames?: object[], raw?: string[], binary?: string[] }
 //   POST /__chat/stream        { text, parts?, messageId?, withId? }: a streamed reply
-//   POST /__chat/answer        { id, data?, error? }: settle a stalled request
+//   POST /__chat/answer        { id, data?, error? }: settle a stalled request; request
+//                              ids are each client's own, so where open connections
+//                              of several clients hold that id, `connection` says whose
 //   POST /__chat/close         { code, reason? }
 //   POST /__chat/drop          ends the TCP connection without a close frame
 
@@ -44,6 +46,9 @@ export function register(router) {
     const held = [...chat.stalled.entries()].filter(
       ([, r]) => r.id === body.id && (body.connection === undefined || r.connection === Number(body.connection)),
     );
+    const waiting = held.filter(([, r]) => chat.targets(r.connection).length > 0).map(([, r]) => r.connection);
+    // One answer for the requests of several clients would hand each the others' data.
+    if (waiting.length > 1) return fail(409, `Request ${body.id} is held on connections ${waiting.join(", ")}: name the connection`);
     for (const [key, request] of held) {
       chat.stalled.delete(key);
       const connection = chat.targets(request.connection)[0];

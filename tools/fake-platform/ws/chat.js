@@ -28,6 +28,9 @@
 //                     unanswered; after a "lose" the connection lives on for
 //                     a moment, so of several frames a client sent together
 //                     the first is lost and the rest are handled
+//   keepClientIds     false: user messages are stored without the id their
+//                     client gave, as a service built to the plain message
+//                     frame stores them
 //
 // Connections in mode "voice" go to the voice calls (ws/voice.js) once their
 // credentials passed.
@@ -57,6 +60,7 @@ export function defaultChatConfig() {
     withholdNewSession: false,
     withholdSession: false,
     dropOnMessage: [],
+    keepClientIds: true,
   };
 }
 
@@ -198,10 +202,10 @@ class ChatService {
     return Array.isArray(pending) ? pending.shift() : undefined;
   }
 
-  /** Stores a user message, with the id its client gave it, as the service keeps it. */
+  /** Stores a user message, with the id its client gave it unless the configuration says otherwise, as the service keeps it. */
   keepUserMessage(connection, frame) {
     const message = { id: `u_${++this.nextMessage}`, role: "user", content: String(frame.text ?? ""), timestamp: Date.now() };
-    if (typeof frame.clientMessageId === "string") message.clientMessageId = frame.clientMessageId;
+    if (typeof frame.clientMessageId === "string" && this.config().keepClientIds) message.clientMessageId = frame.clientMessageId;
     this.findSession(connection.sessionId)?.messages.push(message);
   }
 

@@ -135,6 +135,27 @@ describe("chat session socket", () => {
     assert.equal((await client.waitFor((f) => f.id === "r2")).ok, true);
   });
 
+  test("answers a stalled request that two clients each hold under the same id only on the connection named", async () => {
+    await setConfig({ stallMethods: ["sessions.get"] });
+    const [first, second] = [connect(), connect()];
+    const sessions = await Promise.all([first, second].map((c) => c.waitFor((f) => f.type === "session")));
+    first.request("req-1", "sessions.get", { sessionId: sessions[0].sessionId });
+    second.request("req-1", "sessions.get", { sessionId: sessions[1].sessionId });
+    while ((await get("/__chat/stalled")).length < 2) await new Promise((r) => setTimeout(r, 5));
+
+    const ambiguous = await fetch(`${platform.url}/__chat/answer`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ id: "req-1", data: null }),
+    });
+    assert.equal(ambiguous.status, 409);
+    const [, held] = await get("/__chat/stalled");
+    await post("/__chat/answer", { id: "req-1", connection: held.connection, data: { sessionId: held.params.sessionId } });
+    assert.equal((await second.waitFor((f) => f.id === "req-1")).data.sessionId, sessions[1].sessionId);
+    assert.equal(first.frames.some((f) => f.id === "req-1"), false);
+    assert.equal((await get("/__chat/stalled")).length, 1);
+  });
+
   test("sends raw, binary and scripted frames and closes or drops on request", async () => {
     await setConfig({ script: [{ type: "suggestions", suggestions: [] }] });
     const client = connect();
@@ -193,6 +214,18 @@ describe("chat session socket", () => {
     const { sessions } = await get("/__control/state/chat");
     const stored = sessions.find((s) => s.sessionId === sessionId).messages;
     assert.deepEqual(stored.map((m) => [m.content, m.clientMessageId]), [["m2", "c2"], ["m3", "c3"]]);
+  });
+
+  test("with keepClientIds off, user messages are stored without the id their client gave", async () => {
+    await setConfig({ script: [], keepClientIds: false });
+    const client = connect();
+    const { sessionId } = await client.waitFor((f) => f.type === "session");
+    client.socket.send(JSON.stringify({ type: "message", text: "plain", clientMessageId: "c1" }));
+    while ((await get("/__chat/received")).length < 1) await new Promise((r) => setTimeout(r, 5));
+    const { sessions } = await get("/__control/state/chat");
+    assert.deepEqual(sessions.find((s) => s.sessionId === sessionId).messages.map((m) => [m.content, "clientMessageId" in m]), [["plain", false]]);
+    client.socket.close();
+    await once(client.socket, "close");
   });
 
   test("records what the client sent and answers new-session with a new id", async () => {

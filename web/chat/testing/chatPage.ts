@@ -20,6 +20,14 @@ export function chatService(control: PlatformControl) {
       ((await chatConfig()).sessions.find((s) => s.sessionId === sessionId)?.messages ?? []).filter((m) => m.role === "user").map((m) => m.content),
     /** How many requests the service holds back unanswered. */
     stalledReads: async () => (await control<unknown[]>("GET", "/__chat/stalled")).length,
+    /** Answers the history reads held back with each session as the service holds it now. */
+    answerStalledReads: async () => {
+      const { sessions } = await chatConfig();
+      type Held = { connection: number; id: string; params: { sessionId?: string } };
+      for (const { connection, id, params } of await control<Held[]>("GET", "/__chat/stalled")) {
+        await control("POST", "/__chat/answer", { connection, id, data: sessions.find((s) => s.sessionId === params.sessionId) ?? null });
+      }
+    },
   };
 }
 
@@ -28,8 +36,24 @@ export const bubbles = (page: Page, role: "user" | "assistant") => page.locator(
 /** The messages shown as sending, not confirmed or not sent. */
 export const marked = (page: Page) => page.locator("[data-testid=chat-message][data-delivery]");
 
+/**
+ * Types the text and sends it: done once the composer has taken it. On a busy
+ * machine the page may see a drop only as Enter is pressed: an Enter that
+ * meets the composer the drop has just disabled is not taken, and the text
+ * waits there, as a user would see it, to be sent once the chat is back.
+ */
 export async function send(page: Page, text: string): Promise<void> {
   await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
   await composer(page).fill(text);
   await composer(page).press("Enter");
+  await expect
+    .poll(
+      async () => {
+        if ((await composer(page).inputValue()) !== text) return true;
+        if (await composer(page).isEnabled()) await composer(page).press("Enter");
+        return false;
+      },
+      { timeout: 15_000 },
+    )
+    .toBe(true);
 }

@@ -26,6 +26,8 @@ export interface ChatStandInConfig {
   withholdSession?: boolean;
   withholdNewSession?: boolean;
   dropOnMessage?: ("lose" | "keep")[];
+  /** False: user messages are stored without the id their client gave. */
+  keepClientIds?: boolean;
   rejectedTokens?: string[];
   deniedAgents?: Record<string, string>;
   sessions?: { sessionId: string; agentId: string; title?: string; messages: Record<string, unknown>[] }[];
@@ -47,9 +49,9 @@ export interface ChatStandIn {
   openConnections(): Promise<StandInConnection[]>;
   received(): Promise<{ connection: number; frame: Record<string, unknown> | null }[]>;
   /** Requests held back by `stallMethods`, in the order they came. */
-  stalled(): Promise<{ id: string; method: string; params: Record<string, unknown> }[]>;
-  /** Answers a held-back request with its data, or fails it with the error. */
-  answer(body: { id: string; data?: unknown; error?: string }): Promise<void>;
+  stalled(): Promise<{ connection: number; id: string; method: string; params: Record<string, unknown> }[]>;
+  /** Answers a held-back request with its data, or fails it with the error; where several clients hold that id, the one on `connection`. */
+  answer(body: { id: string; connection?: number; data?: unknown; error?: string }): Promise<void>;
   send(body: { frames?: object[]; raw?: string[]; binary?: string[] }): Promise<void>;
   stream(body: { text: string; parts?: number; messageId?: string; withId?: boolean }): Promise<void>;
   closeWith(code: number, reason?: string): Promise<void>;

@@ -167,6 +167,7 @@ export function AgentChatView({ agentId, agentName, agent, popout = false }: Age
         onReconnect={reconnect}
         onResendMessage={session.resendMessage}
         onCheckMessage={session.checkMessage}
+        onDiscardMessage={session.discardMessage}
         onNewSession={newSession}
         getPresignedUrls={getPresignedUrls}
         inputDisabled={!session.isConnected || session.isDaemonConnected !== true}

@@ -46,6 +46,8 @@ export interface ChatPanelProps {
   onResendMessage?: (messageId: string) => void;
   /** Reads the history again for a message shown as not confirmed. */
   onCheckMessage?: (messageId: string) => void;
+  /** Drops a message left to the user: not sent, or not told about. */
+  onDiscardMessage?: (messageId: string) => void;
 }
 
 /** Cmd+F or Ctrl+F, wherever the focus is. */
@@ -163,6 +165,7 @@ export function ChatPanel(props: ChatPanelProps) {
         searchQuery={query || undefined}
         onResendMessage={props.onResendMessage}
         onCheckMessage={props.onCheckMessage}
+        onDiscardMessage={props.onDiscardMessage}
       />
     );
   }

@@ -18,6 +18,8 @@ export interface MessageBubbleProps {
   onResend?: (messageId: string) => void;
   /** Reads the history again for a message marked as not confirmed. */
   onCheck?: (messageId: string) => void;
+  /** Drops a message marked as not sent, or as not told about. */
+  onDiscard?: (messageId: string) => void;
 }
 
 function AttachmentLink({ attachment }: { attachment: ChatAttachment }) {
@@ -74,29 +76,58 @@ function CopyMessageButton({ content, beside }: { content: string; beside: boole
 
 type DeliveryAction = (messageId: string) => void;
 
-function DeliveryNote({ message, onResend, onCheck }: { message: ChatMessage; onResend?: DeliveryAction; onCheck?: DeliveryAction }) {
+interface DeliveryNoteProps {
+  message: ChatMessage;
+  onResend?: DeliveryAction;
+  onCheck?: DeliveryAction;
+  onDiscard?: DeliveryAction;
+}
+
+function DeliveryNote({ message, onResend, onCheck, onDiscard }: DeliveryNoteProps) {
+  const notKept = message.notKept && (
+    <p className="mt-0.5 text-right text-[11px] text-text-muted">Couldn&apos;t keep a copy on this device: closing the app loses it.</p>
+  );
   if (message.delivery === "pending") {
     return (
-      <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
-        Sending…
-      </p>
+      <>
+        <p className="mt-0.5 text-right text-[11px] text-text-muted" data-testid="message-delivery">
+          Sending…
+        </p>
+        {notKept}
+      </>
     );
   }
   // Not sent: it never reached the service. Not confirmed: it left, and whether it arrived is not known yet.
-  const [text, action, act] = message.delivery === "unconfirmed" ? ["Not confirmed", "Check again", onCheck] : ["Not sent", "Send again", onResend];
+  // Unknown: the history cannot tell whether it arrived, and never will; sending it again is the user's call.
+  const [text, actions]: [string, [string, DeliveryAction | undefined][]] =
+    message.delivery === "unconfirmed"
+      ? ["Not confirmed", [["Check again", onCheck]]]
+      : [
+          message.delivery === "unknown" ? "Couldn't tell whether it arrived: sent again, it may show twice" : "Not sent",
+          [
+            ["Send again", onResend],
+            ["Discard", onDiscard],
+          ],
+        ];
   return (
-    <p role="alert" className="mt-0.5 flex items-center justify-end gap-2 text-[11px] text-danger" data-testid="message-delivery">
-      {text}
-      {act && (
-        <button type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
-          {action}
-        </button>
-      )}
-    </p>
+    <>
+      <p role="alert" className="mt-0.5 flex flex-wrap items-center justify-end gap-x-2 text-[11px] text-danger" data-testid="message-delivery">
+        {text}
+        {actions.map(
+          ([label, act]) =>
+            act && (
+              <button key={label} type="button" onClick={() => act(message.id)} className="font-medium text-accent hover:underline">
+                {label}
+              </button>
+            ),
+        )}
+      </p>
+      {notKept}
+    </>
   );
 }
 
-function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend, onCheck }: MessageBubbleProps) {
+function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = false, onResend, onCheck, onDiscard }: MessageBubbleProps) {
   const isUser = message.role === "user";
   const attachments = message.attachments ?? [];
   return (
@@ -139,7 +170,7 @@ function MessageBubbleImpl({ message, markdownComponents, groupedWithPrevious = 
           </div>
         )}
       </div>
-      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} onCheck={onCheck} />}
+      {isUser && message.delivery && <DeliveryNote message={message} onResend={onResend} onCheck={onCheck} onDiscard={onDiscard} />}
     </div>
   );
 }

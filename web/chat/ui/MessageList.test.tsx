@@ -309,31 +309,52 @@ describe("bubbles that survive what they are given", () => {
     expect(agent.querySelectorAll("br")).toHaveLength(0);
   });
 
-  it("marks a message that waits as sending, one that could not go as not sent and one the history could not settle as not confirmed, each with its way to act", () => {
+  it("marks a message that waits as sending, one that could not go as not sent, one the history could not settle as not confirmed and one it cannot tell about as such, each with its ways to act", () => {
     const onResend = vi.fn();
     const onCheck = vi.fn();
+    const onDiscard = vi.fn();
     render(
       <MessageList
         messages={[
           message("m1", "user", "queued", { delivery: "pending" }),
           message("m2", "user", "lost", { delivery: "failed" }),
           message("m3", "user", "unsure", { delivery: "unconfirmed" }),
+          message("m4", "user", "untold", { delivery: "unknown" }),
         ]}
         isStreaming={false}
         onResendMessage={onResend}
         onCheckMessage={onCheck}
+        onDiscardMessage={onDiscard}
       />,
     );
-    const [queued, lost, unsure] = screen.getAllByTestId("message-delivery");
+    const [queued, lost, unsure, untold] = screen.getAllByTestId("message-delivery");
     expect(queued).toHaveTextContent("Sending…");
     expect(within(queued).queryByRole("button")).toBeNull();
     expect(lost).toHaveTextContent("Not sent");
     expect(unsure).toHaveTextContent("Not confirmed");
-    // A message that may have arrived is never offered to be sent again.
+    expect(untold).toHaveTextContent("Couldn't tell whether it arrived: sent again, it may show twice");
+    // A message that may have arrived is offered to be sent again only where nothing else can tell.
     expect(within(unsure).queryByRole("button", { name: "Send again" })).toBeNull();
+    expect(within(untold).queryByRole("button", { name: "Check again" })).toBeNull();
     fireEvent.click(within(lost).getByRole("button", { name: "Send again" }));
     fireEvent.click(within(unsure).getByRole("button", { name: "Check again" }));
-    expect(onResend.mock.calls).toEqual([["m2"]]);
+    fireEvent.click(within(untold).getByRole("button", { name: "Send again" }));
+    fireEvent.click(within(lost).getByRole("button", { name: "Discard" }));
+    fireEvent.click(within(untold).getByRole("button", { name: "Discard" }));
+    expect(onResend.mock.calls).toEqual([["m2"], ["m4"]]);
     expect(onCheck.mock.calls).toEqual([["m3"]]);
+    expect(onDiscard.mock.calls).toEqual([["m2"], ["m4"]]);
+  });
+
+  it("says of a marked message that it could not be kept on this device", () => {
+    render(
+      <MessageList
+        messages={[message("m1", "user", "unkept", { delivery: "pending", notKept: true }), message("m2", "user", "kept", { delivery: "pending" })]}
+        isStreaming={false}
+      />,
+    );
+    const [unkept, kept] = screen.getAllByTestId("chat-message");
+    expect(unkept).toHaveTextContent("Couldn't keep a copy on this device: closing the app loses it.");
+    expect(kept).not.toHaveTextContent("Couldn't keep");
   });
 });

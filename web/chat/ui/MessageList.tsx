@@ -43,6 +43,8 @@ export interface MessageListProps {
   onResendMessage?: (messageId: string) => void;
   /** Reads the history again for a message shown as not confirmed. */
   onCheckMessage?: (messageId: string) => void;
+  /** Drops a message left to the user: not sent, or not told about. */
+  onDiscardMessage?: (messageId: string) => void;
   activity?: ActivityEntry[];
   takeovers?: BrowserTakeover[];
   allExpanded?: boolean;
@@ -67,6 +69,7 @@ interface RowProps {
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
   onCheckMessage?: (messageId: string) => void;
+  onDiscardMessage?: (messageId: string) => void;
 }
 
 // Memoised so that rows the last delta did not touch skip rendering: the
@@ -79,6 +82,7 @@ const TimelineRow = memo(function TimelineRow({
   markdownComponents,
   onResendMessage,
   onCheckMessage,
+  onDiscardMessage,
   ...activityProps
 }: RowProps) {
   // A row that continues a group stands as far below the one before as the group's bubbles stand apart.
@@ -101,6 +105,7 @@ const TimelineRow = memo(function TimelineRow({
                   groupedWithPrevious={i > 0 || continues}
                   onResend={onResendMessage}
                   onCheck={onCheckMessage}
+                  onDiscard={onDiscardMessage}
                 />
               </MessageBoundary>
             ))}
@@ -162,6 +167,7 @@ interface GroupProps {
   markdownComponents?: MarkdownComponents;
   onResendMessage?: (messageId: string) => void;
   onCheckMessage?: (messageId: string) => void;
+  onDiscardMessage?: (messageId: string) => void;
 }
 
 // While a reply streams only the last group renders: the others are compared
@@ -224,6 +230,7 @@ export function MessageList({
   searchQuery,
   onResendMessage,
   onCheckMessage,
+  onDiscardMessage,
   activity = NONE,
   takeovers = NONE,
   allExpanded = false,
@@ -468,6 +475,7 @@ export function MessageList({
             markdownComponents={markdownComponents}
             onResendMessage={onResendMessage}
             onCheckMessage={onCheckMessage}
+            onDiscardMessage={onDiscardMessage}
           />
         );
       })}

@@ -7,6 +7,7 @@ import { buffer } from "node:stream/consumers";
 import { artifactPath, axeViolations, framesDrawn, platformControl, scrollSettled, useWebUi } from "../../e2e";
 import { startFakePlatform, type FakePlatform } from "../../../tools/fake-platform/index.js";
 import type { ChatMessage } from "../types";
+import { bubbles, composer, send } from "../testing/chatPage";
 import { chatMarkdown } from "./exportChatMarkdown";
 
 const AGENT = "agt_atlas7k2m";
@@ -52,8 +53,6 @@ async function openChat(page: Page): Promise<void> {
   await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
 }
 
-const composer = (page: Page) => page.getByRole("textbox", { name: "Message" });
-const bubbles = (page: Page, role: "user" | "assistant") => page.locator(`[data-testid=chat-message][data-role=${role}]`);
 
 describe("popout chat page", () => {
   it("sends, shows thinking, streams the reply with a caret that goes away when done", async () => {
@@ -431,23 +430,7 @@ describe("a conversation that is kept", () => {
     };
     await web.withPage({}, async (page) => {
       await openChat(page);
-      for (const text of typed) {
-        await expect.poll(() => composer(page).isEnabled(), { timeout: 15_000 }).toBe(true);
-        await composer(page).fill(text);
-        await composer(page).press("Enter");
-        // On a busy machine the page may see the last drop only now: an Enter that meets the
-        // composer disabled by it is not taken, and the text waits there until the chat is back.
-        await expect
-          .poll(
-            async () => {
-              if ((await composer(page).inputValue()) !== text) return true;
-              if (await composer(page).isEnabled()) await composer(page).press("Enter");
-              return false;
-            },
-            { timeout: 15_000 },
-          )
-          .toBe(true);
-      }
+      for (const text of typed) await send(page, text);
       await expect.poll(kept, { timeout: 30_000 }).toEqual(typed);
       await expect.poll(() => page.locator("[data-testid=chat-message][data-delivery]").count(), { timeout: 15_000 }).toBe(0);
       // Settled: nothing is left to go again.

@@ -11,7 +11,7 @@ import { bubbles, chatService, marked, send } from "../testing/chatPage";
 const AGENT = "agt_atlas7k2m";
 const web = useWebUi();
 const standIn = usePlatformStandIn();
-const { updateChat, storedUserTexts, stalledReads } = chatService(platformControl(() => standIn.platform.url));
+const { chatConfig, updateChat, storedUserTexts, stalledReads, answerStalledReads } = chatService(platformControl(() => standIn.platform.url));
 const storedInFirstTalk = () => storedUserTexts("ses_first");
 
 beforeEach(async () => {
@@ -54,12 +54,12 @@ async function openAgentFromHome(page: Page): Promise<void> {
   await firstTalkShown(page);
 }
 
-/** The message is in its own conversation once, on screen and stored, with no mark left. */
-async function settledOnce(page: Page, text: string): Promise<void> {
-  await expect.poll(storedInFirstTalk, { timeout: 15_000 }).toEqual([text]);
+/** The message is in its own conversation once, after those the user wrote there before, on screen and stored, with no mark left. */
+async function settledOnce(page: Page, text: string, before: string[] = []): Promise<void> {
+  await expect.poll(storedInFirstTalk, { timeout: 15_000 }).toEqual([...before, text]);
   await expect.poll(() => marked(page).count(), { timeout: 15_000 }).toBe(0);
-  await expect.poll(() => bubbles(page, "user").allTextContents()).toEqual([expect.stringContaining(text)]);
-  expect(await storedInFirstTalk()).toEqual([text]);
+  await expect.poll(() => bubbles(page, "user").allTextContents()).toEqual([...before, text].map((t) => expect.stringContaining(t)));
+  expect(await storedInFirstTalk()).toEqual([...before, text]);
 }
 
 describe("a message not confirmed comes back in its own conversation", () => {
@@ -74,6 +74,24 @@ describe("a message not confirmed comes back in its own conversation", () => {
 
       await page.reload();
       await settledOnce(page, "kept");
+    });
+  });
+
+  it("after a reload while it is sending, in a talk whose history holds a message of the user's stored without the client's id", async () => {
+    const { sessions } = await chatConfig();
+    const earlier = { id: "g1", role: "user", content: "written long ago", timestamp: Date.now() - 60_000 };
+    await updateChat({ sessions: sessions.map((s) => ({ ...s, messages: [earlier, ...s.messages] })) });
+    await web.withPage({}, async (page) => {
+      await openFirstTalk(page);
+      await loseWhileSending(page, "kept");
+
+      // The talk's history is read slowly after the reload: the message is back, waiting, before it comes.
+      await updateChat({ stallMethods: ["sessions.get"] });
+      await page.reload();
+      await page.getByRole("list", { name: "Past sessions" }).getByText("1 message waiting").waitFor();
+      await updateChat({ stallMethods: [] });
+      await answerStalledReads();
+      await settledOnce(page, "kept", ["written long ago"]);
     });
   });
 
