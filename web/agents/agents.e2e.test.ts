@@ -230,12 +230,20 @@ describe("agent creation wizard in a browser", () => {
   }
   const agentsNamed = (name: string) => (platform.state.get("agents") as { agentId: string; name: string }[]).filter((a) => a.name === name);
 
-  it("a creation that timed out is still checked by the wizard opened after leaving through the sidebar, which offers the agent once listed and writes nothing to it", async () => {
+  it.each<[string, (page: Page) => Promise<unknown>]>([
+    [
+      "opened after leaving through the sidebar",
+      async (page) => {
+        await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents", exact: true }).click();
+        await button(page, "New agent").click();
+      },
+    ],
+    ["opened after the page is loaded again", (page) => page.reload()],
+  ])("a creation that timed out is still checked by the wizard %s, which offers the agent once listed and writes nothing to it", async (_, away) => {
     await web.withPage({}, async (page) => {
       await creationTimesOut(page, "Latecomer");
       expect(await button(page, "Back").isDisabled()).toBe(true);
-      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents", exact: true }).click();
-      await button(page, "New agent").click();
+      await away(page);
       await walkToReview(page, "Latecomer");
       await checkingShown(page, "Latecomer");
 

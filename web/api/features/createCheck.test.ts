@@ -19,6 +19,7 @@ const givenUp = (ended: boolean, before = [eng.teamId], name = "Design"): GivenU
   reason: "timedOut",
   name,
   before: new Set(before),
+  watchEndsAt: ENDED_AT,
   lastReadAskedAt: ended ? ENDED_AT : null,
 });
 const list = (data: Team[] | undefined, more: Partial<ListSoFar<Team>> = {}): ListSoFar<Team> => ({

@@ -108,18 +108,22 @@ export const createOffered = (check: CreateCheck<unknown>) =>
  * reads again.
  *
  * The create is remembered for the signed-in user, the organisation and
- * `level`, not by the component: any dialog opened there meanwhile sees it
- * (see `pendingCreates`), and `clear` forgets it for all of them.
+ * `level`, not by the component: any dialog opened there meanwhile, or
+ * after the page was loaded again, sees it (see `pendingCreates`), and
+ * `clear` forgets it for all of them.
  */
 export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: readonly QueryKey[], identity: RecordIdentity<T>, level: QueryKey) {
   const queryClient = useQueryClient();
   const { userId, orgId } = useFeaturesContext();
-  const key = pendingCreateKey(userId ?? null, orgId, level);
+  const place = { userId: userId ?? null, orgId, level };
+  const key = pendingCreateKey(place);
   const givenUp = useSyncExternalStore(pendingCreates.subscribe, () => pendingCreates.get(key));
-  const latest = useRef({ list, changes, identity, key });
+  const latest = useRef({ list, changes, identity, place, key });
   useEffect(() => {
-    latest.current = { list, changes, identity, key };
+    latest.current = { list, changes, identity, place, key };
   });
+  // A create an earlier page gave up on is watched again here, for what is left of its watch.
+  useEffect(() => pendingCreates.resume(queryClient, key, latest.current.changes), [queryClient, key]);
 
   const listed = useCallback(async (): Promise<ApiResult<ReadonlySet<string>>> => {
     const { list, identity } = latest.current;
@@ -134,8 +138,8 @@ export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: 
 
   const watch = useCallback(
     (name: string, before: ReadonlySet<string>, reason: GiveUpReason = "timedOut") => {
-      const { key, changes } = latest.current;
-      pendingCreates.watch(queryClient, key, changes, { reason, name, before });
+      const { place, changes } = latest.current;
+      pendingCreates.watch(queryClient, place, changes, { reason, name, before });
     },
     [queryClient],
   );

@@ -141,6 +141,17 @@ describe("a create the platform did not answer in time", () => {
         await page.getByRole("button", { name: "Continue" }).click();
       },
     ],
+    ["loading the page again", (page) => page.reload().then(() => undefined)],
+    [
+      // The stand-in's session outlives the refusal, so the sign-in page offers the way back.
+      "a refused session loading the sign-in page",
+      async (page) => {
+        standIn.platform.faults.add({ fault: "status", status: 401, message: "Session expired", method: "GET", path: "/org/projects", exact: true });
+        await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Projects", exact: true }).click();
+        await page.getByLabel("Email address").waitFor();
+        await page.getByRole("button", { name: "Back" }).click();
+      },
+    ],
   ];
 
   it.each(routes)("is still checked by the dialog opened after %s, and only one team is made", async (_, away) => {
