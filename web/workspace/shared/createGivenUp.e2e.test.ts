@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockByReads, advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
@@ -177,6 +177,25 @@ describe("a create the platform did not answer in time", () => {
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, team, "Held  normalised");
       await openOffered(page, team, dialog, "Held normalised");
+    });
+  });
+
+  it("one that lands after the re-reads ended without it shows in the list the next time it is shown", async () => {
+    standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
+    await web.withPage({}, async (page) => {
+      const dialog = await createTimesOut(page, team);
+      const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team named Design has not appeared" });
+      const readsAnswered = () => logged("GET", team.route).filter((e) => e.endTick !== null).length;
+      await advanceClockByReads(page, async () => (await notSeen.count()) === 1, readsAnswered, { stepMs: 5_000, forMs: 150_000 });
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "detached" });
+
+      expect(standIn.platform.release()).toBe(1);
+      await expect.poll(() => (standIn.platform.state.get("teams") as { name: string }[]).filter((t) => t.name === "Design").length).toBe(1);
+      await sidebarTo(page, "Projects");
+      await sidebarTo(page, "Teams");
+      await page.getByRole("button", { name: /^Design/ }).waitFor();
+      expect(logged("POST", team.route)).toHaveLength(1);
     });
   });
 
