@@ -212,30 +212,40 @@ describe("agent creation wizard in a browser", () => {
     await signIn(page, "/agents/new");
     await walkToReview(page, name, hosting);
     await button(page, "Create Agent").click();
-    await checkingShown(page);
+    await checkingShown(page, name);
   }
-  async function checkingShown(page: Page) {
-    const notice = page.getByRole("alert").filter({ hasText: "The platform did not answer in time. It may still be making the agent" });
+  async function checkingShown(page: Page, name: string) {
+    const notice = page.getByRole("status").filter({ hasText: `The platform did not answer in time. It may still be making the agent named ${name}` });
     await advanceClockUntil(page, async () => (await notice.count()) === 1);
     expect(await button(page, "Create Agent").isDisabled()).toBe(true);
   }
-  /** Waits for the review to offer the agent named `name`, and opens it. */
+  /** Waits for the review to offer the self-hosted agent named `name`, saying it was not set up, and opens it. */
   async function openOffered(page: Page, name: string) {
-    const offer = page.getByRole("alert").filter({ hasText: `An agent named ${name} now exists. It may be the one you created.` });
+    const offer = page.getByRole("status").filter({
+      hasText: `An agent named ${name} now exists. It may be the one you created. If it is, the settings chosen here were not saved to it and no API key was made for it.`,
+    });
     await advanceClockUntil(page, async () => (await offer.count()) === 1);
     await expectAccessible(page);
     await button(page, "Open agent").click();
   }
   const agentsNamed = (name: string) => (platform.state.get("agents") as { agentId: string; name: string }[]).filter((a) => a.name === name);
 
-  it("a creation that timed out is still checked by the wizard opened after leaving through the sidebar, which offers the agent once listed and writes nothing to it", async () => {
+  it.each<[string, (page: Page) => Promise<unknown>]>([
+    [
+      "opened after leaving through the sidebar",
+      async (page) => {
+        await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents", exact: true }).click();
+        await button(page, "New agent").click();
+      },
+    ],
+    ["opened after the page is loaded again", (page) => page.reload()],
+  ])("a creation that timed out is still checked by the wizard %s, which offers the agent once listed and writes nothing to it", async (_, away) => {
     await web.withPage({}, async (page) => {
       await creationTimesOut(page, "Latecomer");
       expect(await button(page, "Back").isDisabled()).toBe(true);
-      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents", exact: true }).click();
-      await button(page, "New agent").click();
+      await away(page);
       await walkToReview(page, "Latecomer");
-      await checkingShown(page);
+      await checkingShown(page, "Latecomer");
 
       expect(platform.release()).toBe(1);
       await openOffered(page, "Latecomer");

@@ -19,7 +19,7 @@ export {
 } from "./context";
 export { useApiQuery, useApiMutation, type ApiQueryOptions, type ApiMutationOptions } from "./query/hooks";
 export { createQueryKeys, createRootedQueryKeys, keysNamed, type QueryKeys, type RootedQueryKeys } from "./query/keys";
-export { queryClient, createQueryClient } from "./query/queryClient";
+export { queryClient, createQueryClient, CREATED_LIST_STALE_MS } from "./query/queryClient";
 export {
   queryPersistOptions,
   clearPersistedQueryCache,

@@ -37,6 +37,7 @@ export { UsageBar } from "./UsageBar";
 export { useMenu, type MenuControls } from "./useMenu";
 export { useOnePress } from "./useOnePress";
 export { ErrorMessage, type ErrorMessageProps } from "./ErrorMessage";
+export { StatusMessage } from "./StatusMessage";
 export { errorText, withReason } from "./errorText";
 export { RegionGuard } from "./RegionGuard";
 export { useWindowedList, type WindowedList, type WindowedListOptions } from "./useWindowedList";

@@ -1,6 +1,14 @@
 import { useEffect, useRef } from "react";
 import { useNavigate } from "react-router";
-import { createCheckText, createOffered, useCreateAgent, useManagedAgentPreview, usePaymentMethods, type CreateAgentResult } from "../../api";
+import {
+  createCheckFailed,
+  createCheckText,
+  createOffered,
+  useCreateAgent,
+  useManagedAgentPreview,
+  usePaymentMethods,
+  type CreateAgentResult,
+} from "../../api";
 import { getDashboardUrl } from "../../config";
 import { discountLabel } from "../entitlement";
 import { useManagedAgentSlots } from "../slots";
@@ -24,6 +32,16 @@ export interface CheckoutStepProps {
 }
 
 type Shared = Omit<ReviewStepProps, "preview" | "payment" | "createAllowed" | "onCreate">;
+
+/**
+ * Said of an agent offered after a creation timed out: the wizard saves its
+ * settings and makes a self-hosted agent's key only for an agent the
+ * platform said it made, so an agent found by name has neither.
+ */
+export const foundAgentNotSetUp = (managed: boolean) =>
+  managed
+    ? "If it is, the settings chosen here were not saved to it."
+    : "If it is, the settings chosen here were not saved to it and no API key was made for it.";
 
 export function CheckoutStep({ state, modelName, onBack, onCreated, onOpen }: CheckoutStepProps) {
   const navigate = useNavigate();
@@ -61,24 +79,36 @@ export function CheckoutStep({ state, modelName, onBack, onCreated, onOpen }: Ch
 
   const { check } = creation;
   const checkNotice = createCheckText(check, "agent");
+  let createError = creation.error ?? (managed ? entitlementError : null);
+  let createStatus: ReviewStepProps["createStatus"] = null;
+  // The check of a creation that timed out says more than the time-out itself.
+  if (checkNotice !== null && createCheckFailed(check)) {
+    createError = checkNotice;
+  } else if (checkNotice !== null) {
+    createError = null;
+    createStatus =
+      check.state === "found"
+        ? {
+            text: `${checkNotice} ${foundAgentNotSetUp(managed)}`,
+            action: {
+              label: "Open agent",
+              onPress: () => {
+                creation.clearCheck();
+                onOpen(check.record.agentId);
+              },
+            },
+          }
+        : { text: checkNotice };
+  }
   const shared: Shared = {
     state,
     modelName,
     managed,
     billable,
     subscribed,
-    createError: checkNotice ?? creation.error ?? (managed ? entitlementError : null),
+    createError,
     onRetryCreateError: check.state === "unknown" ? creation.retryCheck : undefined,
-    createErrorAction:
-      check.state === "found"
-        ? {
-            label: "Open agent",
-            onPress: () => {
-              creation.clearCheck();
-              onOpen(check.record.agentId);
-            },
-          }
-        : undefined,
+    createStatus,
     creating: creation.creating,
     checking: !createOffered(check),
     onBack,

@@ -1,5 +1,5 @@
 import { CreditCard } from "lucide-react";
-import { Badge, Button, Card, ErrorMessage, Skeleton, formatPriceUsd } from "../../ui";
+import { Badge, Button, Card, ErrorMessage, Skeleton, StatusMessage, formatPriceUsd } from "../../ui";
 import { discountLabel, formatShortDate } from "../entitlement";
 import { cardLabel, usd2, type ChargePreview } from "./preview";
 import type { WizardState } from "./rules";
@@ -16,8 +16,11 @@ export interface ReviewStepProps {
   createError: string | null;
   /** Offers Retry beside the create error: the read that would tell whether a timed-out creation landed. */
   onRetryCreateError?: () => unknown;
-  /** A button beside the create error: the agent a timed-out creation may have made, to open. */
-  createErrorAction?: { label: string; onPress: () => void };
+  /**
+   * Where a timed-out creation stands while that is no failure (it is being
+   * checked, or an agent of its name showed), with the agent to open.
+   */
+  createStatus?: { text: string; action?: { label: string; onPress: () => void } } | null;
   creating: boolean;
   /** A creation that timed out may still land: neither Back nor Create until it is known. */
   checking?: boolean;
@@ -31,7 +34,7 @@ export interface ReviewStepProps {
 }
 
 export function ReviewStep(props: ReviewStepProps) {
-  const { state, modelName, managed, billable, subscribed, createError, onRetryCreateError, createErrorAction } = props;
+  const { state, modelName, managed, billable, subscribed, createError, onRetryCreateError, createStatus } = props;
   const { creating, checking = false, createAllowed, onBack, onCreate } = props;
   return (
     <StepFrame
@@ -85,14 +88,22 @@ export function ReviewStep(props: ReviewStepProps) {
           <Badge variant="success">$0 — included in your plan</Badge>
         </Card>
       )}
+      {createStatus && (
+        <StatusMessage
+          action={
+            createStatus.action && (
+              <Button variant="secondary" size="sm" onClick={createStatus.action.onPress}>
+                {createStatus.action.label}
+              </Button>
+            )
+          }
+        >
+          {createStatus.text}
+        </StatusMessage>
+      )}
       {createError && (
         <ErrorMessage variant="box" onRetry={onRetryCreateError}>
           {createError}
-          {createErrorAction && (
-            <Button variant="secondary" size="sm" className="mt-2" onClick={createErrorAction.onPress}>
-              {createErrorAction.label}
-            </Button>
-          )}
         </ErrorMessage>
       )}
     </StepFrame>

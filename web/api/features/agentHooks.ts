@@ -1,5 +1,6 @@
 import type { QueryKey } from "@tanstack/react-query";
 import { useApiQuery } from "../query/hooks";
+import { CREATED_LIST_STALE_MS } from "../query/queryClient";
 import * as answers from "../types/answers";
 import type { Agent } from "../types";
 import { useActiveOrgId, useFeaturesApi } from "./FeaturesContext";
@@ -29,6 +30,7 @@ export function useAgents() {
     queryKey: agentsKeys.list(org),
     queryFn: () => api.agents.getAgents(),
     answer: answers.agentList,
+    staleTime: CREATED_LIST_STALE_MS,
   });
 }
 

@@ -248,7 +248,7 @@ describe("a creation the platform did not answer in time", () => {
     const t = setup({ create: async () => failed(TIMED_OUT) }, { liveInvalidation: true });
     await waitFor(() => expect(t.getAgents).toHaveBeenCalled());
     expect(await t.create(input)).toBeUndefined();
-    expect(t.result.current.check).toEqual({ state: "checking", reason: "timedOut" });
+    expect(t.result.current.check).toEqual({ state: "checking", reason: "timedOut", sent: input.name.trim() });
     return t;
   }
 
@@ -279,7 +279,7 @@ describe("a creation the platform did not answer in time", () => {
     await act(async () => pending.resolve(failed(TIMED_OUT)));
 
     const next = t.another();
-    expect(next.result.current.check).toEqual({ state: "checking", reason: "timedOut" });
+    expect(next.result.current.check).toEqual({ state: "checking", reason: "timedOut", sent: "Atlas" });
     t.listed.agents.push(agent("agt_late", "Atlas"));
     await act(async () => void vi.advanceTimersByTime(5_000));
     await waitFor(() => expect(next.result.current.check).toMatchObject({ state: "found", name: "Atlas" }));
@@ -290,7 +290,7 @@ describe("a creation the platform did not answer in time", () => {
   it("an agent of the same name that was there before is not taken for it: once the re-reads end, it has not appeared", async () => {
     const t = await timedOut(selfHosted);
     await act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
-    await waitFor(() => expect(t.result.current.check).toEqual({ state: "notSeen", reason: "timedOut" }));
+    await waitFor(() => expect(t.result.current.check).toEqual({ state: "notSeen", reason: "timedOut", sent: "Juniper" }));
     expect(t.updateAgent).not.toHaveBeenCalled();
     expect(t.createToken).not.toHaveBeenCalled();
     expect(t.onCreated).not.toHaveBeenCalled();

@@ -13,7 +13,8 @@ export interface RecordIdentity<T> {
   name: (record: T) => string;
 }
 
-export type CreateCheck<T> = { state: "none" } | (WhereItStands<T> & { reason: GiveUpReason });
+/** `sent`: the name the create sent, as the platform stores it. */
+export type CreateCheck<T> = { state: "none" } | (WhereItStands<T> & { reason: GiveUpReason; sent: string });
 
 type WhereItStands<T> =
   /** The list is being read again until the record shows or the watch ends. */
@@ -50,7 +51,7 @@ const storedName = (name: string) => name.trim().replace(/\s+/g, " ");
  */
 export function createCheckState<T>(givenUp: GivenUpCreate | null, list: ListSoFar<T>, identity: RecordIdentity<T>): CreateCheck<T> {
   if (!givenUp) return { state: "none" };
-  return { ...whereItStands(givenUp, list, identity), reason: givenUp.reason };
+  return { ...whereItStands(givenUp, list, identity), reason: givenUp.reason, sent: storedName(givenUp.name) };
 }
 
 function whereItStands<T>(givenUp: GivenUpCreate, list: ListSoFar<T>, identity: RecordIdentity<T>): WhereItStands<T> {
@@ -71,19 +72,27 @@ const withArticle = (noun: string) => (/^[aeiou]/i.test(noun) ? `An ${noun}` : `
 export function createCheckText(check: CreateCheck<unknown>, noun: string): string | null {
   if (check.state === "none") return null;
   const givenUp = check.reason === "left" ? LEFT : TIMED_OUT;
+  const named = `the ${noun} named ${check.sent}`;
   switch (check.state) {
     case "checking":
-      return `${givenUp}. It may still be making the ${noun}: checking whether it was made before you can create it again…`;
+      return `${givenUp}. It may still be making ${named}: checking whether it was made before you can create it again…`;
     case "found":
       return `${withArticle(noun)} named ${check.name} now exists. It may be the one you created.`;
     case "notSeen":
-      return `${givenUp}, and the ${noun} has not appeared. You can create it again.`;
+      return `${givenUp}, and ${named} has not appeared. You can create it again.`;
     case "unknown":
-      return `${givenUp}, and whether the ${noun} was made could not be checked: ${check.error}`;
+      return `${givenUp}, and whether ${named} was made could not be checked: ${check.error}`;
     default:
       return null;
   }
 }
+
+/**
+ * Whether what the check says is a failure, shown as an alert: the create
+ * did not appear, or whether it did could not be read. While it is checked,
+ * and once a record of its name shows, it is a status.
+ */
+export const createCheckFailed = (check: CreateCheck<unknown>) => check.state === "notSeen" || check.state === "unknown";
 
 /** Whether Create may be pressed: never while a create given up on may still land. */
 export const createOffered = (check: CreateCheck<unknown>) =>
@@ -99,18 +108,22 @@ export const createOffered = (check: CreateCheck<unknown>) =>
  * reads again.
  *
  * The create is remembered for the signed-in user, the organisation and
- * `level`, not by the component: any dialog opened there meanwhile sees it
- * (see `pendingCreates`), and `clear` forgets it for all of them.
+ * `level`, not by the component: any dialog opened there meanwhile, or
+ * after the page was loaded again, sees it (see `pendingCreates`), and
+ * `clear` forgets it for all of them.
  */
 export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: readonly QueryKey[], identity: RecordIdentity<T>, level: QueryKey) {
   const queryClient = useQueryClient();
   const { userId, orgId } = useFeaturesContext();
-  const key = pendingCreateKey(userId ?? null, orgId, level);
+  const place = { userId: userId ?? null, orgId, level };
+  const key = pendingCreateKey(place);
   const givenUp = useSyncExternalStore(pendingCreates.subscribe, () => pendingCreates.get(key));
-  const latest = useRef({ list, changes, identity, key });
+  const latest = useRef({ list, changes, identity, place, key });
   useEffect(() => {
-    latest.current = { list, changes, identity, key };
+    latest.current = { list, changes, identity, place, key };
   });
+  // A create an earlier page gave up on is watched again here, for what is left of its watch.
+  useEffect(() => pendingCreates.resume(queryClient, key, latest.current.changes), [queryClient, key]);
 
   const listed = useCallback(async (): Promise<ApiResult<ReadonlySet<string>>> => {
     const { list, identity } = latest.current;
@@ -125,8 +138,8 @@ export function useCreateCheck<T>(list: UseQueryResult<T[], ApiError>, changes: 
 
   const watch = useCallback(
     (name: string, before: ReadonlySet<string>, reason: GiveUpReason = "timedOut") => {
-      const { key, changes } = latest.current;
-      pendingCreates.watch(queryClient, key, changes, { reason, name, before });
+      const { place, changes } = latest.current;
+      pendingCreates.watch(queryClient, place, changes, { reason, name, before });
     },
     [queryClient],
   );

@@ -41,6 +41,23 @@ describe("a write the app gave up on", () => {
   });
 
   it.each([
+    ["a watch begun by an earlier page, with a while left", 12_000, 1 + 3, 15_000],
+    ["a watch with no time left", 0, 1, 0],
+    ["a watch past its end", -60_000, 1, 0],
+  ])("%s reads for what is left of it and then settles", async (_, watchMs, reads, settlesAfter) => {
+    const client = new QueryClient();
+    const invalidate = vi.spyOn(client, "invalidateQueries").mockResolvedValue();
+    const settled = vi.fn();
+    const start = Date.now();
+    void watchUnsettledWrite(client, [["teams"]], watchMs).then(settled);
+    await vi.advanceTimersByTimeAsync(settlesAfter);
+    expect(settled).toHaveBeenCalledExactlyOnceWith(start + settlesAfter);
+    expect(invalidate).toHaveBeenCalledTimes(reads);
+    await vi.advanceTimersByTimeAsync(UNSETTLED_WATCH_MS);
+    expect(invalidate).toHaveBeenCalledTimes(reads);
+  });
+
+  it.each([
     [TIMED_OUT, true],
     [CANCELLED, true],
     [new Error(TIMED_OUT), true],

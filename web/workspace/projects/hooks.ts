@@ -1,6 +1,6 @@
 // Without an id the per-project hooks key on "" and stay idle.
 import { useProjectsApi } from "../../api";
-import { useRecord, useRecordList } from "../query";
+import { useLevelList, useRecord, useRecordList } from "../query";
 import { answers } from "../records";
 import { projectQueryKeys } from "./keys";
 
@@ -8,7 +8,7 @@ import { projectQueryKeys } from "./keys";
 export function useProjects(parentProjectId?: string, status?: string) {
   const projects = useProjectsApi();
   const load = () => projects.listProjects(parentProjectId, status);
-  return useRecordList(projectQueryKeys.list(parentProjectId, status), load, answers.projects);
+  return useLevelList(projectQueryKeys.list(parentProjectId, status), load, answers.projects);
 }
 
 export function useProject(projectId: string | undefined) {

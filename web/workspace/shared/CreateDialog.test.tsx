@@ -142,7 +142,7 @@ describe("a create given up on", () => {
 
       // The platform may have had the create before its request was cancelled.
       await openAndName("Design");
-      expect(screen.getByRole("alert")).toHaveTextContent("The dialog was closed before the platform answered. It may still be making the team");
+      expect(screen.getByRole("status")).toHaveTextContent("The dialog was closed before the platform answered. It may still be making the team named Design");
       expect(createButton()).toBeDisabled();
       fireEvent.click(createButton());
       expect(calls).toHaveLength(1);
@@ -152,7 +152,7 @@ describe("a create given up on", () => {
       expect(screen.queryByText("Request cancelled")).toBeNull();
       platform.teams.push({ teamId: "team_design", name: "Design" });
       await act(async () => void vi.advanceTimersByTime(5_000));
-      expect(await screen.findByRole("alert")).toHaveTextContent("A team named Design now exists. It may be the one you created.");
+      expect(await screen.findByRole("status")).toHaveTextContent("A team named Design now exists. It may be the one you created.");
       expect(onCreated).not.toHaveBeenCalled();
 
       await act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
@@ -208,7 +208,7 @@ describe("a create that timed out", () => {
     fireEvent.click(createButton());
     await waitFor(() => expect(page.calls).toHaveLength(1));
     await act(async () => page.calls[0].answer({ ok: false, error: TIMED_OUT }));
-    await screen.findByText(/may still be making the team/);
+    await screen.findByText(/may still be making the team named/);
     return page;
   }
   const watchEnds = () => act(async () => void vi.advanceTimersByTime(UNSETTLED_WATCH_MS));
@@ -221,7 +221,7 @@ describe("a create that timed out", () => {
 
   it("is not offered again while it may still land, and a record of its name that shows is offered, not opened, until the user opens it", async () => {
     const { calls, platform, onCreated } = await timedOut("Design");
-    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(screen.getByRole("status")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team named Design`);
     expect(createButton()).toBeDisabled();
     fireEvent.click(createButton());
     expect(calls).toHaveLength(1);
@@ -229,7 +229,7 @@ describe("a create that timed out", () => {
     // Records do not say who made them: this one may be another user's team of the same name.
     platform.teams.push({ teamId: "team_design", name: "Design" });
     await act(async () => void vi.advanceTimersByTime(5_000));
-    expect(await screen.findByRole("alert")).toHaveTextContent(offer);
+    expect(await screen.findByRole("status")).toHaveTextContent(offer);
     expect(onCreated).not.toHaveBeenCalled();
     expect(createButton()).toBeDisabled();
 
@@ -237,7 +237,7 @@ describe("a create that timed out", () => {
     expect(onCreated).toHaveBeenCalledExactlyOnceWith({ teamId: "team_design", name: "Design" });
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     await openAndName("Research");
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByRole("status") ?? screen.queryByRole("alert")).toBeNull();
     expect(calls).toHaveLength(1);
   });
 
@@ -245,7 +245,7 @@ describe("a create that timed out", () => {
     const { calls, platform, onCreated } = await timedOut("Design");
     await closeDialog();
     await openAndName("Design");
-    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(screen.getByRole("status")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team named Design`);
     expect(createButton()).toBeDisabled();
 
     await closeDialog();
@@ -253,7 +253,7 @@ describe("a create that timed out", () => {
     await act(async () => void vi.advanceTimersByTime(5_000));
     await waitFor(() => expect(screen.getByTestId("listed")).toHaveTextContent("Design"));
     await openAndName("Research");
-    expect(screen.getByRole("alert")).toHaveTextContent(offer);
+    expect(screen.getByRole("status")).toHaveTextContent(offer);
     expect(createButton()).toBeDisabled();
     // Once it can no longer land, the user may make another of the name.
     await watchEnds();
@@ -277,11 +277,11 @@ describe("a create that timed out", () => {
       await openAndName("Design");
       if (who === ADA) break;
       // Another organisation's or account's teams: nothing of this create shows there.
-      expect(screen.queryByRole("alert")).toBeNull();
+      expect(screen.queryByRole("status") ?? screen.queryByRole("alert")).toBeNull();
       expect(createButton()).toBeEnabled();
       await closeDialog();
     }
-    expect(screen.getByRole("alert")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team`);
+    expect(screen.getByRole("status")).toHaveTextContent(`${TIMED_OUT}. It may still be making the team named Design`);
     expect(createButton()).toBeDisabled();
 
     platform.teams.push({ teamId: "team_design", name: "Design" });
@@ -295,7 +295,7 @@ describe("a create that timed out", () => {
   it("a record of the same name that was there before is not taken for it, and Create comes back once the watch ends without it", async () => {
     const { calls, onCreated } = await timedOut("Engineering");
     await watchEnds();
-    await screen.findByText(`${TIMED_OUT}, and the team has not appeared. You can create it again.`);
+    expect(await screen.findByRole("alert")).toHaveTextContent(`${TIMED_OUT}, and the team named Engineering has not appeared. You can create it again.`);
     expect(onCreated).not.toHaveBeenCalled();
     expect(createButton()).toBeEnabled();
 
@@ -308,12 +308,12 @@ describe("a create that timed out", () => {
     const { platform } = await timedOut("Design");
     platform.failure = "Team store restarting";
     await watchEnds();
-    await screen.findByText(/whether the team was made could not be checked: Team store restarting/);
+    expect(await screen.findByRole("alert")).toHaveTextContent(`${TIMED_OUT}, and whether the team named Design was made could not be checked: Team store restarting`);
     expect(createButton()).toBeDisabled();
 
     platform.failure = null;
     fireEvent.click(screen.getByRole("button", { name: "Retry" }));
-    await screen.findByText(/the team has not appeared/);
+    await screen.findByText(/the team named Design has not appeared/);
     expect(screen.queryByText(/could not be checked/)).toBeNull();
     expect(createButton()).toBeEnabled();
   });

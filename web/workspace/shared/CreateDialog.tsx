@@ -1,7 +1,8 @@
 import { useRef, useState } from "react";
 import type { QueryKey, UseQueryResult } from "@tanstack/react-query";
-import { Button, ErrorMessage, Input } from "../../ui";
+import { Button, ErrorMessage, Input, StatusMessage } from "../../ui";
 import {
+  createCheckFailed,
   createCheckText,
   createOffered,
   mayStillLand,
@@ -128,16 +129,24 @@ export function CreateDialog<Item>({
       onClose={close}
       onSubmit={() => void submit()}
     >
-      {notice !== null && (
-        <ErrorMessage variant="box" onRetry={check.state === "unknown" ? landing.retry : undefined}>
-          {notice}
-          {check.state === "found" && (
-            <Button variant="secondary" size="sm" className="mt-2" onClick={() => openFound(check.record)}>
-              {`Open ${texts.noun}`}
-            </Button>
-          )}
-        </ErrorMessage>
-      )}
+      {notice !== null &&
+        (createCheckFailed(check) ? (
+          <ErrorMessage variant="box" onRetry={check.state === "unknown" ? landing.retry : undefined}>
+            {notice}
+          </ErrorMessage>
+        ) : (
+          <StatusMessage
+            action={
+              check.state === "found" && (
+                <Button variant="secondary" size="sm" onClick={() => openFound(check.record)}>
+                  {`Open ${texts.noun}`}
+                </Button>
+              )
+            }
+          >
+            {notice}
+          </StatusMessage>
+        ))}
       <Input label={texts.nameLabel} placeholder={texts.namePlaceholder} value={name} onChange={(e) => setName(e.target.value)} autoFocus />
       <Input
         label="Description (optional)"

@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockByReads, advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
@@ -65,13 +65,13 @@ describe("a create given up by closing its dialog", () => {
 
       // Opened again, the dialog knows the create may still land and offers no second one.
       await openDialog(page, screen, "Design");
-      await dialog.getByRole("alert").filter({ hasText: `The dialog was closed before the platform answered. It may still be making the ${screen.noun}` }).waitFor();
+      await dialog.getByRole("status").filter({ hasText: `The dialog was closed before the platform answered. It may still be making the ${screen.noun} named Design` }).waitFor();
       expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
 
       expect(standIn.platform.release()).toBe(1);
       const made = page.getByRole("button", { name: /^Design/ });
       await advanceClockUntil(page, async () => (await made.count()) === 1);
-      await dialog.getByRole("alert").filter({ hasText: `named Design now exists. It may be the one you created.` }).waitFor();
+      await dialog.getByRole("status").filter({ hasText: `named Design now exists. It may be the one you created.` }).waitFor();
       expect(logged("POST", screen.route)).toHaveLength(1);
     });
   });
@@ -79,9 +79,10 @@ describe("a create given up by closing its dialog", () => {
 
 describe("a create the platform did not answer in time", () => {
   /** Presses Create with the create held, and moves the clock past the REST limit until the dialog says so. */
-  async function createTimesOut(page: Page, screen: Screen, name?: string) {
+  async function createTimesOut(page: Page, screen: Screen, name = "Design") {
     const dialog = await pressCreate(page, screen, name);
-    const notice = dialog.getByRole("alert").filter({ hasText: `The platform did not answer in time. It may still be making the ${screen.noun}` });
+    const stored = name.replace(/\s+/g, " ");
+    const notice = dialog.getByRole("status").filter({ hasText: `The platform did not answer in time. It may still be making the ${screen.noun} named ${stored}` });
     await advanceClockUntil(page, async () => (await notice.count()) === 1);
     return dialog;
   }
@@ -89,7 +90,7 @@ describe("a create the platform did not answer in time", () => {
   /** Releases the held create and opens the record the dialog offers once it is listed. */
   async function openOffered(page: Page, screen: Screen, dialog: ReturnType<Page["getByRole"]>, name: string) {
     expect(standIn.platform.release()).toBe(1);
-    const offer = dialog.getByRole("alert").filter({ hasText: `A ${screen.noun} named ${name} now exists. It may be the one you created.` });
+    const offer = dialog.getByRole("status").filter({ hasText: `A ${screen.noun} named ${name} now exists. It may be the one you created.` });
     await advanceClockUntil(page, async () => (await offer.count()) === 1);
     await dialog.getByRole("button", { name: `Open ${screen.noun}` }).click();
     await waitForPath(page, screen.page);
@@ -140,6 +141,17 @@ describe("a create the platform did not answer in time", () => {
         await page.getByRole("button", { name: "Continue" }).click();
       },
     ],
+    ["loading the page again", (page) => page.reload().then(() => undefined)],
+    [
+      // The stand-in's session outlives the refusal, so the sign-in page offers the way back.
+      "a refused session loading the sign-in page",
+      async (page) => {
+        standIn.platform.faults.add({ fault: "status", status: 401, message: "Session expired", method: "GET", path: "/org/projects", exact: true });
+        await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Projects", exact: true }).click();
+        await page.getByLabel("Email address").waitFor();
+        await page.getByRole("button", { name: "Back" }).click();
+      },
+    ],
   ];
 
   it.each(routes)("is still checked by the dialog opened after %s, and only one team is made", async (_, away) => {
@@ -152,7 +164,7 @@ describe("a create the platform did not answer in time", () => {
       await sidebarTo(page, "Teams");
 
       const dialog = await openDialog(page, team, "Design");
-      await dialog.getByRole("alert").filter({ hasText: "It may still be making the team" }).waitFor();
+      await dialog.getByRole("status").filter({ hasText: "It may still be making the team named Design" }).waitFor();
       expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
       await openOffered(page, team, dialog, "Design");
       const teams = standIn.platform.state.get("teams") as { name: string }[];
@@ -168,11 +180,30 @@ describe("a create the platform did not answer in time", () => {
     });
   });
 
+  it("one that lands after the re-reads ended without it shows in the list the next time it is shown", async () => {
+    standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
+    await web.withPage({}, async (page) => {
+      const dialog = await createTimesOut(page, team);
+      const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team named Design has not appeared" });
+      const readsAnswered = () => logged("GET", team.route).filter((e) => e.endTick !== null).length;
+      await advanceClockByReads(page, async () => (await notSeen.count()) === 1, readsAnswered, { stepMs: 5_000, forMs: 150_000 });
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "detached" });
+
+      expect(standIn.platform.release()).toBe(1);
+      await expect.poll(() => (standIn.platform.state.get("teams") as { name: string }[]).filter((t) => t.name === "Design").length).toBe(1);
+      await sidebarTo(page, "Projects");
+      await sidebarTo(page, "Teams");
+      await page.getByRole("button", { name: /^Design/ }).waitFor();
+      expect(logged("POST", team.route)).toHaveLength(1);
+    });
+  });
+
   it("is offered again once the re-reads end without it, saying it has not appeared", async () => {
     standIn.platform.faults.add({ fault: "hold", method: "POST", path: team.route, exact: true });
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, team);
-      const notSeen = dialog.getByText("The platform did not answer in time, and the team has not appeared. You can create it again.");
+      const notSeen = dialog.getByRole("alert").filter({ hasText: "The platform did not answer in time, and the team named Design has not appeared. You can create it again." });
       await advanceClockUntil(page, async () => (await notSeen.count()) === 1, 5_000);
       expect(await axeFindings(page)).toEqual([]);
       await dialog.getByRole("button", { name: "Create" }).click();

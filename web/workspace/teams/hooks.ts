@@ -1,13 +1,13 @@
 // Without an id the per-team hooks key on "" and stay idle.
 import { useTeamsApi } from "../../api";
-import { useRecord, useRecordList } from "../query";
+import { useLevelList, useRecord, useRecordList } from "../query";
 import { answers } from "../records";
 import { teamQueryKeys } from "./keys";
 
 /** The teams directly under `parentTeamId`, or the top level without one. */
 export function useTeams(parentTeamId?: string) {
   const teams = useTeamsApi();
-  return useRecordList(teamQueryKeys.list(parentTeamId), () => teams.listTeams(parentTeamId), answers.teams);
+  return useLevelList(teamQueryKeys.list(parentTeamId), () => teams.listTeams(parentTeamId), answers.teams);
 }
 
 export function useTeam(teamId: string | undefined) {

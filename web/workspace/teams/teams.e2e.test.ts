@@ -43,9 +43,9 @@ describe("Teams pages in a browser", () => {
 
       // The platform may have had it before the request ended: Create waits until the check is over.
       await page.getByRole("button", { name: "New team" }).click();
-      await dialog.getByRole("alert").filter({ hasText: "The dialog was closed before the platform answered. It may still be making the team" }).waitFor();
+      await dialog.getByRole("status").filter({ hasText: "The dialog was closed before the platform answered. It may still be making the team named Design" }).waitFor();
       expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
-      const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team has not appeared. You can create it again." });
+      const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team named Design has not appeared. You can create it again." });
       await advanceClockUntil(page, async () => (await notSeen.count()) === 1);
       await dialog.getByLabel("Team name").fill("Research");
       await dialog.getByRole("button", { name: "Create" }).click();
