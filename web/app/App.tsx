@@ -2,6 +2,7 @@ import { PersistQueryClientProvider } from "@tanstack/react-query-persist-client
 import { createBrowserRouter, RouterProvider } from "react-router";
 import { IdentityChangeWatcher, PersistAfterInvalidation, queryClient, queryPersistOptions, ZelmApiProvider } from "../api";
 import { chatTransportRegistry, DesktopChatBridge } from "../chat";
+import { routeDeepLinksWith } from "../native";
 import { RouteTracker } from "./RouteTracker";
 import { TrayMenuPages } from "./TrayMenuPages";
 import { AppRoutes } from "./routes";
@@ -26,6 +27,7 @@ function Root() {
 
 // A data router, so a way out of a page with an unsaved edit can be held until the user answers.
 const router = createBrowserRouter([{ path: "*", element: <Root /> }]);
+routeDeepLinksWith((path) => void router.navigate(path));
 
 export function App() {
   return (
