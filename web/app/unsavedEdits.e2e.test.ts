@@ -4,7 +4,7 @@
 // asks the page before its window closes or the program quits.
 import { describe, expect, it } from "vitest";
 import type { Dialog, Locator, Page } from "playwright-core";
-import { answerDiscardQuestion, discardQuestion, runAxe, signIn, typeAtEnd, usePlatformStandIn, useWebUi } from "../e2e";
+import { answerDiscardQuestion, discardQuestion, openSignedIn, runAxe, signIn, typeAtEnd, usePlatformStandIn, useWebUi } from "../e2e";
 import { currentPath, waitForPath } from "../workspace/testing/browser";
 
 const web = useWebUi();
@@ -156,6 +156,34 @@ describe("an unsaved edit is asked about before it is taken away", () => {
       await answerDiscardQuestion(page, "Discard");
       await way.wentOn(page);
       expect(writes()).toEqual([]);
+    });
+  });
+
+  it("an agent file's edit is held the same way: a deep link, the reload key and the window's close each ask first", async () => {
+    await web.withPage({ fakeHost: true }, async (page) => {
+      await openSignedIn(page, web.origin, ATLAS, undefined, { "zelm-desktop:agent-info-panel": "true" });
+      await page.getByRole("button", { name: "Browse Files", exact: true }).click();
+      const files = page.getByRole("dialog", { name: "Files" });
+      await files.getByText("SOUL.md").click();
+      await files.getByRole("button", { name: "Edit" }).click();
+      const fileEditor = files.getByLabel("Contents of SOUL.md");
+      const typed = await typeAtEnd(fileEditor, "Careful.");
+
+      const ways = [
+        () => emitFromHost(page, "deep-link", "zelm://agent/agt_harbor2w"),
+        () => fileEditor.press("Control+r"),
+        () => emitFromHost(page, "close-requested", "close"),
+      ];
+      for (const leave of ways) {
+        await leave();
+        await answerDiscardQuestion(page, "Keep editing");
+        expect(await fileEditor.inputValue()).toBe(typed);
+        expect(await currentPath(page)).toBe(ATLAS);
+      }
+      await emitFromHost(page, "close-requested", "close");
+      await answerDiscardQuestion(page, "Discard");
+      await expect.poll(() => hostCalls(page, "plugin:window|close")).toEqual([{ label: "main" }]);
+      expect(standIn.platform.log.entries.filter((e) => e.method !== "GET" && e.path.includes("files"))).toEqual([]);
     });
   });
 
