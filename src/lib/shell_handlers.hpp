@@ -26,6 +26,11 @@ Result<void> emit_text_event(AppHandle& app, std::string_view event, const std::
 // after show_main_window.
 void emit_text_event_reaching_main(AppHandle& app, std::string_view event, const std::string& text);
 
+// The tray's Quit: ends the program with 0, unless a window's page holds
+// work the user has not saved; that page is asked, with `close-requested`
+// "quit", and ends the program itself if the user lets the work go.
+void quit(AppHandle& app);
+
 // The tray menu of `main-tray`, top to bottom.
 std::vector<TrayMenuEntry> tray_menu();
 void on_tray_icon_event(AppHandle& app, const TrayIconEvent& event);

@@ -16,6 +16,21 @@ std::vector<TrayMenuEntry> tray_menu() {
     };
 }
 
+void quit(AppHandle& app) {
+    // The question is asked in front of the user.
+    for (const auto& label : app.window_labels()) {
+        if (!app.page_answers_close(label)) continue;
+        if (label == kMainLabel) {
+            show_main_window(app);
+        } else {
+            (void)app.show_window(label);
+            (void)app.focus_window(label);
+        }
+        if (app.ask_page_to_close(label, Json("quit"))) return;
+    }
+    app.exit(0);
+}
+
 void on_tray_icon_event(AppHandle& app, const TrayIconEvent& event) {
     // Press and release are two clicks, so one left click shows `main` twice.
     if (event.kind == TrayIconEvent::Kind::Click && event.button == TrayIconEvent::Button::Left) show_main_window(app);
@@ -23,7 +38,7 @@ void on_tray_icon_event(AppHandle& app, const TrayIconEvent& event) {
 
 void on_tray_menu_event(AppHandle& app, const std::string& item_id) {
     if (item_id == "quit") {
-        app.exit(0);
+        quit(app);
     } else if (item_id == "new-chat") {
         (void)toggle_popout(app, std::nullopt);
     } else if (item_id == "settings") {

@@ -62,6 +62,33 @@ TEST(Tray, QuitEndsWithZeroAndHidesMain) {
     EXPECT_FALSE(s.backend().window("main")->geometry.visible);
 }
 
+TEST(Tray, QuitAsksAPageHoldingUnsavedWorkInFrontAndEndsWhenThePageLetsItGo) {
+    ShellHost s;
+    s.page_listens("main", "close-requested");
+    ASSERT_TRUE(s.app().hide_window("main").ok());
+    s.shell->click_menu(kMainTrayId, "quit");
+    s.backend().pump();
+    EXPECT_FALSE(s.backend().loop_stopped());
+    EXPECT_TRUE(s.backend().window("main")->geometry.visible);
+    EXPECT_EQ(s.heard("main", "close-requested"), std::vector<Json>{"quit"});
+
+    EXPECT_EQ(s.host.call("main", "plugin:process|exit", {{"code", 0}})["ok"], true);
+    s.backend().pump();
+    EXPECT_EQ(s.backend().stop_code(), 0);
+}
+
+TEST(Tray, QuitDoesNotWaitASecondTimeForAPageThatNeverRanTheQuestion) {
+    ShellHost s;
+    s.page_listens("main", "close-requested");
+    s.backend().page_hangs("main");
+    s.shell->click_menu(kMainTrayId, "quit");
+    s.backend().pump();
+    EXPECT_FALSE(s.backend().loop_stopped());
+    s.shell->click_menu(kMainTrayId, "quit");
+    s.backend().pump();
+    EXPECT_EQ(s.backend().stop_code(), 0);
+}
+
 TEST(Tray, OnlyLeftClicksBringMainForward) {
     using E = TrayIconEvent;
     const struct {

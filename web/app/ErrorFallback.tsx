@@ -1,6 +1,8 @@
 import { useEffect } from "react";
+import { useRouteError } from "react-router";
 import { dropPersistedQueryCache } from "../api";
 import { Button } from "../ui/Button";
+import { reloadPage } from "./boot/reloadKey";
 
 export function ErrorFallback() {
   // The answer that brought the window down may sit in the persisted cache;
@@ -14,10 +16,18 @@ export function ErrorFallback() {
           Zelm desktop hit an unexpected error. Try restarting the app. If this keeps happening, please reach out to
           support.
         </p>
-        <Button className="mt-6" onClick={() => window.location.reload()}>
+        <Button className="mt-6" onClick={() => void reloadPage()}>
           Reload
         </Button>
       </div>
     </div>
   );
+}
+
+/**
+ * The router's own error element: a page that fails to render brings the app
+ * down to the crash screen and its report, as a failure outside the router does.
+ */
+export function RethrowRouteError(): never {
+  throw useRouteError();
 }

@@ -62,6 +62,19 @@ describe("deep-link router", () => {
     expect(warn).toHaveBeenCalledWith(UNHANDLED, logged);
   });
 
+  it("moves the router the app installed, which keeps its own history entries", async () => {
+    vi.resetModules();
+    const links = await import("./deepLinks");
+    const navigate = vi.fn();
+    links.routeDeepLinksWith(navigate);
+    const entries = window.history.length;
+    await links.handleDeepLinkUrl("zelm://agent/a1?sessionId=s");
+    await links.handleDeepLinkUrl("zelm://chat/a2");
+    expect(navigate.mock.calls).toEqual([["/agent/a1/chat?sessionId=s"], ["/chat/a2"]]);
+    expect(window.history.length).toBe(entries);
+    expect(window.location.pathname + window.location.hash).toBe("/");
+  });
+
   it("ignores other schemes without showing the window, and logs unparsable links", async () => {
     await handleDeepLinkUrl("https://zelm.ai/chat/a1");
     expect(windowCalls()).toEqual([]);

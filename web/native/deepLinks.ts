@@ -18,9 +18,20 @@ export function isSafeRouteId(id: string): boolean {
   return id !== "" && id !== "." && id !== ".." && !/[/\\%]/.test(id);
 }
 
-function pushRoute(path: string): void {
+type RouteTo = (path: string) => void;
+
+/** Without the app's router (a page of its own): a history entry the page hears as a move. */
+let routeTo: RouteTo = (path) => {
   window.history.pushState(null, "", path);
   window.dispatchEvent(new PopStateEvent("popstate"));
+};
+
+/**
+ * Links move the app's router, so that its entries keep their place in its
+ * history (Back can be held) and a move away from an unsaved edit asks first.
+ */
+export function routeDeepLinksWith(navigate: RouteTo): void {
+  routeTo = navigate;
 }
 
 function sessionSuffix(url: URL): string {
@@ -46,15 +57,11 @@ export async function routeDeepLink(url: URL): Promise<void> {
   switch (url.host) {
     case "agent":
       if (id === null || !isSafeRouteId(id)) return unhandled(url);
-      {
-        const route = `/agent/${id}/chat${sessionSuffix(url)}`;
-        window.location.hash = `#${route}`;
-        pushRoute(route);
-      }
+      routeTo(`/agent/${id}/chat${sessionSuffix(url)}`);
       return;
     case "chat":
       if (id === null || !isSafeRouteId(id)) return unhandled(url);
-      pushRoute(`/chat/${id}${sessionSuffix(url)}`);
+      routeTo(`/chat/${id}${sessionSuffix(url)}`);
       return;
     case "connect":
       if (first !== "callback") return unhandled(url);
@@ -64,7 +71,7 @@ export async function routeDeepLink(url: URL): Promise<void> {
       return;
     case "auth":
       if (first !== "callback") return unhandled(url);
-      pushRoute(`/oauth-callback${url.search}`);
+      routeTo(`/oauth-callback${url.search}`);
       return;
     default:
       unhandled(url);

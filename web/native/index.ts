@@ -11,5 +11,6 @@ export {
   togglePopoutChat,
 } from "./bridge";
 export { buildOAuthStartUrl, OAUTH_CANCELLED, OAUTH_ROUND_TRIP_MS, resolveOAuthCallback, startOAuthConnectFlow, type OAuthStartOptions } from "./oauth";
-export { handleDeepLinkUrl, initDeepLinks, isSafeRouteId, routeDeepLink } from "./deepLinks";
+export { handleDeepLinkUrl, initDeepLinks, isSafeRouteId, routeDeepLink, routeDeepLinksWith } from "./deepLinks";
+export { holdWindowClose, type CloseRequest } from "./windowClose";
 export { createWebviewWindow, showAndFocusWindow, windowExists, type WebviewWindowOptions } from "./plugins/windows";

@@ -6,15 +6,32 @@ import { Modal } from "./Modal";
 type Ask = () => Promise<boolean>;
 
 const edits = new Set<Ask>();
+const listeners = new Set<() => void>();
 let asking: Promise<boolean> | null = null;
+
+function register(ask: Ask) {
+  edits.add(ask);
+  for (const listener of listeners) listener();
+}
+
+function unregister(ask: Ask) {
+  if (!edits.delete(ask)) return;
+  for (const listener of listeners) listener();
+}
 
 /**
  * The edits on screen whose text differs from what was loaded. Whatever would
  * take such an edit away (another document picked, the page left, another
- * organisation) asks here first; each edit asks its owner's question.
+ * organisation, a reload, the window closed) asks here first; each edit asks
+ * its owner's question.
  */
 export const unsavedEdits = {
   any: (): boolean => edits.size > 0,
+  subscribe(listener: () => void): () => void {
+    listeners.add(listener);
+    return () => void listeners.delete(listener);
+  },
+  getSnapshot: (): boolean => edits.size > 0,
   /** True when nothing is left unsaved, or the user discarded all of it. */
   confirmLeave(): Promise<boolean> {
     if (edits.size === 0) return Promise.resolve(true);
@@ -34,6 +51,8 @@ export const unsavedEdits = {
 export interface UnsavedEdit {
   /** The question, for the owner to render; shown only while asked. */
   dialog: ReactNode;
+  /** Asks about this edit alone; true when nothing is unsaved or the user discarded it. */
+  confirmDiscard: () => Promise<boolean>;
 }
 
 /**
@@ -44,6 +63,7 @@ export function useUnsavedEdit(changed: boolean, name: string, discard: () => vo
   const [answer, setAnswer] = useState<((discarded: boolean) => void) | null>(null);
   const discardRef = useRef(discard);
   discardRef.current = discard;
+  const askRef = useRef<Ask | null>(null);
 
   useEffect(() => {
     if (!changed) return;
@@ -53,14 +73,21 @@ export function useUnsavedEdit(changed: boolean, name: string, discard: () => vo
         pending = (discarded) => {
           pending = null;
           setAnswer(null);
-          if (discarded) discardRef.current();
+          if (discarded) {
+            // No longer unsaved from this moment: a reload or close that goes
+            // on at once must not ask about it again.
+            unregister(ask);
+            discardRef.current();
+          }
           resolve(discarded);
         };
         setAnswer(() => pending);
       });
-    edits.add(ask);
+    register(ask);
+    askRef.current = ask;
     return () => {
-      edits.delete(ask);
+      unregister(ask);
+      if (askRef.current === ask) askRef.current = null;
       // Saved or gone while asked: nothing is lost by going on.
       pending?.(true);
     };
@@ -68,7 +95,9 @@ export function useUnsavedEdit(changed: boolean, name: string, discard: () => vo
 
   const keep = useCallback(() => answer?.(false), [answer]);
   const drop = useCallback(() => answer?.(true), [answer]);
+  const confirmDiscard = useCallback(() => askRef.current?.() ?? Promise.resolve(true), []);
   return {
+    confirmDiscard,
     dialog: (
       <Modal
         open={answer !== null}

@@ -44,6 +44,13 @@ class BackendEvents {
 public:
     virtual ~BackendEvents() = default;
     virtual void on_window_event(const WindowEvent& event) = 0;
+    // The user asked to close the window (its close button, the window
+    // manager). True: the backend destroys it. False: the window stays, its
+    // page was asked and closes it itself if the user lets it go.
+    virtual bool on_close_requested(const std::string& window_label) = 0;
+    // The engine's process behind the window's page ended (it crashed or was
+    // killed): the page, its listeners and anything it held are gone.
+    virtual void on_page_ended(const std::string& window_label) = 0;
     virtual void on_ipc_message(IpcMessage message) = 0;
     // The script a web view must run at document start in its top frame, for
     // the navigation that is about to begin. Each call draws a new page token,
@@ -92,6 +99,11 @@ public:
 
     // Web views.
     virtual Result<void> eval_script(std::string_view label, std::string_view script) = 0;
+    // As eval_script; `ran` is called on the main thread once the page has
+    // run the script, or can no longer (its page went). A page whose script
+    // thread never comes back (a page that hangs) never calls it.
+    virtual Result<void> eval_script_then(std::string_view label, std::string_view script,
+                                          std::function<void()> ran) = 0;
     virtual Result<void> open_devtools(std::string_view label) = 0;
     virtual void deliver_ipc_answer(std::string_view label, std::uint64_t reply_id, std::string answer_json) = 0;
     // A JavaScript function expression `(text) => Promise<string>` that

@@ -295,6 +295,7 @@ void App::on_window_event(const WindowEvent& event) {
             const bool known = has_window(event.label);
             std::erase(windows_, event.label);
             page_tokens_.erase(event.label);
+            close_asks_.erase(event.label);
             remote_windows_.erase(event.label);
             events_->forget_page(event.label);
             events_->drop_held(event.label);
@@ -304,6 +305,20 @@ void App::on_window_event(const WindowEvent& event) {
         default:
             break;
     }
+}
+
+bool App::on_close_requested(const std::string& window_label) {
+    if (page_answers_close(window_label)) {
+        (void)ask_page_to_close(window_label, Json("close"));
+        return false;
+    }
+    on_window_event({window_label, WindowEventKind::CloseRequested});
+    return true;
+}
+
+void App::on_page_ended(const std::string& window_label) {
+    events_->forget_page(window_label);
+    close_asks_.erase(window_label);
 }
 
 std::string App::page_init_script(const std::string& window_label) {
@@ -319,6 +334,7 @@ bool App::on_page_committed(const std::string& window_label, const std::string& 
         it->second.current = std::exchange(it->second.pending, {});
         // The previous page's listeners went with it.
         events_->forget_page(window_label);
+        close_asks_.erase(window_label);
     }
     if (remote_windows_.contains(window_label) ||
         navigation_verdict(navigation_target(url), NavigationKind::Page) == NavigationVerdict::Allow) {
@@ -384,6 +400,33 @@ Result<std::uint64_t> App::listen(std::string_view event, EventTarget target, Ho
 }
 
 void App::unlisten(std::uint64_t id) { events_->unlisten(id); }
+
+bool App::page_answers_close(std::string_view label) const {
+    if (!has_window(label) || !events_->page_listens(label, kCloseRequestedEvent)) return false;
+    const auto ask = close_asks_.find(label);
+    return ask == close_asks_.end() || ask->second.ran;
+}
+
+Result<void> App::ask_page_to_close(std::string_view label, const Json& payload) {
+    if (!page_answers_close(label)) {
+        return Error("the page of window `" + std::string(label) + "` does not answer close requests");
+    }
+    const std::string window(label);
+    const auto serial = ++close_ask_serial_;
+    close_asks_[window] = {serial, false};
+    const auto to = events_->deliveries(EventTarget::window(window), kCloseRequestedEvent, payload);
+    Result<void> outcome;
+    for (const auto& page : to.pages) {
+        auto sent = backend_->eval_script_then(page.window_label, page.script, [this, window, serial] {
+            if (const auto ask = close_asks_.find(window); ask != close_asks_.end() && ask->second.serial == serial) {
+                ask->second.ran = true;
+            }
+        });
+        if (!sent && outcome) outcome = sent;
+    }
+    for (const auto& listener : to.host) listener(payload);
+    return outcome;
+}
 
 CommandTable App::event_module_commands() {
     CommandTable table;

@@ -95,6 +95,8 @@ public:
     void deliver_when_listening(std::string_view label, std::string_view event, const Json& payload) override;
     Result<std::uint64_t> listen(std::string_view event, EventTarget target, HostListener listener) override;
     void unlisten(std::uint64_t id) override;
+    bool page_answers_close(std::string_view label) const override;
+    Result<void> ask_page_to_close(std::string_view label, const Json& payload) override;
     void exit(std::int32_t code) override;
     void restart() override;
     bool run_on_main(std::function<void()> task) override;
@@ -115,6 +117,8 @@ private:
 
     // BackendEvents
     void on_window_event(const WindowEvent& event) override;
+    bool on_close_requested(const std::string& window_label) override;
+    void on_page_ended(const std::string& window_label) override;
     void on_ipc_message(IpcMessage message) override;
     std::string page_init_script(const std::string& window_label) override;
     bool on_page_committed(const std::string& window_label, const std::string& url) override;
@@ -148,6 +152,14 @@ private:
         std::string pending;
     };
     std::map<std::string, PageTokens, std::less<>> page_tokens_;
+    // Per window: the last close request its current page was sent, and
+    // whether the page has run it yet.
+    struct CloseAsk {
+        std::uint64_t serial = 0;
+        bool ran = false;
+    };
+    std::map<std::string, CloseAsk, std::less<>> close_asks_;
+    std::uint64_t close_ask_serial_ = 0;
     std::optional<int> exit_code_;
     // Work queued for the main thread before start() made the windows and
     // ran the set-up hook (a second launch handing over while this one

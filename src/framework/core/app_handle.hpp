@@ -21,6 +21,9 @@ class Plugin;
 
 using HostListener = std::function<void(const Json& payload)>;
 
+// Sent to a page that holds its window's close; see page_answers_close.
+inline constexpr std::string_view kCloseRequestedEvent = "close-requested";
+
 // What plugins, hooks and the host's own code see of the running
 // application. Window, event and exit calls belong on the main thread;
 // run_on_main and spawn may be called from any thread.
@@ -61,6 +64,17 @@ public:
     virtual void deliver_when_listening(std::string_view label, std::string_view event, const Json& payload) = 0;
     virtual Result<std::uint64_t> listen(std::string_view event, EventTarget target, HostListener listener) = 0;
     virtual void unlisten(std::uint64_t id) = 0;
+
+    // Closing a window whose page holds work the user has not saved. Such a
+    // page listens to `close-requested` on its own window; the user's close
+    // then sends it that event instead of destroying the window, and the
+    // page closes the window itself once the user lets the work go.
+    // page_answers_close: the page listens, and ran the last close request it
+    // was sent (a page that left one unrun is stuck and is not waited for).
+    virtual bool page_answers_close(std::string_view label) const = 0;
+    // Sends that page `close-requested` with the payload; an error when the
+    // page does not answer close requests.
+    virtual Result<void> ask_page_to_close(std::string_view label, const Json& payload) = 0;
 
     // Asks the loop to end with this code; RunEvent::prevent_exit cannot stop
     // a request that carries a code unless the run-event callback refuses it.

@@ -28,6 +28,16 @@ void EventBus::forget_page(std::string_view window_label) {
     std::erase_if(entries_, [&](const auto& item) { return item.second.page_label == window_label; });
 }
 
+bool EventBus::page_listens(std::string_view window_label, std::string_view event) const {
+    for (const auto& [id, entry] : entries_) {
+        if (!entry.host && entry.page_label == window_label && entry.event == event &&
+            entry.target.matches(std::string(window_label))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void EventBus::hold_for_page(std::string_view window_label, std::string_view event, const Json& payload) {
     for (const auto& [id, entry] : entries_) {
         if (!entry.host && entry.page_label == window_label && entry.event == event) return;

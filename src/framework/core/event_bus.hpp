@@ -35,6 +35,9 @@ public:
     // A page that navigates or closes takes its listeners with it.
     void forget_page(std::string_view window_label);
 
+    // Whether the page of `window_label` hears `event` sent to its window.
+    bool page_listens(std::string_view window_label, std::string_view event) const;
+
     // Who hears `event` sent to `target`: every listener when it is Any;
     // else host listeners whose own target matches the window, and the
     // named window's page listeners likewise.

@@ -64,7 +64,7 @@ enum class WindowEventKind {
     Focused,         // focused tells which way
     Moved,
     Resized,
-    CloseRequested,  // the user asked; the window is destroyed right after
+    CloseRequested,  // the window is destroyed right after (a close its page held is not reported)
     Destroyed,
 };
 

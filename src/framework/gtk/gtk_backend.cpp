@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "asset_scheme.hpp"
@@ -213,6 +215,26 @@ public:
         return with_window(label, [&](NativeWindow& w) {
             webkit_web_view_evaluate_javascript(w.web_view, script.data(), static_cast<gssize>(script.size()),
                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+
+    Result<void> eval_script_then(std::string_view label, std::string_view script,
+                                  std::function<void()> ran) override {
+        return with_window(label, [&](NativeWindow& w) {
+            // Evaluated to nothing: the result is never read, and a value of
+            // the engine's is dropped as soon as it is made.
+            const std::string text = std::string(script) + ";void 0";
+            auto owed = std::make_unique<std::function<void()>>(std::move(ran));
+            webkit_web_view_evaluate_javascript(
+                w.web_view, text.data(), static_cast<gssize>(text.size()), nullptr, nullptr, nullptr,
+                +[](GObject* view, GAsyncResult* result, gpointer data) {
+                    std::unique_ptr<std::function<void()>> ran(static_cast<std::function<void()>*>(data));
+                    g_autoptr(GError) error = nullptr;
+                    auto* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+                    if (value) g_object_unref(value);
+                    (*ran)();
+                },
+                owed.release());
         });
     }
 
@@ -526,10 +548,11 @@ private:
     void connect_signals(NativeWindow& w) {
         g_signal_connect(w.window, "delete-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer self) {
             auto* backend = static_cast<GtkBackend*>(self);
-            if (auto* window = backend->find(GTK_WINDOW(widget))) {
-                backend->report(window->label, WindowEventKind::CloseRequested);
-            }
-            return FALSE;  // the default handler destroys the window
+            auto* window = backend->find(GTK_WINDOW(widget));
+            // FALSE lets the default handler destroy the window; TRUE keeps
+            // it while its page asks the user.
+            if (!window || !backend->events_) return FALSE;
+            return backend->events_->on_close_requested(window->label) ? FALSE : TRUE;
         }), this);
         g_signal_connect(w.window, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer self) {
             static_cast<GtkBackend*>(self)->on_destroyed(GTK_WINDOW(widget));
@@ -733,6 +756,7 @@ private:
             return;
         }
         std::fprintf(stderr, "web engine process of window %s ended: %s\n", window->label.c_str(), why);
+        if (events_) events_->on_page_ended(window->label);
     }
 
     gboolean on_script_message(WebKitUserContentManager* content, JSCValue* value, WebKitScriptMessageReply* reply) {

@@ -1,6 +1,7 @@
 #include "headless_backend.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/permission.hpp"
 
@@ -71,8 +72,8 @@ void HeadlessBackend::set_focus(const std::string& label) {
     }
 }
 
-void HeadlessBackend::destroy(const std::string& label) {
-    events_->on_window_event({label, WindowEventKind::CloseRequested});
+void HeadlessBackend::destroy(const std::string& label, bool report_close) {
+    if (report_close) events_->on_window_event({label, WindowEventKind::CloseRequested});
     windows_.erase(label);
     std::erase(order_, label);
     events_->on_window_event({label, WindowEventKind::Destroyed});
@@ -168,6 +169,19 @@ Result<void> HeadlessBackend::eval_script(std::string_view label, std::string_vi
     return {};
 }
 
+Result<void> HeadlessBackend::eval_script_then(std::string_view label, std::string_view script,
+                                               std::function<void()> ran) {
+    const auto it = windows_.find(label);
+    if (it == windows_.end()) return Error("window not found: " + std::string(label));
+    it->second.evaluated.emplace_back(script);
+    if (it->second.hung) {
+        it->second.unrun.push_back(std::move(ran));
+    } else {
+        post(std::move(ran));
+    }
+    return {};
+}
+
 Result<void> HeadlessBackend::open_devtools(std::string_view label) {
     auto w = find(label, "devtools");
     if (!w) return w.error();
@@ -186,7 +200,23 @@ std::string HeadlessBackend::ipc_post_function() const {
 // ---- user and pages --------------------------------------------------------
 
 void HeadlessBackend::user_close(const std::string& label) {
-    if (windows_.contains(label)) destroy(label);
+    // The core reports the close it lets through itself.
+    if (windows_.contains(label) && events_->on_close_requested(label)) destroy(label, false);
+}
+
+void HeadlessBackend::page_hangs(const std::string& label) { windows_.at(label).hung = true; }
+
+void HeadlessBackend::page_recovers(const std::string& label) { settle_unrun(windows_.at(label)); }
+
+void HeadlessBackend::page_crashes(const std::string& label) {
+    // A page that is gone runs nothing more; what it owed is settled.
+    settle_unrun(windows_.at(label));
+    events_->on_page_ended(label);
+}
+
+void HeadlessBackend::settle_unrun(Window& w) {
+    w.hung = false;
+    for (auto& ran : std::exchange(w.unrun, {})) post(std::move(ran));
 }
 
 void HeadlessBackend::user_focus(const std::string& label) {
@@ -228,6 +258,8 @@ void HeadlessBackend::navigate(const std::string& label, const std::string& url,
     const auto shown = w.url;
     w.url = url;
     w.evaluated.clear();
+    // A page that hung went with the navigation.
+    settle_unrun(w);
     w.init_script = script;
     // As a web view does, the app's page comes back in place of one the
     // window may not show.

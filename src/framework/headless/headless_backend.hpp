@@ -25,6 +25,8 @@ public:
         std::string url;
         std::string init_script;             // of the current page
         std::vector<std::string> evaluated;  // scripts evaluated in the page, oldest first
+        bool hung = false;
+        std::vector<std::function<void()>> unrun;  // what a hung page owes word of having run
         bool devtools_open = false;
     };
 
@@ -36,7 +38,9 @@ public:
     std::optional<int> stop_code() const;
 
     // The user and the pages.
-    void user_close(const std::string& label);  // close button: close requested, then destroyed
+    // The close button: the window is destroyed unless the core holds it for
+    // its page to answer.
+    void user_close(const std::string& label);
     void user_focus(const std::string& label);
     void user_move(const std::string& label, std::int32_t x, std::int32_t y);
     void user_resize(const std::string& label, std::uint32_t width, std::uint32_t height);
@@ -49,6 +53,12 @@ public:
     void navigate(const std::string& label, const std::string& url, LoadEnd end = LoadEnd::Commits);
     // What the core says to a navigation the page attempts.
     NavigationVerdict page_navigates(const std::string& label, const std::string& url, NavigationKind kind);
+    // A page whose script thread is stuck: scripts evaluated in it from now
+    // on are kept but not run, until it recovers (then they run, in order).
+    void page_hangs(const std::string& label);
+    void page_recovers(const std::string& label);
+    // The engine's process behind the page ended (a crash).
+    void page_crashes(const std::string& label);
     // Posts a message as the page of `label`; the answer arrives in answers().
     std::uint64_t page_sends(const std::string& label, std::string body, std::optional<std::string> origin = {});
     std::optional<std::string> answer(std::uint64_t reply_id) const;
@@ -77,6 +87,8 @@ public:
     Result<WindowGeometry> window_geometry(std::string_view label) override;
     std::vector<MonitorRect> monitors() override { return monitors_; }
     Result<void> eval_script(std::string_view label, std::string_view script) override;
+    Result<void> eval_script_then(std::string_view label, std::string_view script,
+                                  std::function<void()> ran) override;
     Result<void> open_devtools(std::string_view label) override;
     void deliver_ipc_answer(std::string_view label, std::uint64_t reply_id, std::string answer_json) override;
     std::string ipc_post_function() const override;
@@ -87,7 +99,8 @@ public:
 private:
     Result<Window*> find(std::string_view label, const char* op);
     void set_focus(const std::string& label);
-    void destroy(const std::string& label);
+    void destroy(const std::string& label, bool report_close = true);
+    void settle_unrun(Window& w);
     std::optional<std::function<void()>> next_task();
 
     BackendEvents* events_ = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs inside an X server (xvfb-run) with a window manager and an XEmbed tray
 # host: plays the user on the host's hot-key, a second launch with a link,
-# launch at login, closing the main window and the tray menu, and checks what
-# the host and its pages do. The tray icon is clicked where the tray host
+# launch at login, closing the main window (also while its page holds unsaved
+# work) and the tray menu, and checks what the host and its pages do. The tray icon is clicked where the tray host
 # shows it; menu items are chosen through the shell's control FIFO, since the
 # popped-up menu cannot be found by item.
 #   shell_session.sh <host> <work-dir>
@@ -56,24 +56,68 @@ ZELM_SHELL_CONTROL= timeout "$launch_timeout" "$host" 'zelm://e2e/autostart-off'
 wait_for 100 grep -q "CONSOLE LOG SHELL main autostart false" "$log" || fail "disabling launch at login failed"
 [ ! -e "$entry" ] || fail "the autostart entry is still there after disabling"
 
+# page_plays <play> <what it then says>: true once main's page said it (again).
+# Plays go to the pages as tray clicks "e2e/<play>", so no key press is needed.
+page_plays() {
+  local before
+  before=$(lines "main $2")
+  echo "menu main-tray e2e/$1" >"$work/control"
+  wait_for 100 more_lines "main $2" "$before"
+}
+# Open in the tray builds main again; true once its page is ready.
+reopen_main() {
+  local before
+  before=$(lines "main ready")
+  echo "menu main-tray open-home" >"$work/control"
+  wait_for 300 visible "^Zelm \(dev\)$" && wait_for 300 more_lines "main ready" "$before"
+}
+
 # Closing main leaves the host in the tray; Open brings main back.
 close_main
 wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close"
 sleep 0.5
 alive || fail "the host ended when main was closed"
-echo "menu main-tray open-home" >"$work/control"
-wait_for 300 visible "^Zelm \(dev\)$" || fail "the tray's Open did not bring main back"
+reopen_main || fail "the tray's Open did not bring main back"
 
-# So does a left click on the tray icon.
+# A page holding unsaved work is asked before main closes; main closes once
+# the page lets the work go. A page that stopped holding, or that hangs, does
+# not keep main open.
+page_plays hold-close holds-close || fail "main's page did not hold its close"
 close_main
-wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close a second time"
+wait_for 100 grep -q 'CONSOLE LOG SHELL main close-requested "close"' "$log" || fail "closing main did not ask its page"
+visible "^Zelm \(dev\)$" || fail "main closed while its page held unsaved work"
+page_plays let-go tray-click
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close when its page let the work go"
+
+reopen_main || fail "the tray's Open did not bring main back after its page closed it"
+page_plays hold-close holds-close || fail "the new main page did not hold its close"
+page_plays release-close released-close || fail "main's page did not stop holding its close"
+close_main
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "main did not close once its page held nothing"
+
+reopen_main || fail "the tray's Open did not bring main back a third time"
+page_plays hold-close holds-close || fail "main's page did not hold its close again"
+page_plays hang hangs || fail "main's page did not start hanging"
+close_main
+close_main
+wait_for 100 hidden "^Zelm \(dev\)$" || fail "a hung page kept main open through a second close"
+
+# A left click on the tray icon brings main back too; it also pops the tray
+# menu up, which takes the keyboard, so nothing below presses a key.
 wait_for 50 find_tray_icon || fail "the tray host shows no main-tray icon"
+before=$(lines "main ready")
 xdotool mousemove --window "$tray_icon" 8 8 click 1
 wait_for 300 visible "^Zelm \(dev\)$" || fail "a left click on the tray icon did not bring main back"
+wait_for 300 more_lines "main ready" "$before" || fail "main's page did not start after the left click"
 
-# Quit ends the host with 0.
+# Quit asks a page holding unsaved work too, and ends the host with 0 once
+# the page lets the work go.
+page_plays hold-close holds-close || fail "main's page did not hold its close for Quit"
 echo "menu main-tray quit" >"$work/control"
-wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "Quit did not end the host"
+wait_for 100 grep -q 'CONSOLE LOG SHELL main close-requested "quit"' "$log" || fail "Quit did not ask main's page"
+alive || fail "Quit ended the host while main's page held unsaved work"
+echo "menu main-tray e2e/let-go" >"$work/control"
+wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "Quit did not end the host once the page let go"
 wait "$pid"
 quit_code=$?
 [ "$quit_code" = 0 ] || fail "Quit ended the host with $quit_code"

@@ -19,14 +19,16 @@ describe("reload key", () => {
     [{ key: "r", metaKey: true }, true],
     [{ key: "R", ctrlKey: true, shiftKey: true }, false],
     [{ key: "r" }, false],
-  ])("%j reloads: %s", (init, reloads) => {
+  ])("%j reloads: %s", async (init, reloads) => {
     const reload = vi.fn();
     const unbind = bindReloadKey(reload);
     const event = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
     document.dispatchEvent(event);
     unbind();
-    expect(reload).toHaveBeenCalledTimes(reloads ? 1 : 0);
     expect(event.defaultPrevented).toBe(reloads);
     expect(isReloadKey(event)).toBe(reloads);
+    // A key left alone starts nothing that could reload later.
+    if (reloads) await vi.waitFor(() => expect(reload).toHaveBeenCalledTimes(1));
+    else expect(reload).not.toHaveBeenCalled();
   });
 });

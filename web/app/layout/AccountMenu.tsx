@@ -7,7 +7,7 @@ import { useMenu } from "../../ui/useMenu";
 import { AccountSwitcherList, useMultiSession } from "../accounts";
 import { useAuthActions, useUser } from "../../auth";
 import { MENU_ITEM } from "./menuItem";
-import { errorText, ErrorMessage } from "../../ui";
+import { errorText, ErrorMessage, unsavedEdits } from "../../ui";
 
 /** The account button at the foot of the sidebar and the menu it opens above itself. */
 export function AccountMenu() {
@@ -17,9 +17,14 @@ export function AccountMenu() {
   const navigate = useNavigate();
   const menu = useMenu<HTMLButtonElement, HTMLDivElement>();
   const [failure, setFailure] = useState<string | null>(null);
-  const { sessions, switchAccount, removeAccount, addAccount } = useMultiSession({
+  const { sessions, activeSessionId, switchAccount, removeAccount, addAccount } = useMultiSession({
     onAddAccount: () => navigate("/sign-in"),
   });
+  // Another account's pages replace this one's, with any edit open on them.
+  const leaving = async (action: () => Promise<void>) => {
+    if (await unsavedEdits.confirmLeave()) await action();
+  };
+  const switchTo = (id: string) => (id === activeSessionId ? undefined : leaving(() => switchAccount(id)));
 
   // Every action closes the menu first; one that fails says so under the button.
   const then =
@@ -52,7 +57,7 @@ export function AccountMenu() {
         >
           <AccountSwitcherList
             sessions={sessions}
-            onSwitch={then(switchAccount, "Failed to switch account")}
+            onSwitch={then(switchTo, "Failed to switch account")}
             onRemove={then(removeAccount, "Failed to remove account")}
             onAdd={then(addAccount, "Failed to add account")}
           />
@@ -76,7 +81,7 @@ export function AccountMenu() {
             role="menuitem"
             tabIndex={-1}
             className={cn(MENU_ITEM, "text-red-500")}
-            onClick={then(() => signOut(), "Sign-out failed")}
+            onClick={then(() => leaving(() => signOut()), "Sign-out failed")}
           >
             <LogOut size={14} aria-hidden />
             Sign out

@@ -103,6 +103,37 @@ describe("AppSidebar", () => {
     }
   });
 
+  it.each([
+    ["Sign out", "menuitem", () => expect(authStandIn().getSnapshot().sessions).toEqual([])],
+    ["Ada Lovelace", "menuitemradio", (ada: string) => expect(authStandIn().activeSession()?.id).toBe(ada)],
+  ] as const)("the account menu's %s asks about an unsaved edit first and waits for the answer", async (item, role, done) => {
+    const ada = authStandIn().activeSession()!.id;
+    const grace = signInAs("grace@example.test").id;
+    const discard = vi.fn();
+    function OpenEdit() {
+      return useUnsavedEdit(true, "plan.md", discard).dialog;
+    }
+    const user = userEvent.setup();
+    mountSidebar();
+    render(<OpenEdit />);
+    const accountButton = screen.getByRole("button", { name: /Grace Hopper/ });
+    const choose = async () => {
+      await user.click(accountButton);
+      await user.click(screen.getByRole(role, { name: new RegExp(item) }));
+      return screen.findByRole("dialog", { name: "Discard unsaved changes?" });
+    };
+
+    await user.click(within(await choose()).getByRole("button", { name: "Keep editing" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(authStandIn().activeSession()?.id).toBe(grace);
+    expect(discard).not.toHaveBeenCalled();
+    expect(accountButton).toHaveFocus();
+
+    await user.click(within(await choose()).getByRole("button", { name: "Discard" }));
+    await waitFor(() => done(ada));
+    expect(discard).toHaveBeenCalledTimes(1);
+  });
+
   it("adding an account from the menu goes to the sign-in page", async () => {
     const user = userEvent.setup();
     mountSidebar("/settings");

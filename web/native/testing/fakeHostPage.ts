@@ -65,6 +65,9 @@ window.__ZELM_FAKE_HOST__ = installFakeIpc({
     "plugin:window|get_all_windows": () => [...windows.keys()],
     "plugin:window|show": (args) => knownWindow(args.label),
     "plugin:window|set_focus": (args) => knownWindow(args.label),
+    // Nothing is drawn, so nothing closes or ends: the calls are what a test reads.
+    "plugin:window|close": (args) => knownWindow(args.label),
+    "plugin:process|exit": () => null,
     "plugin:webview|create_webview_window": (args) => {
       const options = args.options as { label?: unknown; url?: unknown };
       if (typeof options?.label !== "string" || options.label === "") throw "invalid args for command create_webview_window: options.label must be a non-empty string";

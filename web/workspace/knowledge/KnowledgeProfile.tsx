@@ -2,7 +2,7 @@ import { Pencil, Plus, X } from "lucide-react";
 import { useState, type MouseEvent } from "react";
 import type { KnowledgeProfile as Profile } from "../../api/groups/knowledge";
 import { openExternalUrl } from "../../native";
-import { Button, Card, Input, errorText, ErrorMessage, useOnePress } from "../../ui";
+import { Button, Card, Input, errorText, ErrorMessage, useOnePress, useUnsavedEdit } from "../../ui";
 import { SkeletonStatus } from "../files/Skeletons";
 import { KnowledgeMarkdown } from "./KnowledgeMarkdown";
 import { formToSave, hasProfileContent, isWebLink, profileToForm, type ProfileForm } from "./profileForm";
@@ -46,8 +46,15 @@ function ProfileLinks({ links }: { links: ProfileForm["links"] }) {
 
 export function KnowledgeProfile({ profile, loading, error, onRetry, saving, onSave }: KnowledgeProfileProps) {
   const [form, setForm] = useState<ProfileForm | null>(null);
+  // The form as Edit opened it: only a change from it is unsaved.
+  const [openedForm, setOpenedForm] = useState<ProfileForm | null>(null);
   const [saveError, setSaveError] = useState<string | null>(null);
   const press = useOnePress();
+  const stopEditing = () => {
+    setForm(null);
+    setSaveError(null);
+  };
+  const unsaved = useUnsavedEdit(form !== null && JSON.stringify(form) !== JSON.stringify(openedForm), "the profile", stopEditing);
 
   if (loading) {
     return (
@@ -107,13 +114,14 @@ export function KnowledgeProfile({ profile, loading, error, onRetry, saving, onS
         </div>
         {saveError && <ErrorMessage>{saveError}</ErrorMessage>}
         <div className="flex justify-end gap-2">
-          <Button variant="ghost" onClick={() => { setForm(null); setSaveError(null); }}>
+          <Button variant="ghost" onClick={stopEditing}>
             Cancel
           </Button>
           <Button onClick={save} loading={saving}>
             Save profile
           </Button>
         </div>
+        {unsaved.dialog}
       </Card>
     );
   }
@@ -128,7 +136,15 @@ export function KnowledgeProfile({ profile, loading, error, onRetry, saving, onS
         </div>
         {/* Offered only over a profile that loaded: editing a failed load would save blanks over the real one. */}
         {!error && (
-          <Button size="sm" variant="ghost" onClick={() => setForm(profileToForm(profile))}>
+          <Button
+            size="sm"
+            variant="ghost"
+            onClick={() => {
+              const opened = profileToForm(profile);
+              setOpenedForm(opened);
+              setForm(opened);
+            }}
+          >
             <Pencil className="h-3.5 w-3.5" aria-hidden="true" /> Edit
           </Button>
         )}

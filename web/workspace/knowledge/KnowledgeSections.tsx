@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { SegmentedControl } from "../../ui";
+import { SegmentedControl, unsavedEdits } from "../../ui";
 import { KnowledgeDocs, type KnowledgeDocsProps } from "./KnowledgeDocs";
 import { KnowledgeFacts, type KnowledgeFactsProps } from "./KnowledgeFacts";
 import { KnowledgeProfile, type KnowledgeProfileProps } from "./KnowledgeProfile";
@@ -21,9 +21,13 @@ export interface KnowledgeSectionsProps {
 
 export function KnowledgeSections({ profile, docs, facts, initialSection = "docs" }: KnowledgeSectionsProps) {
   const [section, setSection] = useState<KnowledgeSection>(initialSection);
+  // Another section takes this one's place, with any edit open in it.
+  const choose = (next: KnowledgeSection) => {
+    if (next !== section) void unsavedEdits.confirmLeave().then((leave) => leave && setSection(next));
+  };
   return (
     <div className="space-y-4">
-      <SegmentedControl aria-label="Knowledge section" options={SECTIONS} value={section} onChange={setSection} />
+      <SegmentedControl aria-label="Knowledge section" options={SECTIONS} value={section} onChange={choose} />
       {section === "docs" && <KnowledgeDocs {...docs} />}
       {section === "profile" && <KnowledgeProfile {...profile} />}
       {section === "facts" && <KnowledgeFacts {...facts} />}

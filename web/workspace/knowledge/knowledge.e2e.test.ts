@@ -366,6 +366,55 @@ describe("an edit is kept in its text and its form", () => {
     });
   });
 
+  it("the New document dialog's fields and the profile editor are asked about before their text goes", async () => {
+    await web.withPage({}, async (page) => {
+      await openKnowledge(page);
+      await page.getByRole("button", { name: "New", exact: true }).click();
+      const dialog = page.getByRole("dialog", { name: "New document" });
+      await dialog.getByLabel("File name").fill("draft");
+      const content = dialog.getByLabel("Content (markdown)");
+      await content.fill("Half a thought,\n  kept.");
+      const question = discardQuestion(page);
+
+      // Its Cancel, and Back behind it, each ask; the text stays while the user keeps it.
+      const cancel = dialog.getByRole("button", { name: "Cancel" });
+      await cancel.click();
+      await question.getByText("Your changes to draft.md have not been saved.").waitFor();
+      expect(await axeViolations(page)).toEqual([]);
+      await answerDiscardQuestion(page, "Keep editing");
+      await expect.poll(() => cancel.evaluate((el) => el === document.activeElement)).toBe(true);
+      await page.goBack();
+      await answerDiscardQuestion(page, "Keep editing");
+      expect(await content.inputValue()).toBe("Half a thought,\n  kept.");
+      expect(await page.evaluate(() => location.pathname)).toBe("/knowledge");
+
+      // Escape asks too; Discard empties the fields and closes the dialog.
+      await content.press("Escape");
+      await answerDiscardQuestion(page, "Discard");
+      await dialog.waitFor({ state: "detached" });
+      await page.getByRole("button", { name: "New", exact: true }).click();
+      expect(await dialog.getByLabel("File name").inputValue()).toBe("");
+      await dialog.getByRole("button", { name: "Cancel" }).click();
+      await dialog.waitFor({ state: "detached" });
+
+      // The profile editor: another section, then the sidebar.
+      await page.getByRole("radio", { name: "Profile" }).click();
+      await page.getByRole("button", { name: "Edit" }).click();
+      const about = page.getByLabel("About (markdown)");
+      const typed = await typeAtEnd(about, "\nWe ship on Tuesdays.");
+      await page.getByRole("radio", { name: "Facts" }).click();
+      await question.getByText("Your changes to the profile have not been saved.").waitFor();
+      await answerDiscardQuestion(page, "Keep editing");
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents" }).click();
+      await answerDiscardQuestion(page, "Keep editing");
+      expect(await about.inputValue()).toBe(typed);
+      await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Agents" }).click();
+      await answerDiscardQuestion(page, "Discard");
+      await page.waitForURL((url) => url.pathname === "/agents");
+      expect((await requestLog()).filter((e) => e.method !== "GET")).toEqual([]);
+    });
+  });
+
   it("New with the path of an existing document says so before it is written over", async () => {
     await web.withPage({}, async (page) => {
       await openKnowledge(page);
