@@ -192,9 +192,9 @@ describe("an unsaved edit is asked about before it is taken away", () => {
       await signIn(page, web.origin);
       const typed = await typeIntoDocument(page);
       const asked: string[] = [];
+      // Counted once dismissed: a close sent while the first question is still up is not asked again.
       const stay = (dialog: Dialog) => {
-        asked.push(dialog.type());
-        void dialog.dismiss();
+        void dialog.dismiss().then(() => asked.push(dialog.type()));
       };
       page.on("dialog", stay);
       // Dismissed, the reload never ends; the page's end settles it.
