@@ -1,5 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
+import { REQUEST_TIME_LIMIT_MS } from "../api/client";
+import { UNSETTLED_WATCH_MS } from "../api/features/unsettledWrites";
 import { advanceClockUntil, artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
@@ -216,13 +218,13 @@ describe("agent creation wizard in a browser", () => {
   }
   async function checkingShown(page: Page) {
     const notice = page.getByRole("alert").filter({ hasText: "The platform did not answer in time. It may still be making the agent" });
-    await advanceClockUntil(page, async () => (await notice.count()) === 1);
+    await advanceClockUntil(page, async () => (await notice.count()) === 1, { within: REQUEST_TIME_LIMIT_MS });
     expect(await button(page, "Create Agent").isDisabled()).toBe(true);
   }
   /** Waits for the review to offer the agent named `name`, and opens it. */
   async function openOffered(page: Page, name: string) {
     const offer = page.getByRole("alert").filter({ hasText: `An agent named ${name} now exists. It may be the one you created.` });
-    await advanceClockUntil(page, async () => (await offer.count()) === 1);
+    await advanceClockUntil(page, async () => (await offer.count()) === 1, { within: UNSETTLED_WATCH_MS });
     await expectAccessible(page);
     await button(page, "Open agent").click();
   }
