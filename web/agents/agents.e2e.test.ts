@@ -1,5 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import type { Page } from "playwright-core";
+import { REQUEST_TIME_LIMIT_MS } from "../api/client";
+import { UNSETTLED_WATCH_MS } from "../api/features/unsettledWrites";
 import { advanceClockUntil, artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
@@ -216,7 +218,7 @@ describe("agent creation wizard in a browser", () => {
   }
   async function checkingShown(page: Page, name: string) {
     const notice = page.getByRole("status").filter({ hasText: `The platform did not answer in time. It may still be making the agent named ${name}` });
-    await advanceClockUntil(page, async () => (await notice.count()) === 1);
+    await advanceClockUntil(page, async () => (await notice.count()) === 1, { within: REQUEST_TIME_LIMIT_MS });
     expect(await button(page, "Create Agent").isDisabled()).toBe(true);
   }
   /** Waits for the review to offer the self-hosted agent named `name`, saying it was not set up, and opens it. */
@@ -224,7 +226,7 @@ describe("agent creation wizard in a browser", () => {
     const offer = page.getByRole("status").filter({
       hasText: `An agent named ${name} now exists. It may be the one you created. If it is, the settings chosen here were not saved to it and no API key was made for it.`,
     });
-    await advanceClockUntil(page, async () => (await offer.count()) === 1);
+    await advanceClockUntil(page, async () => (await offer.count()) === 1, { within: UNSETTLED_WATCH_MS });
     await expectAccessible(page);
     await button(page, "Open agent").click();
   }

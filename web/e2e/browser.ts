@@ -60,6 +60,49 @@ export interface PageOptions {
   analyticsConsent?: "granted" | "denied" | "unknown";
 }
 
+// Without a GPU the browser draws every frame in software. Two effects no
+// test looks at made much of that work: a dialog's blurred backdrop, for
+// which every frame while a dialog is open reads back and blurs the window
+// (a tenth of a second of a core a frame), and a focused field's caret, whose
+// blinks are two frames a second for as long as it has the focus. Test pages
+// draw neither: the backdrop stays sharp, its element keeping the containing
+// block and stacking context the filter gave it, and the caret stays lit.
+// A screenshot shows the page as users see it.
+const LIGHT_FRAMES = `[class*="backdrop-blur"] { backdrop-filter: none !important; will-change: backdrop-filter; }
+*, ::before, ::after { caret-animation: manual !important; }`;
+// Whatever the filter would change once it is back, it changes at once.
+const AS_DRAWN_FOR_USERS = `[class*="backdrop-blur"] { transition-property: none !important; }`;
+const LIGHT_FRAMES_KEY = "__zelmLightFrames";
+
+function lightFramesInitScript(): string {
+  return `(() => {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(${JSON.stringify(LIGHT_FRAMES)});
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    Object.defineProperty(window, ${JSON.stringify(LIGHT_FRAMES_KEY)}, { value: sheet });
+  })();`;
+}
+
+/** Lets `page.screenshot` take the page with what `LIGHT_FRAMES` leaves out. */
+function screenshotsAsDrawnForUsers(page: Page): void {
+  const take = page.screenshot.bind(page);
+  const light = (on: boolean) =>
+    page
+      .evaluate(
+        ({ key, css }) => (window as unknown as Record<string, CSSStyleSheet | undefined>)[key]?.replaceSync(css),
+        { key: LIGHT_FRAMES_KEY, css: on ? LIGHT_FRAMES : AS_DRAWN_FOR_USERS },
+      )
+      .catch(() => {});
+  page.screenshot = async (options) => {
+    await light(false);
+    try {
+      return await take(options);
+    } finally {
+      await light(true);
+    }
+  };
+}
+
 function consentInitScript(choice: "granted" | "denied"): string {
   return `try { if (localStorage.getItem("zelm-analytics-consent") === null) localStorage.setItem("zelm-analytics-consent", ${JSON.stringify(choice)}); } catch {}`;
 }
@@ -111,6 +154,8 @@ function wrap(browser: Browser): TestBrowser {
         colorScheme: options.colorScheme ?? "dark",
         viewport: options.viewport ?? { width: 1280, height: 900 },
       });
+      await context.addInitScript({ content: lightFramesInitScript() });
+      context.on("page", screenshotsAsDrawnForUsers);
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
       const consent = options.analyticsConsent ?? "denied";
       if (consent !== "unknown") await context.addInitScript({ content: consentInitScript(consent) });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { advanceClockUntil, axeFindings, openSignedIn, usePlatformStandIn, useWebUi } from "../../e2e";
+import { HOST_AUTH_TIMING } from "./hostAuthLoad";
 
 const web = useWebUi();
 usePlatformStandIn();
@@ -47,19 +48,19 @@ describe("a start inside the host without the auth service", () => {
       await page.clock.install();
       await openSignedIn(page, web.origin, "/", undefined, { [UNANSWERED]: "1" });
       const unreachable = page.getByRole("heading", { name: "Can't reach the sign-in service" });
-      await advanceClockUntil(page, () => unreachable.isVisible());
+      await advanceClockUntil(page, () => unreachable.isVisible(), { within: HOST_AUTH_TIMING.answerWithinMs });
       expect(await attemptsMade(page)).toBe(1);
 
       await page.getByRole("button", { name: "Retry" }).click();
       await expect.poll(() => attemptsMade(page)).toBe(2);
       expect(await retryIdle(page)).toBe(false);
-      await advanceClockUntil(page, () => retryIdle(page));
+      await advanceClockUntil(page, () => retryIdle(page), { within: HOST_AUTH_TIMING.answerWithinMs });
       expect(await attemptsMade(page)).toBe(2);
 
       // The service answers again; nobody presses Retry.
       await page.evaluate((key) => localStorage.removeItem(key), UNANSWERED);
       const app = page.getByRole("navigation", { name: "Main" });
-      await advanceClockUntil(page, () => app.isVisible());
+      await advanceClockUntil(page, () => app.isVisible(), { within: HOST_AUTH_TIMING.retryAfterMs });
       expect(await attemptsMade(page)).toBe(3);
       expect(await unreachable.count()).toBe(0);
       expect(errors).toEqual([]);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { advanceClockUntil, usePlatformStandIn, useWebUi } from "../../e2e";
-import { TRANSFER_STALLED } from "../../api/features/objectStore";
+import { TRANSFER_STALL_LIMIT_MS, TRANSFER_STALLED } from "../../api/features/objectStore";
 import { openSignedIn } from "../testing/browser";
 
 const web = useWebUi();
@@ -71,7 +71,7 @@ describe("shared files in a browser", () => {
       await expect.poll(() => standIn.platform.log.entries.filter((e) => e.method === "PUT" && e.path.startsWith("/__objects/")).length).toBe(1);
 
       const failure = page.getByRole("alert").getByText(TRANSFER_STALLED);
-      await advanceClockUntil(page, async () => (await failure.count()) > 0);
+      await advanceClockUntil(page, async () => (await failure.count()) > 0, { within: TRANSFER_STALL_LIMIT_MS });
       await expect.poll(() => upload.getAttribute("aria-busy")).toBeNull();
       expect(await upload.isEnabled()).toBe(true);
     });

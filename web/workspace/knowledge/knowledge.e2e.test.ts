@@ -6,7 +6,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "v
 import type { Page } from "playwright-core";
 
 import { advanceClockUntil, answerDiscardQuestion, artifactPath, discardQuestion, platformControl, runAxe, typeAtEnd, useWebUi } from "../../e2e";
-import { TRANSFER_STALLED } from "../../api/features/objectStore";
+import { TRANSFER_STALL_LIMIT_MS, TRANSFER_STALLED } from "../../api/features/objectStore";
 import { startFakePlatform, type FakePlatform, type FaultRequest, type LogEntry } from "../../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -173,7 +173,8 @@ describe("knowledge documents", () => {
       await treeItem(page, "expenses.md").click();
       await doc.getByRole("status", { name: "Loading document" }).waitFor();
       await expect.poll(() => storeCalls("GET")).toBe(1);
-      await advanceClockUntil(page, async () => (await stalled.count()) > 0);
+      // Two stalls, a second apart.
+      await advanceClockUntil(page, async () => (await stalled.count()) > 0, { within: 2 * TRANSFER_STALL_LIMIT_MS + 1_000 });
       expect(await doc.getByRole("status", { name: "Loading document" }).count()).toBe(0);
 
       await treeItem(page, "onboarding.md").click();
@@ -185,7 +186,7 @@ describe("knowledge documents", () => {
       const save = doc.getByRole("button", { name: "Save" });
       await save.click();
       await expect.poll(() => storeCalls("PUT")).toBe(1);
-      await advanceClockUntil(page, async () => (await stalled.count()) > 0);
+      await advanceClockUntil(page, async () => (await stalled.count()) > 0, { within: TRANSFER_STALL_LIMIT_MS });
       await expect.poll(() => save.getAttribute("aria-busy")).not.toBe("true");
       expect(await save.isEnabled()).toBe(true);
       expect(await editor.inputValue()).toBe("# Onboarding\n\nBring a laptop.\n");
@@ -233,7 +234,7 @@ describe("knowledge documents", () => {
       const save = doc.getByRole("button", { name: "Save" });
       await save.click();
       const stalled = doc.getByText(TRANSFER_STALLED);
-      await advanceClockUntil(page, async () => (await save.count()) === 0 || (await stalled.count()) > 0);
+      await advanceClockUntil(page, async () => (await save.count()) === 0 || (await stalled.count()) > 0, { within: TRANSFER_STALL_LIMIT_MS });
       expect(await stalled.count()).toBe(0);
       await doc.getByRole("button", { name: "Edit" }).waitFor();
       const files = (await control("GET", "/__control/state/scopeFiles")) as unknown as Record<string, { filePath: string; versions: unknown[] }[]>;

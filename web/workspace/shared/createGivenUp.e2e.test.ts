@@ -1,5 +1,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { REQUEST_TIME_LIMIT_MS } from "../../api/client";
+import { UNSETTLED_WATCH_MS } from "../../api/features/unsettledWrites";
 import { advanceClockByReads, advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
@@ -83,7 +85,7 @@ describe("a create the platform did not answer in time", () => {
     const dialog = await pressCreate(page, screen, name);
     const stored = name.replace(/\s+/g, " ");
     const notice = dialog.getByRole("status").filter({ hasText: `The platform did not answer in time. It may still be making the ${screen.noun} named ${stored}` });
-    await advanceClockUntil(page, async () => (await notice.count()) === 1);
+    await advanceClockUntil(page, async () => (await notice.count()) === 1, { within: REQUEST_TIME_LIMIT_MS });
     return dialog;
   }
 
@@ -91,7 +93,7 @@ describe("a create the platform did not answer in time", () => {
   async function openOffered(page: Page, screen: Screen, dialog: ReturnType<Page["getByRole"]>, name: string) {
     expect(standIn.platform.release()).toBe(1);
     const offer = dialog.getByRole("status").filter({ hasText: `A ${screen.noun} named ${name} now exists. It may be the one you created.` });
-    await advanceClockUntil(page, async () => (await offer.count()) === 1);
+    await advanceClockUntil(page, async () => (await offer.count()) === 1, { within: UNSETTLED_WATCH_MS });
     await dialog.getByRole("button", { name: `Open ${screen.noun}` }).click();
     await waitForPath(page, screen.page);
     await page.getByRole("heading", { level: 1, name }).waitFor();
@@ -204,10 +206,10 @@ describe("a create the platform did not answer in time", () => {
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, team);
       const notSeen = dialog.getByRole("alert").filter({ hasText: "The platform did not answer in time, and the team named Design has not appeared. You can create it again." });
-      await advanceClockUntil(page, async () => (await notSeen.count()) === 1, 5_000);
+      await advanceClockUntil(page, async () => (await notSeen.count()) === 1, { within: UNSETTLED_WATCH_MS + REQUEST_TIME_LIMIT_MS, step: 5_000 });
       expect(await axeFindings(page)).toEqual([]);
       await dialog.getByRole("button", { name: "Create" }).click();
-      await advanceClockUntil(page, async () => team.page.test(await currentPath(page)));
+      await advanceClockUntil(page, async () => team.page.test(await currentPath(page)), { within: REQUEST_TIME_LIMIT_MS });
       await page.getByRole("heading", { level: 1, name: "Design" }).waitFor();
       expect(logged("POST", team.route)).toHaveLength(2);
     });

@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { REQUEST_TIME_LIMIT_MS } from "../../api/client";
+import { UNSETTLED_WATCH_MS } from "../../api/features/unsettledWrites";
 import { advanceClockUntil, usePlatformStandIn, useWebUi } from "../../e2e";
 import { axeViolations, currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
@@ -46,7 +48,7 @@ describe("Teams pages in a browser", () => {
       await dialog.getByRole("status").filter({ hasText: "The dialog was closed before the platform answered. It may still be making the team named Design" }).waitFor();
       expect(await dialog.getByRole("button", { name: "Create" }).isDisabled()).toBe(true);
       const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team named Design has not appeared. You can create it again." });
-      await advanceClockUntil(page, async () => (await notSeen.count()) === 1);
+      await advanceClockUntil(page, async () => (await notSeen.count()) === 1, { within: UNSETTLED_WATCH_MS + REQUEST_TIME_LIMIT_MS });
       await dialog.getByLabel("Team name").fill("Research");
       await dialog.getByRole("button", { name: "Create" }).click();
       await waitForPath(page, /^\/teams\/team_/);

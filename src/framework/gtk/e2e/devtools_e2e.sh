@@ -18,7 +18,7 @@ printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH=$work/bin:$PATH
 
-if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+if ! xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$here/x_session.sh" "$host" "$work/host.log" "$work/geometry" "" "E2E ipc-global ok main"; then
   echo "FAIL: the main window did not start with the developer tools open"
   cat "$work/host.log"

@@ -49,9 +49,9 @@ cat >"$XDG_DATA_HOME/$identifier/.window-state.json" <<'JSON'
 }
 JSON
 
-run_host() {  # run_host <name> [screenshot]
-  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$here/x_session.sh" "$host" "$work/$1.log" "$work/$1.geometry" "${2:-}" || fail "$1: the test page did not finish"
+run_host() {  # run_host <name> [screenshot] [the page's line that ends the run]
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$here/x_session.sh" "$host" "$work/$1.log" "$work/$1.geometry" "${2:-}" "${3:-E2E DONE}" || fail "$1: the test page did not finish"
   # The page's console lines, without the engine's source prefix.
   sed -n 's/.*CONSOLE LOG \(E2E .*\)/\1/p' "$work/$1.log" >"$work/$1.results"
   echo "--- $1"
@@ -94,7 +94,9 @@ grep -q "Width: 640" "$work/first.geometry" && grep -q "Height: 480" "$work/firs
   fail "the native window is not 640x480: $(tr '\n' ' ' <"$work/first.geometry")"
 [ -s "$artifacts/main-window.png" ] || fail "no screenshot of the main window"
 
-run_host second
+# Only what the first run stored is checked here, so the run ends once the
+# page has read it.
+run_host second "" "E2E local-storage "
 expect_line "$work/second.results" "E2E local-storage ok previous=1"
 
 if [ "$failures" -gt 0 ]; then

@@ -16,14 +16,16 @@ pid=$!
 
 main_window() { xdotool search --onlyvisible --name "^Zelm \(dev\)$" 2>/dev/null | head -1; }
 
+# Until the page's last line or the host's end: how long the page takes is the
+# machine's business, and a page that never finishes meets the test's own
+# time limit.
 finished=0 clicked=0
-for _ in $(seq 1 900); do
+while kill -0 "$pid" 2>/dev/null; do
   if grep -q "CONSOLE LOG $last_line" "$log" 2>/dev/null; then finished=1; break; fi
   if [ "$clicked" = 0 ] && grep -q "CONSOLE LOG E2E click-wanted" "$log" 2>/dev/null; then
     window=$(main_window)
     [ -n "$window" ] && xdotool mousemove --window "$window" 100 100 click 1 && clicked=1
   fi
-  kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 

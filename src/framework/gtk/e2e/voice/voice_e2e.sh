@@ -42,7 +42,7 @@ python3 -m http.server "$other_port" --bind 127.0.0.1 --directory "$work/other" 
 pids+=($!)
 
 export ZELM_E2E_PLATFORM_PORT=$port ZELM_E2E_OTHER_PORT=$other_port
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$here/../x_session.sh" "$host" "$work/host.log" "$work/geometry" "" || fail "the test pages did not finish"
 sed -n 's/.*CONSOLE LOG \(E2E .*\)/\1/p' "$work/host.log" >"$work/results"
 echo "--- results"
