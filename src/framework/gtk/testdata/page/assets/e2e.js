@@ -1,6 +1,9 @@
 // Checks the host from inside its real web engine. Each check prints one line
 // "E2E <name> ok|fail <detail>" to the console (which the host under test
-// sends to standard output); "E2E DONE" ends the run.
+// sends to standard output); "E2E DONE" ends the run. An answer is awaited
+// however long a busy machine takes to give it: a page that never gets one
+// never prints its last line, and the test's own time limit reports where it
+// stopped.
 const ACL = (key) => `Command ${key} not allowed by ACL`;
 const NOT_THE_PAGE = "invalid IPC message: not from the page of this window";
 
@@ -22,8 +25,6 @@ async function check(name, body) {
 }
 
 const rejection = (promise) => promise.then((v) => `resolved ${JSON.stringify(v)}`, (e) => e);
-const within = (ms, promise) =>
-  Promise.race([promise, new Promise((_, reject) => setTimeout(() => reject(new Error("timed out")), ms))]);
 
 const ipc = window.__ZELM_IPC__;
 // Straight to the message handler, past the bridge: the host's answer is the
@@ -37,7 +38,7 @@ await check("inline-unlisted-script-refused", async () => {
   const script = document.createElement("script");
   script.textContent = "window.__unlistedRan = true;";
   document.head.appendChild(script);
-  const event = await within(2000, violation);
+  const event = await violation;
   return [window.__unlistedRan === undefined && event.violatedDirective.startsWith("script-src"), event.violatedDirective];
 });
 
@@ -69,7 +70,7 @@ await check("iframe-refused", async () => {
 
 await check("malformed-message-answered", async () => {
   const handler = window.webkit.messageHandlers.zelm;
-  const answers = await Promise.all(["{{", JSON.stringify({ cmd: 5 })].map((m) => within(2000, postRaw(handler, m))));
+  const answers = await Promise.all(["{{", JSON.stringify({ cmd: 5 })].map((m) => postRaw(handler, m)));
   const errors = answers.map((text) => JSON.parse(text).error);
   return [errors.every((e) => e === NOT_THE_PAGE), errors.join(" / ")];
 });
@@ -90,7 +91,7 @@ const stillTheApp = async (name, navigate) => {
   await check(name, async () => {
     navigate();
     await settle();
-    const value = await within(2000, ipc.invoke("plugin:window|show"));
+    const value = await ipc.invoke("plugin:window|show");
     return [location.protocol === "zelm-app:" && value === null, location.href];
   });
 };
@@ -125,7 +126,7 @@ const topNavigations = Object.entries({
 const LEAVING = "e2e-leaving-step";
 async function srcdocStepEnded(step, how) {
   await check(`srcdoc-by-${topNavigations[step][0]}`, async () => {
-    const value = await within(2000, ipc.invoke("plugin:window|show"));
+    const value = await ipc.invoke("plugin:window|show");
     return [location.protocol === "zelm-app:" && value === null, `${location.href} ${how}`];
   });
 }
@@ -164,7 +165,7 @@ await check("links-leave-the-window", async () => {
 await check("uncommitted-load-keeps-ipc", async () => {
   location.href = "https://e2e.invalid/never-commits";
   await settle();
-  const value = await within(2000, ipc.invoke("plugin:window|show"));
+  const value = await ipc.invoke("plugin:window|show");
   return [value === null, JSON.stringify(value)];
 });
 
@@ -178,7 +179,7 @@ async function loadedFrame(setSource) {
   const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
   setSource(frame);
   document.body.appendChild(frame);
-  await within(2000, loaded);
+  await loaded;
   return frame;
 }
 
@@ -206,8 +207,8 @@ await check("srcdoc-frame-loads", async () => {
 // figure of tools/bench/run.sh.
 await check("oversized-message-refused", async () => {
   const huge = postRaw(window.webkit.messageHandlers.zelm, "x".repeat(20 * 1024 * 1024));
-  const behind = await within(10000, ipc.invoke("plugin:window|show"));
-  const answer = JSON.parse(await within(10000, huge));
+  const behind = await ipc.invoke("plugin:window|show");
+  const answer = JSON.parse(await huge);
   return [answer.error === "invalid IPC message: message larger than 4 MiB (refused unread)" && behind === null, answer.error];
 });
 
@@ -215,7 +216,7 @@ await check("oversized-message-refused", async () => {
 // read out of the engine shows its size.
 await check("oversized-text-refused", async () => {
   const text = postRaw(window.webkit.messageHandlers.zelm, "\u00e9".repeat(3 * 1024 * 1024));
-  const answer = JSON.parse(await within(10000, text));
+  const answer = JSON.parse(await text);
   return [answer.error === "invalid IPC message: message larger than 4 MiB", answer.error];
 });
 
@@ -226,7 +227,7 @@ await check("host-event", async () => {
   });
   await ipc.invoke("plugin:event|listen", { event: "e2e-ping", target: { kind: "Any" }, handler: heard });
   await ipc.invoke("plugin:event|emit", { event: "e2e-ping", payload: { n: 1 } });
-  const message = await within(3000, arrived);
+  const message = await arrived;
   return [message.event === "e2e-ping" && message.payload.n === 1, JSON.stringify(message)];
 });
 
@@ -290,7 +291,7 @@ await check("window-open-on-click", async () => {
   });
   document.body.appendChild(button);
   console.log("E2E click-wanted");
-  const opened = await within(20000, clicked);
+  const opened = await clicked;
   button.remove();
   return [unasked === null && opened === null, "no window in the app"];
 });
