@@ -60,16 +60,28 @@ export interface PageOptions {
   analyticsConsent?: "granted" | "denied" | "unknown";
 }
 
-// Without a GPU the browser draws every frame in software. Two effects no
-// test looks at made much of that work: a dialog's blurred backdrop, for
-// which every frame while a dialog is open reads back and blurs the window
-// (a tenth of a second of a core a frame), and a focused field's caret, whose
-// blinks are two frames a second for as long as it has the focus. Test pages
-// draw neither: the backdrop stays sharp, its element keeping the containing
-// block and stacking context the filter gave it, and the caret stays lit.
-// A screenshot shows the page as users see it.
+// Without a GPU the browser draws every frame in software, in the renderer and
+// again in the compositor of its GPU process. Effects no test looks at made
+// most of that work:
+// - a dialog's blurred backdrop, for which every frame while a dialog is open
+//   reads back and blurs the window (a tenth of a second of a core a frame);
+// - a focused field's caret, whose blinks are two frames a second for as long
+//   as it has the focus;
+// - transitions, a frame for every sixtieth of a second they run: each press
+//   moves the pointer over buttons that fade their colour, and each dialog
+//   fades and scales in and out;
+// - spinners, pulsing placeholders and skeleton shimmers, endless while a
+//   request is held open, which many tests do on purpose.
+// Test pages draw none of these: the backdrop stays sharp, its element keeping
+// the containing block and stacking context the filter gave it, the caret
+// stays lit, a transition jumps straight to where it ends, and an
+// endless loading animation stands still where it began (still there for a
+// test to find, and still listed by the document as endless). Animations that
+// end, and the presence dot, which is meant to move while nothing loads, still
+// run. A screenshot shows the page as users see it.
 const LIGHT_FRAMES = `[class*="backdrop-blur"] { backdrop-filter: none !important; will-change: backdrop-filter; }
-*, ::before, ::after { caret-animation: manual !important; }`;
+*, ::before, ::after { caret-animation: manual !important; transition-duration: 0s !important; transition-delay: 0s !important; }
+.animate-spin, .animate-pulse, .animate-shimmer, .chat-spin, .chat-reading-dot, .chat-streaming-caret { animation-play-state: paused !important; }`;
 // Whatever the filter would change once it is back, it changes at once.
 const AS_DRAWN_FOR_USERS = `[class*="backdrop-blur"] { transition-property: none !important; }`;
 const LIGHT_FRAMES_KEY = "__zelmLightFrames";
