@@ -7,6 +7,17 @@
 # ZELM_SETTINGS_SOURCES) are compiled again, and their objects, linked ahead
 # of the libraries, stand in for the product's. scripts/demo.sh sets
 # ZELM_DEMO_DIR; the product program never links any of it.
+# zelm_reads_build_settings(<sources>...)
+#
+# Names sources of the current folder's libraries that read the build
+# settings. Each is compiled on its own, out of any unity unit, so that the
+# object a host with other settings compiles of it takes the place of the
+# library's whole.
+function(zelm_reads_build_settings)
+  set_property(GLOBAL APPEND PROPERTY ZELM_SETTINGS_SOURCES ${ARGN})
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 function(zelm_demo_host target)
   cmake_parse_arguments(ARG "" "DIR" "SOURCES" ${ARGN})
   get_property(settings_sources GLOBAL PROPERTY ZELM_SETTINGS_SOURCES)

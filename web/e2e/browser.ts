@@ -2,7 +2,7 @@
 // Requests that leave loopback fail, so no test reaches an outside service.
 import { join } from "node:path";
 import { buildSync } from "esbuild";
-import { chromium, type Browser, type BrowserServer, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type BrowserServer, type Page } from "playwright-core";
 import { WEB_DIR } from "./paths";
 
 export const CHROMIUM = "/usr/bin/chromium";
@@ -122,6 +122,8 @@ function consentInitScript(choice: "granted" | "denied"): string {
 export interface TestBrowser {
   /** A page in a context of its own: fresh storage, its own colour scheme. */
   newPage(options?: PageOptions): Promise<Page>;
+  /** Ends the page's context (or hands it back, wiped, for the next page). */
+  closePage(page: Page): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -159,20 +161,74 @@ export async function launchBrowser(): Promise<TestBrowser> {
   return wrap(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS }));
 }
 
+// A new context opens a browser window of its own, whose toolbar, tab strip
+// and frame cost the browser more to build, lay out and draw than a test page
+// costs to load. So one context at a time is reused: playwright wipes it
+// between pages as its own test runner does (cookies, every origin's storage,
+// the HTTP cache, service workers, the page clock, and each init script,
+// route and binding added to it), and keeps its tab open, whose history is
+// then cleared. A second page wanted while it is out gets a context of its
+// own, as before.
+interface ReusingBrowser extends Browser {
+  _newContextForReuse(options: BrowserContextOptions): Promise<BrowserContext>;
+  _disconnectFromReusedContext(reason: string): Promise<void>;
+}
+
 function wrap(browser: Browser): TestBrowser {
+  const reusing = browser as ReusingBrowser;
+  // Taken before the context is asked for, so two pages asked for at once
+  // never share it.
+  let reuseTaken = false;
+  let reused: BrowserContext | undefined;
   return {
     async newPage(options: PageOptions = {}) {
-      const context = await browser.newContext({
+      const contextOptions = {
         colorScheme: options.colorScheme ?? "dark",
         viewport: options.viewport ?? { width: 1280, height: 900 },
-      });
+      };
+      let context: BrowserContext;
+      let kept: Page | undefined;
+      if (!reuseTaken) {
+        reuseTaken = true;
+        try {
+          context = reused = await reusing._newContextForReuse(contextOptions);
+        } catch (error) {
+          reuseTaken = false;
+          throw error;
+        }
+        kept = context.pages()[0];
+        if (kept) await clearHistory(kept);
+      } else {
+        context = await browser.newContext(contextOptions);
+      }
       await context.addInitScript({ content: lightFramesInitScript() });
       context.on("page", screenshotsAsDrawnForUsers);
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
       const consent = options.analyticsConsent ?? "denied";
       if (consent !== "unknown") await context.addInitScript({ content: consentInitScript(consent) });
-      return context.newPage();
+      if (!kept) return context.newPage();
+      screenshotsAsDrawnForUsers(kept);
+      return kept;
+    },
+    async closePage(page: Page) {
+      const context = page.context();
+      if (context !== reused) return context.close();
+      reused = undefined;
+      reuseTaken = false;
+      // Offline is the one switch playwright's wipe leaves as it was.
+      await context.setOffline(false).catch(() => {});
+      await reusing._disconnectFromReusedContext("the test page is done");
     },
     close: () => browser.close(),
   };
+}
+
+/** Forgets the kept tab's earlier pages, so Back cannot reach them. */
+async function clearHistory(page: Page): Promise<void> {
+  const session = await page.context().newCDPSession(page);
+  try {
+    await session.send("Page.resetNavigationHistory");
+  } finally {
+    await session.detach();
+  }
 }

@@ -37,7 +37,7 @@ export function useWebUi(): WebUiHarness {
       try {
         return await fn(page);
       } finally {
-        await page.context().close();
+        await browser!.closePage(page);
       }
     },
   };

@@ -2,23 +2,51 @@
 // browser and copy of one test build (made by the first part to start): the
 // tests mostly wait on the browser and the stand-in, so two parts share even a
 // two-core machine well, and a part per two cores (up to four) uses a larger
-// one; ZELM_E2E_SHARDS overrides. Each part's report is printed whole when it
+// one; ZELM_E2E_SHARDS overrides. The files are dealt out by how long each
+// took in a full run (e2e/fileTimes.json; a file not listed there counts as
+// the middle one), longest first, each to the part with the least so far, so
+// that the parts end together. Each part's report is printed whole when it
 // ends. The release build that bundle.e2e.test.ts inspects is made once,
 // while the parts start, and handed to them in ZELM_RELEASE_DIST (unless that
 // names one already).
-//   node e2e/runShards.mjs [vitest options...]
+//   node e2e/runShards.mjs [vitest options...] [file filters...]
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { dealFiles } from "./dealFiles.mjs";
 
 const webDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 // availableParallelism() counts only the cores the process may run on, so a
 // run pinned with taskset sees its own share of the machine.
 const shards = Number(process.env.ZELM_E2E_SHARDS ?? Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2))));
 const vitest = join(webDir, "node_modules/vitest/vitest.mjs");
-const filters = process.argv.slice(2).filter((arg) => !arg.startsWith("-"));
+// Vitest's options go to every part, the value after one that takes it too;
+// the other words filter the files.
+const TAKES_VALUE = new Set(["-t", "--testNamePattern", "--reporter", "--outputFile", "--retry", "--bail"]);
+const filters = [];
+const options = [];
+for (let i = 2; i < process.argv.length; i++) {
+  const arg = process.argv[i];
+  if (!arg.startsWith("-")) filters.push(arg);
+  else if (TAKES_VALUE.has(arg) && i + 1 < process.argv.length) options.push(arg, process.argv[++i]);
+  else options.push(arg);
+}
+
+/** The browser test files a filter names (all without one), as paths from web/. */
+function testFiles() {
+  const found = [];
+  const walk = (dir) => {
+    for (const entry of readdirSync(join(webDir, dir), { withFileTypes: true })) {
+      const path = dir ? `${dir}/${entry.name}` : entry.name;
+      if (entry.isDirectory() && entry.name !== "node_modules" && entry.name !== "dist" && !entry.name.startsWith(".")) walk(path);
+      else if (entry.isFile() && entry.name.endsWith(".e2e.test.ts")) found.push(path);
+    }
+  };
+  walk("");
+  return filters.length ? found.filter((path) => filters.some((f) => path.includes(f))) : found;
+}
 
 function buildRelease(outDir) {
   return new Promise((resolve) => {
@@ -50,9 +78,10 @@ if (!process.env.ZELM_RELEASE_DIST && (filters.length === 0 || filters.some((f) 
 const sharedBuild = mkdtempSync(join(tmpdir(), "zelm-web-e2e-shared-"));
 process.env.ZELM_E2E_SHARED_BUILD = sharedBuild;
 
-function runShard(index) {
+function runShard(index, files) {
   return new Promise((resolve) => {
-    const args = [vitest, "run", "--config", "vitest.e2e.config.ts", `--shard=${index}/${shards}`, ...process.argv.slice(2)];
+    // A whole path names one file: vitest matches a filter anywhere in a path.
+    const args = [vitest, "run", "--config", "vitest.e2e.config.ts", ...options, ...files.map((file) => join(webDir, file))];
     const child = spawn(process.execPath, args, { cwd: webDir, env: process.env, stdio: ["ignore", "pipe", "pipe"] });
     let output = "";
     child.stdout.on("data", (chunk) => (output += chunk));
@@ -68,11 +97,17 @@ function runShard(index) {
   });
 }
 
-const pending = Array.from({ length: shards }, (_, i) => runShard(i + 1));
+const times = JSON.parse(readFileSync(join(webDir, "e2e/fileTimes.json"), "utf8"));
+const parts = dealFiles(testFiles(), times, shards);
+if (parts.length === 0) {
+  console.log("=== browser tests: no file matches " + filters.join(" "));
+  process.exit(1);
+}
+const pending = parts.map((files, i) => runShard(i + 1, files));
 let failed = 0;
 for (const run of pending) {
   const { index, code, output } = await run;
-  console.log(`=== browser tests, part ${index} of ${shards}: ${code === 0 ? "passed" : `failed (exit ${code})`}`);
+  console.log(`=== browser tests, part ${index} of ${parts.length}: ${code === 0 ? "passed" : `failed (exit ${code})`}`);
   process.stdout.write(output);
   if (code !== 0) failed += 1;
 }

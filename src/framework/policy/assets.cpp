@@ -58,10 +58,6 @@ std::string utf8_lossy(std::string_view s) {
     return out;
 }
 
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 std::optional<std::string> brotli_decode(std::string_view packed, std::size_t size_hint) {
@@ -167,7 +163,7 @@ std::optional<AssetResponse> serve_asset(const AssetProvider& assets, std::strin
         if (!body) continue;
         AssetResponse response;
         response.mime_type = std::string(mime_type_for(key, *body));
-        if (ends_with(key, ".html") && !policy.empty()) {
+        if (key.ends_with(".html") && !policy.empty()) {
             auto hashes = assets.hashes_for(key);
             ServedPage page = serve_page(policy, hashes, *body);
             response.body = std::make_shared<const std::string>(std::move(page.body));

@@ -55,14 +55,10 @@ constexpr std::array<Extension, 16> kExtensions{{
     {"bin", "application/octet-stream"},
 }};
 
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 std::string_view mime_type_for(std::string_view key, std::string_view bytes) {
-    if (ends_with(key, ".svg")) return "image/svg+xml";
+    if (key.ends_with(".svg")) return "image/svg+xml";
     if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return "image/webp";
     for (const auto& s : kSignatures) {
         if (bytes.size() >= s.offset + s.magic.size() && bytes.substr(s.offset, s.magic.size()) == s.magic) {

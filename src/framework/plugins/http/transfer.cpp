@@ -18,7 +18,7 @@ constexpr std::size_t kMaxBuffered = 4u << 20;
 constexpr std::size_t kMaxChunk = 1u << 20;
 constexpr std::uint32_t kDefaultRedirects = 10;
 
-std::string trim(std::string_view text) {
+std::string trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return std::string(text);
@@ -198,15 +198,15 @@ std::size_t Transfer::on_header_line(char* data, std::size_t size, std::size_t c
         self->pending_head_ = {};
         auto first = line.find(' ');
         auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-        if (second != std::string_view::npos) self->pending_head_.status_text = trim(line.substr(second + 1));
+        if (second != std::string_view::npos) self->pending_head_.status_text = trimmed(line.substr(second + 1));
         return size * count;
     }
-    auto text = trim(line);
+    auto text = trimmed(line);
     if (!text.empty()) {
         auto colon = text.find(':');
         if (colon != std::string::npos) {
-            self->pending_head_.headers.emplace_back(trim(std::string_view(text).substr(0, colon)),
-                                                     trim(std::string_view(text).substr(colon + 1)));
+            self->pending_head_.headers.emplace_back(trimmed(std::string_view(text).substr(0, colon)),
+                                                     trimmed(std::string_view(text).substr(colon + 1)));
         }
         return size * count;
     }

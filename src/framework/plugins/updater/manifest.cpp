@@ -20,12 +20,12 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
 }
 
+}  // namespace
+
 bool is_https_url(const std::string& url) {
     auto parts = http::url_parts(url);
     return parts.scheme == "https" && !parts.host.empty();
 }
-
-}  // namespace
 
 bool is_plain_version(std::string_view text) {
     int numbers = 0;

@@ -39,6 +39,9 @@ bool is_plain_version(std::string_view text);
 // "file:zelm-desktop_0.0.2_amd64.zip", in order.
 std::vector<std::string> versions_named_in(std::string_view text);
 
+// Whether a URL is https with a host.
+bool is_https_url(const std::string& url);
+
 // Fills {{target}}, {{arch}} and {{current_version}} into an endpoint.
 std::string fill_endpoint(std::string endpoint, std::string_view target, std::string_view arch, std::string_view current_version);
 

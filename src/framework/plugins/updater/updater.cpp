@@ -13,11 +13,6 @@
 namespace zelm::updater {
 namespace {
 
-bool is_https_url(const std::string& url) {
-    auto parts = http::url_parts(url);
-    return parts.scheme == "https" && !parts.host.empty();
-}
-
 http::RequestSpec request_for(const UpdaterConfig& config, std::string url, std::uint64_t max_bytes) {
     http::RequestSpec request;
     request.url = std::move(url);
