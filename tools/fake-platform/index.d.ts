@@ -81,6 +81,8 @@ export interface LogEntry {
   /** Order of the request's start and end among all others; `endTick` is null while it is open. */
   startTick: number;
   endTick: number | null;
+  /** While a fault (hang, hold, delay, trickle) keeps the answer back on purpose. */
+  stalled: boolean;
 }
 
 /** What `POST /__control/inject` takes; `path` matches by prefix, `times` defaults to 1. */

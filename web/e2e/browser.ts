@@ -3,6 +3,7 @@
 import { join } from "node:path";
 import { buildSync } from "esbuild";
 import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type BrowserServer, type Page } from "playwright-core";
+import { trackRequests } from "./pageRequests";
 import { WEB_DIR } from "./paths";
 
 export const CHROMIUM = "/usr/bin/chromium";
@@ -93,6 +94,12 @@ function lightFramesInitScript(): string {
     document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
     Object.defineProperty(window, ${JSON.stringify(LIGHT_FRAMES_KEY)}, { value: sheet });
   })();`;
+}
+
+/** What every test page gets: its requests counted, screenshots as users see it. */
+function prepare(page: Page): void {
+  trackRequests(page);
+  screenshotsAsDrawnForUsers(page);
 }
 
 /** Lets `page.screenshot` take the page with what `LIGHT_FRAMES` leaves out. */
@@ -202,12 +209,12 @@ function wrap(browser: Browser): TestBrowser {
         context = await browser.newContext(contextOptions);
       }
       await context.addInitScript({ content: lightFramesInitScript() });
-      context.on("page", screenshotsAsDrawnForUsers);
+      context.on("page", prepare);
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
       const consent = options.analyticsConsent ?? "denied";
       if (consent !== "unknown") await context.addInitScript({ content: consentInitScript(consent) });
       if (!kept) return context.newPage();
-      screenshotsAsDrawnForUsers(kept);
+      prepare(kept);
       return kept;
     },
     async closePage(page: Page) {

@@ -84,14 +84,22 @@ export class RequestLog {
     this.tick = 0;
   }
 
-  /** Records a request as started; call the returned function once its answer is over. */
+  /**
+   * Records a request as started; call the returned function once its answer
+   * is over, and its `stalled(on)` while a fault keeps it from being answered
+   * (the entry's `stalled`).
+   */
   add(entry) {
-    const logged = { seq: ++this.seq, time: new Date().toISOString(), ...entry, startTick: ++this.tick, endTick: null };
+    const logged = { seq: ++this.seq, time: new Date().toISOString(), ...entry, startTick: ++this.tick, endTick: null, stalled: false };
     this.entries.push(logged);
     if (this.entries.length > LOG_LIMIT) this.entries.splice(0, this.entries.length - LOG_LIMIT);
-    return () => {
+    const ended = () => {
       logged.endTick ??= ++this.tick;
     };
+    ended.stalled = (on) => {
+      logged.stalled = on;
+    };
+    return ended;
   }
 
   /** The most requests matching `method` and the `path` prefix that were open at one time. */

@@ -97,6 +97,7 @@ export async function startFakePlatform(options = {}) {
     res.on("close", () => (callerGone = !res.writableFinished));
 
     const injection = faults.take(method, path);
+    if (["hang", "hold", "delay", "trickle"].includes(injection?.fault)) ended.stalled(true);
     if (injection?.fault === "hang") {
       hanging.add(res);
       res.on("close", () => hanging.delete(res));
@@ -106,6 +107,7 @@ export async function startFakePlatform(options = {}) {
       // Like a platform that finishes work its caller gave up on: once
       // released the route runs whether or not the caller still waits.
       const goOn = await new Promise((resolve) => held.add(resolve));
+      ended.stalled(false);
       if (!goOn) {
         res.destroy();
         return;
@@ -127,6 +129,7 @@ export async function startFakePlatform(options = {}) {
         });
       });
       if (!answered) return;
+      ended.stalled(false);
     }
     if (injection?.fault === "non-json") {
       return send(req, res, { status: injection.status, text: "<html>Bad gateway</html>", headers: { "Content-Type": "text/html" } });
