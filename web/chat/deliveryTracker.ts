@@ -86,6 +86,7 @@ export class DeliveryTracker {
     }
     if (ledger.sessionId === null) ledger.sessionId = sessionId;
     else if (ledger.sessionId !== sessionId) this.ledger = freshLedger(sessionId);
+    this.takeBackLeft();
     this.flushOutbox();
   }
 
@@ -274,6 +275,31 @@ export class DeliveryTracker {
     this.listWaiting();
   }
 
+  /**
+   * The session of the conversation on screen is one that was set aside
+   * still owing messages (left by the user, or by a page that has ended):
+   * they come back here, or leaving the conversation on screen would set
+   * aside its own in their place. Those that may have gone out are in doubt,
+   * for the history to settle as if an ended page had left them; those
+   * queued go ahead of the ones queued here, which were typed after them.
+   */
+  private takeBackLeft(): void {
+    const { sessionId } = this.ledger;
+    const left = sessionId === null ? undefined : this.parked.get(sessionId);
+    if (sessionId === null || !left) return;
+    this.parked.delete(sessionId);
+    this.listWaiting();
+    this.outbox = [...left.queued, ...this.outbox];
+    const queued = new Set(left.queued.map((q) => q.messageId));
+    const standing = standings(left.ledger, new Set(left.messages.map((m) => m.id)), []);
+    const sent = new Map(left.ledger.sent.map((m) => [m.messageId, m]));
+    for (const message of left.messages) {
+      const went = queued.has(message.id) ? undefined : sent.get(message.id);
+      const doubted = went && { messageId: went.messageId, frame: went.frame, standing: standing.get(went.messageId) ?? null };
+      this.restore(sessionId, message, doubted ?? null);
+    }
+  }
+
   /** Conversations left with messages still waiting, the latest left first; a new list whenever that changes. */
   get waitingConversations(): readonly WaitingConversation[] {
     return this.waiting;
@@ -355,6 +381,8 @@ export class DeliveryTracker {
 
   private settled(): void {
     this.stop();
+    // The service may have moved the conversation into one set aside.
+    this.takeBackLeft();
     this.flushOutbox();
   }
 

@@ -1,10 +1,12 @@
 // What the transport tells about a cut reply, a queued or a possibly lost
-// message and the cause of a drop, with the service played by hand on an
-// in-memory socket.
+// message (one an ended page left, too) and the cause of a drop, with the
+// service played by hand on an in-memory socket.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { ChatOutbox } from "./outbox";
 import { installFakeWebSocket, type FakeWebSocket } from "./testing/fakeWebSocket";
+import { fakeWindows, type FakeWindow } from "./testing/fakeWindows";
+import { waitUntil } from "./testing/wait";
 import { ChatTransport } from "./transport";
 
 let fake: ReturnType<typeof installFakeWebSocket>;
@@ -333,5 +335,62 @@ describe("messages sent on a connection that is then lost", () => {
     next.answerLastRequest({ sessionId: "ses_1", messages: [...said("first"), { id: "r1", role: "assistant", content: "Answer", timestamp: 2 }] });
     expect(sentTexts(next)).toEqual(["second"]);
     expect(delivery(transport).at(-1)).toEqual(["second", undefined]);
+  });
+
+  describe("by a page that has ended since", () => {
+    const chatIn = (window: FakeWindow) => {
+      const transport = new ChatTransport({ chatServiceUrl: "http://chat.test", agentId: "a", apiKey: "key" }, window.outbox);
+      transports.push(transport);
+      transport.open();
+      return transport;
+    };
+
+    it.each([
+      {
+        name: "names that session for the next page's first connection",
+        toOwingSession: async () => {
+          fake.latest().accept("ses_1");
+          return fake.latest();
+        },
+        reads: [{ sessionId: "ses_1" }],
+        shown: [["one", undefined]],
+      },
+      {
+        name: "moves the next page's connection there from a session it no longer has",
+        toOwingSession: async (after: ChatTransport) => {
+          fake.latest().accept("ses_2");
+          after.sendMessage("two");
+          fake.latest().closeFromService(1006);
+          const next = await reconnected("ses_1");
+          next.answerLastRequest(null);
+          return next;
+        },
+        reads: [{ sessionId: "ses_2" }, { sessionId: "ses_1" }],
+        shown: [
+          ["one", undefined],
+          ["two", "failed"],
+        ],
+      },
+    ])("the service $name: the message comes back into that conversation on screen and goes again once its history lacks it", async ({ toOwingSession, reads, shown }) => {
+      const windows = fakeWindows();
+      const account = { userId: "user_ada", orgId: null };
+      const first = windows.open(account);
+      const before = chatIn(first);
+      fake.latest().accept("ses_1");
+      before.sendMessage("one");
+      fake.latest().closeFromService(1006);
+      before.dispose();
+      first.end();
+
+      const after = chatIn(windows.open(account));
+      await waitUntil(() => after.waitingConversations.length === 1, "the conversation waiting");
+      const socket = await toOwingSession(after);
+      // Were it still waiting there, leaving the conversation on screen would set that one aside over it.
+      expect(after.waitingConversations).toEqual([]);
+      expect(historyRequests(socket).map((f) => f.params)).toEqual(reads);
+      socket.answerLastRequest({ sessionId: "ses_1", messages: [] });
+      expect(sentTexts(socket)).toEqual(["one"]);
+      expect(delivery(after)).toEqual(shown);
+    });
   });
 });

@@ -106,7 +106,11 @@ describe("ChatTransport under drops, held history reads and reloads", () => {
           for (const t of typed.filter((t) => untold.has(t))) expect(stored.filter((s) => s === t).length).toBeLessThanOrEqual(1);
         }
       }),
-      { numRuns: 300 },
+      {
+        numRuns: 300,
+        // A message a reload left owing the session the service then names for the new page.
+        examples: [[["accept", "type", "deliver", "drop", "reload", "type", "retry"], false]],
+      },
     );
   });
 });
