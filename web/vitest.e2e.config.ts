@@ -10,6 +10,10 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 300_000,
     pool: "forks",
+    // The files run one after another in one process, which keeps its
+    // modules and its Chromium from file to file: each test file sets up and
+    // ends what it uses (its stand-in, its static server, its pages).
+    isolate: false,
     fileParallelism: false,
     maxWorkers: 1,
     // A loaded machine may take seconds to show what a test waits for.

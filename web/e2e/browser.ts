@@ -2,7 +2,7 @@
 // Requests that leave loopback fail, so no test reaches an outside service.
 import { join } from "node:path";
 import { buildSync } from "esbuild";
-import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type BrowserServer, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from "playwright-core";
 import { trackRequests } from "./pageRequests";
 import { WEB_DIR } from "./paths";
 
@@ -131,6 +131,8 @@ export interface TestBrowser {
   newPage(options?: PageOptions): Promise<Page>;
   /** Ends the page's context (or hands it back, wiped, for the next page). */
   closePage(page: Page): Promise<void>;
+  /** Ends every page a test file left open, so none outlives the file. */
+  closePages(): Promise<void>;
   close(): Promise<void>;
 }
 
@@ -148,19 +150,20 @@ export function fakeHostInitScript(): string {
   return fakeHostScript;
 }
 
-/**
- * Starts a Chromium that test files reach through `connectBrowser`: one per
- * run, since starting one costs seconds on a busy machine and every page gets
- * a context of its own anyway.
- */
-export async function launchBrowserServer(): Promise<BrowserServer> {
-  return chromium.launchServer({ executablePath: CHROMIUM, headless: true, args: ARGS });
-}
+// One Chromium for the test process, started by its first test file and kept
+// by those after it (the browser tests share a process): starting one costs
+// seconds on a busy machine, and every page gets a context of its own anyway.
+// Driving it from this process, not through a server elsewhere, spares a
+// second hop for every message between the test and the page.
+let processBrowser: Promise<TestBrowser> | undefined;
 
-/** The run's Chromium, if `endpoint` names one; else one of the caller's own. */
-export async function connectBrowser(endpoint?: string): Promise<TestBrowser> {
-  if (!endpoint) return launchBrowser();
-  return wrap(await chromium.connect(endpoint));
+/** The test process's Chromium; its contexts a test file leaves open end with that file. */
+export function sharedBrowser(): Promise<TestBrowser> {
+  processBrowser ??= launchBrowser().catch((error: unknown) => {
+    processBrowser = undefined;
+    throw error;
+  });
+  return processBrowser;
 }
 
 /** A Chromium of the caller's own; playwright gives it a fresh temporary profile. */
@@ -187,6 +190,14 @@ function wrap(browser: Browser): TestBrowser {
   // never share it.
   let reuseTaken = false;
   let reused: BrowserContext | undefined;
+  const release = async (context: BrowserContext) => {
+    if (context !== reused) return context.close();
+    reused = undefined;
+    reuseTaken = false;
+    // Offline is the one switch playwright's wipe leaves as it was.
+    await context.setOffline(false).catch(() => {});
+    await reusing._disconnectFromReusedContext("the test page is done");
+  };
   return {
     async newPage(options: PageOptions = {}) {
       const contextOptions = {
@@ -218,13 +229,10 @@ function wrap(browser: Browser): TestBrowser {
       return kept;
     },
     async closePage(page: Page) {
-      const context = page.context();
-      if (context !== reused) return context.close();
-      reused = undefined;
-      reuseTaken = false;
-      // Offline is the one switch playwright's wipe leaves as it was.
-      await context.setOffline(false).catch(() => {});
-      await reusing._disconnectFromReusedContext("the test page is done");
+      await release(page.context());
+    },
+    async closePages() {
+      await Promise.all(browser.contexts().map(release));
     },
     close: () => browser.close(),
   };

@@ -1,6 +1,5 @@
 import { rmSync } from "node:fs";
 import type { TestProject } from "vitest/node";
-import { launchBrowserServer } from "./browser";
 import { buildForTests } from "./build";
 
 declare module "vitest" {
@@ -9,21 +8,17 @@ declare module "vitest" {
     webDist: string;
     /** The loopback port every endpoint of the test build points at. */
     platformPort: number;
-    /** Where test files reach the run's one Chromium. */
-    browserEndpoint: string;
   }
 }
 
-// One build and one Chromium for the whole run; ZELM_E2E_DIST and
+// One build for the whole run; ZELM_E2E_DIST and
 // ZELM_E2E_PLATFORM_PORT reuse an earlier build.
 export default async function setup(project: TestProject) {
   const reuse = process.env.ZELM_E2E_DIST;
-  const [browser, build] = await Promise.all([launchBrowserServer(), reuse ? undefined : buildForTests()]);
-  project.provide("browserEndpoint", browser.wsEndpoint());
+  const build = reuse ? undefined : await buildForTests();
   project.provide("webDist", build?.distDir ?? reuse!);
   project.provide("platformPort", build?.platformPort ?? Number(process.env.ZELM_E2E_PLATFORM_PORT ?? 0));
   return async () => {
-    await browser.close();
     if (build) rmSync(build.workDir, { recursive: true, force: true });
   };
 }

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, inject } from "vitest";
 import type { Page } from "playwright-core";
-import { connectBrowser, type PageOptions, type TestBrowser } from "./browser";
+import { sharedBrowser, type PageOptions, type TestBrowser } from "./browser";
 import { startStaticServer, type StaticServer } from "./server";
 
 export interface WebUiHarness {
@@ -12,17 +12,17 @@ export interface WebUiHarness {
 }
 
 /**
- * Serves the test build and connects to the run's Chromium for the calling
- * test file; both end after the file's last test.
+ * Serves the test build for the calling test file and gives it the test
+ * process's Chromium; the server and the file's pages end after its last test.
  */
 export function useWebUi(): WebUiHarness {
   let server: StaticServer | undefined;
   let browser: TestBrowser | undefined;
   beforeAll(async () => {
-    [server, browser] = await Promise.all([startStaticServer(inject("webDist")), connectBrowser(inject("browserEndpoint"))]);
+    [server, browser] = await Promise.all([startStaticServer(inject("webDist")), sharedBrowser()]);
   });
   afterAll(async () => {
-    await browser?.close();
+    await browser?.closePages();
     await server?.close();
   });
   return {
