@@ -58,6 +58,15 @@ function buildRelease(outDir) {
   });
 }
 
+// Dealt before anything starts, so a filter that matches nothing leaves no
+// build running and no folder behind.
+const times = JSON.parse(readFileSync(join(webDir, "e2e/fileTimes.json"), "utf8"));
+const parts = dealFiles(testFiles(), times, shards);
+if (parts.length === 0) {
+  console.log("=== browser tests: no file matches " + filters.join(" "));
+  process.exit(1);
+}
+
 // The release build is made beside the parts' test build; bundle.e2e.test.ts
 // waits for the file ZELM_RELEASE_READY names (or its ".failed" twin).
 let releaseWork;
@@ -97,12 +106,6 @@ function runShard(index, files) {
   });
 }
 
-const times = JSON.parse(readFileSync(join(webDir, "e2e/fileTimes.json"), "utf8"));
-const parts = dealFiles(testFiles(), times, shards);
-if (parts.length === 0) {
-  console.log("=== browser tests: no file matches " + filters.join(" "));
-  process.exit(1);
-}
 const pending = parts.map((files, i) => runShard(i + 1, files));
 let failed = 0;
 for (const run of pending) {
