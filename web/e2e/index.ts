@@ -18,4 +18,3 @@ export { allowHeldFrames, holdFrames, releaseFrames } from "./heldFrames";
 export { openSignedIn, signIn } from "./session";
 export { advanceClockUntil } from "./clockSteps";
 export { answerDiscardQuestion, discardQuestion, typeAtEnd } from "./unsavedEdits";
-export { advanceClockByReads } from "./clockReads";

@@ -2,7 +2,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { REQUEST_TIME_LIMIT_MS } from "../../api/client";
 import { UNSETTLED_WATCH_MS } from "../../api/features/unsettledWrites";
-import { advanceClockByReads, advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockUntil, axeFindings, usePlatformStandIn, useWebUi } from "../../e2e";
 import { currentPath, openSignedIn, waitForPath } from "../testing/browser";
 
 const web = useWebUi();
@@ -187,8 +187,7 @@ describe("a create the platform did not answer in time", () => {
     await web.withPage({}, async (page) => {
       const dialog = await createTimesOut(page, team);
       const notSeen = dialog.getByRole("alert").filter({ hasText: "and the team named Design has not appeared" });
-      const readsAnswered = () => logged("GET", team.route).filter((e) => e.endTick !== null).length;
-      await advanceClockByReads(page, async () => (await notSeen.count()) === 1, readsAnswered, { stepMs: 5_000, forMs: 150_000 });
+      await advanceClockUntil(page, async () => (await notSeen.count()) === 1, { within: 150_000, step: 5_000 });
       await dialog.getByRole("button", { name: "Cancel" }).click();
       await dialog.waitFor({ state: "detached" });
 
