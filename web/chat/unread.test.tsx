@@ -94,7 +94,11 @@ describe("unread counts", () => {
     expect(chatUiStore.getCachedMessages(CONVERSATION)?.map((m) => m.content)).toEqual(["hello"]);
     expect(unread()).toBe(0);
     await vi.waitFor(() =>
-      expect(heard).toContainEqual({ kind: "messages-update", conversationId: CONVERSATION, messages: expect.any(Array) }),
+      expect(heard).toContainEqual({
+        kind: "messages-update",
+        conversationId: CONVERSATION,
+        messages: [expect.objectContaining({ role: "user", content: "hello" })],
+      }),
     );
     listener.close();
   });

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { renderToStaticMarkup } from "react-dom/server";
-import { Prism as SyntaxHighlighter } from "react-syntax-highlighter";
+// The ES module build, as the app loads the highlighter.
+import SyntaxHighlighter from "react-syntax-highlighter/dist/esm/prism";
 import oneDark from "react-syntax-highlighter/dist/esm/styles/prism/one-dark";
 import { describe, expect, it } from "vitest";
 
