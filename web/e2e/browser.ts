@@ -83,6 +83,12 @@ export interface PageOptions {
 const LIGHT_FRAMES = `[class*="backdrop-blur"] { backdrop-filter: none !important; will-change: backdrop-filter; }
 *, ::before, ::after { caret-animation: manual !important; transition-duration: 0s !important; transition-delay: 0s !important; }
 .animate-spin, .animate-pulse, .animate-shimmer, .chat-spin, .chat-reading-dot, .chat-streaming-caret { animation-play-state: paused !important; }`;
+// A test page is drawn at half a device pixel per CSS pixel: the page lays
+// out as at any density (its layout is in CSS pixels, and no test reads a
+// pixel), while the renderer rasters and the compositor draws a quarter of
+// the pixels, which was a sixth of a test's processor time. Screenshots are
+// taken at one device pixel per CSS pixel, as sharp as users see the page.
+const TEST_PAGE_DENSITY = 0.5;
 // Whatever the filter would change once it is back, it changes at once.
 const AS_DRAWN_FOR_USERS = `[class*="backdrop-blur"] { transition-property: none !important; }`;
 const LIGHT_FRAMES_KEY = "__zelmLightFrames";
@@ -115,7 +121,8 @@ function screenshotsAsDrawnForUsers(page: Page): void {
   page.screenshot = async (options) => {
     await light(false);
     try {
-      return await take(options);
+      // Drawn again at the density users have, whatever the page's own.
+      return await take({ scale: "css", ...options });
     } finally {
       await light(true);
     }
@@ -203,6 +210,7 @@ function wrap(browser: Browser): TestBrowser {
       const contextOptions = {
         colorScheme: options.colorScheme ?? "dark",
         viewport: options.viewport ?? { width: 1280, height: 900 },
+        deviceScaleFactor: TEST_PAGE_DENSITY,
       };
       let context: BrowserContext;
       let kept: Page | undefined;
