@@ -20,6 +20,9 @@ function(zelm_pack_assets target)
     DEPENDS zelm-asset-packer ${inputs} ${ARG_DEPENDS}
     COMMENT "Packing ${ARG_DIRECTORY}"
     VERBATIM)
+  # The streams are string literals longer than the 64 KiB the standard asks
+  # every compiler to take; the compilers this builds with take them.
+  set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
   add_library(${target} STATIC ${source})
   target_link_libraries(${target} PUBLIC zelm_policy)
 endfunction()

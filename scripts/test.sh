@@ -32,47 +32,60 @@ stage() {
   if ! timed "$name" "$@"; then failed+=("$name"); fi
 }
 
-# A stage that runs beside the next one: its report and time follow that
-# stage's. Its time is its own, not the pair's.
-beside_name="" beside_pid="" beside_log=""
+# Stages that run beside the next one: their reports and times follow that
+# stage's, each time its own, not the group's.
+beside=()
 start_beside() {
-  beside_name=$1 beside_log=$(mktemp)
+  local name=$1 log
+  log=$(mktemp)
   shift
-  ( start=$SECONDS; status=0; "$@" || status=$?; echo $((SECONDS - start)) >"$beside_log.time"; exit "$status" ) >"$beside_log" 2>&1 &
-  beside_pid=$!
+  ( start=$SECONDS; status=0; "$@" || status=$?; echo $((SECONDS - start)) >"$log.time"; exit "$status" ) >"$log" 2>&1 &
+  beside+=("$!:$log:$name")
 }
 finish_beside() {
-  [ -n "$beside_pid" ] || return 0
-  local status=0
-  wait "$beside_pid" || status=$?
-  echo "=== $beside_name"
-  cat "$beside_log"
-  timings+=("$(printf '%7s  %s' "$(date -u -d "@$(cat "$beside_log.time" 2>/dev/null || echo 0)" +%H:%M:%S)" "$beside_name (beside the host tests)")")
-  rm -f "$beside_log" "$beside_log.time"
-  ((status == 0)) || failed+=("$beside_name")
-  beside_pid=""
+  local entry pid log name status
+  for entry in "${beside[@]}"; do
+    IFS=: read -r pid log name <<<"$entry"
+    status=0
+    wait "$pid" || status=$?
+    echo "=== $name"
+    cat "$log"
+    timings+=("$(printf '%7s  %s' "$(date -u -d "@$(cat "$log.time" 2>/dev/null || echo 0)" +%H:%M:%S)" "$name (beside the host tests)")")
+    rm -f "$log" "$log.time"
+    ((status == 0)) || failed+=("$name")
+  done
+  beside=()
 }
 
 # Two host tests a core: most of them wait on a window, a display server or a
 # child process much of the time, and the two longest (the demo's second run
 # and the fuzzers) leave cores idle while they sign in or fuzz on one thread.
 jobs=$(($(nproc) * 2))
-# The type check keeps one core busy; the host tests leave cores idle while
-# their windows start and wait, so the two share the time.
-[ -f web/package.json ] && start_beside "web type check" npm --prefix web run --silent typecheck
+# The web UI's type check, its unit tests and the browser tests' build keep
+# the cores busy while the host tests wait on their windows.
+test_build=""
+if [ -f web/package.json ]; then
+  start_beside "web type check" npm --prefix web run --silent typecheck
+  start_beside "web unit tests" npm --prefix web run --silent test
+  if [ -f web/e2e/testBuild.mjs ]; then
+    test_build=$(mktemp -d)
+    start_beside "browser test build" node web/e2e/testBuild.mjs "$test_build"
+  fi
+fi
 stage "host tests" ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 finish_beside
-if [ -f web/package.json ]; then
-  stage "web unit tests" npm --prefix web run --silent test
+if [ -f web/vitest.e2e.config.ts ]; then
   # The release build the bundle checks read is the one the host's build has
   # just packed, when that was made from the shared settings alone: the same
   # files a build of its own would make.
-  release=()
+  browser_env=()
   if [ -f build/web-dist.stamp ] && grep -qx 'ZELM_SETTINGS:FILEPATH=' build/CMakeCache.txt; then
-    release=(env ZELM_RELEASE_DIST="$root/build/web-dist")
+    browser_env+=(ZELM_RELEASE_DIST="$root/build/web-dist")
   fi
-  [ -f web/vitest.e2e.config.ts ] && stage "web browser tests" "${release[@]}" npm --prefix web run --silent test:e2e:all
+  [ -n "$test_build" ] && browser_env+=(ZELM_E2E_SHARED_BUILD="$test_build")
+  stage "web browser tests" env "${browser_env[@]}" npm --prefix web run --silent test:e2e:all
 fi
+[ -n "$test_build" ] && rm -rf "$test_build"
 if [ -f tools/fake-platform/package.json ]; then
   stage "platform stand-in tests" npm --prefix tools/fake-platform run --silent test
 fi

@@ -8,7 +8,9 @@
 // that the parts end together. Each part's report is printed whole when it
 // ends. The release build that bundle.e2e.test.ts inspects is made once,
 // while the parts start, and handed to them in ZELM_RELEASE_DIST (unless that
-// names one already).
+// names one already). The test build is made by the first part to start,
+// unless ZELM_E2E_SHARED_BUILD names a folder that has it (or will have it:
+// see e2e/testBuild.mjs).
 //   node e2e/runShards.mjs [vitest options...] [file filters...]
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -16,6 +18,7 @@ import { availableParallelism, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { dealFiles } from "./dealFiles.mjs";
+import { runViteBuild } from "./testBuild.mjs";
 
 const webDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 // availableParallelism() counts only the cores the process may run on, so a
@@ -49,13 +52,10 @@ function testFiles() {
 }
 
 function buildRelease(outDir) {
-  return new Promise((resolve) => {
-    const vite = join(webDir, "node_modules/vite/bin/vite.js");
-    const env = { ...process.env, ZELM_WEB_OUT_DIR: outDir, ZELM_TEST_BUILD: "", ZELM_BUILD_SETTINGS_OVERLAY: "" };
-    const child = spawn(process.execPath, [vite, "build", "--logLevel", "warn"], { cwd: webDir, env, stdio: "inherit" });
-    child.once("error", () => resolve(false));
-    child.once("exit", (code) => resolve(code === 0));
-  });
+  return runViteBuild({ ZELM_WEB_OUT_DIR: outDir, ZELM_TEST_BUILD: "", ZELM_BUILD_SETTINGS_OVERLAY: "" }).then(
+    () => true,
+    () => false,
+  );
 }
 
 // Dealt before anything starts, so a filter that matches nothing leaves no
@@ -84,7 +84,8 @@ if (!process.env.ZELM_RELEASE_DIST && (filters.length === 0 || filters.some((f) 
 }
 
 // Where the parts find the one test build (see buildForTests).
-const sharedBuild = mkdtempSync(join(tmpdir(), "zelm-web-e2e-shared-"));
+const sharedBuildGiven = process.env.ZELM_E2E_SHARED_BUILD;
+const sharedBuild = sharedBuildGiven ?? mkdtempSync(join(tmpdir(), "zelm-web-e2e-shared-"));
 process.env.ZELM_E2E_SHARED_BUILD = sharedBuild;
 
 function runShard(index, files) {
@@ -119,5 +120,5 @@ if (!(await releaseBuilt)) {
   failed += 1;
 }
 if (releaseWork) rmSync(releaseWork, { recursive: true, force: true });
-rmSync(sharedBuild, { recursive: true, force: true });
+if (!sharedBuildGiven) rmSync(sharedBuild, { recursive: true, force: true });
 process.exit(failed ? 1 : 0);

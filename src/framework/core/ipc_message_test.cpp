@@ -87,7 +87,7 @@ TEST(IpcMessage, AnswersCarryTheIdAndEitherValueOrError) {
     EXPECT_EQ(Json::parse(ipc_answer_json(std::nullopt, Error("no id"))),
               Json({{"id", nullptr}, {"ok", false}, {"error", "no id"}}));
     // Invalid UTF-8 from a handler does not break the answer.
-    EXPECT_NO_THROW(Json::parse(ipc_answer_json(6, Error("bad \xff byte"))));
+    EXPECT_NO_THROW(static_cast<void>(Json::parse(ipc_answer_json(6, Error("bad \xff byte")))));
 }
 
 }  // namespace

@@ -364,7 +364,7 @@ void SingleInstancePlugin::serve() {
         }
         if (!peer_is_us(connection.get())) continue;
         if (peers.size() >= kMaxPeers) drop_oldest();
-        peers.push_back({std::move(connection), now + launch_.wait});
+        peers.push_back(Peer{.fd = std::move(connection), .deadline = now + launch_.wait});
     }
 }
 
