@@ -140,7 +140,6 @@ export interface TestBrowser {
   closePage(page: Page): Promise<void>;
   /** Ends every page a test file left open, so none outlives the file. */
   closePages(): Promise<void>;
-  close(): Promise<void>;
 }
 
 let fakeHostScript: string | null = null;
@@ -173,8 +172,8 @@ export function sharedBrowser(): Promise<TestBrowser> {
   return processBrowser;
 }
 
-/** A Chromium of the caller's own; playwright gives it a fresh temporary profile. */
-export async function launchBrowser(): Promise<TestBrowser> {
+/** A Chromium with a fresh temporary profile, ended with the test process. */
+async function launchBrowser(): Promise<TestBrowser> {
   return wrap(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS }));
 }
 
@@ -242,7 +241,6 @@ function wrap(browser: Browser): TestBrowser {
     async closePages() {
       await Promise.all(browser.contexts().map(release));
     },
-    close: () => browser.close(),
   };
 }
 

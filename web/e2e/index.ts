@@ -3,7 +3,7 @@
 //   await web.withPage({ fakeHost: true }, async (page) => { await page.goto(web.origin + "/"); ... });
 //   const platform = await startFakePlatform({ port: inject("platformPort") });
 // Every endpoint of the test build points at http://127.0.0.1:<platformPort>.
-export { launchBrowser, fakeHostInitScript, CHROMIUM, type PageOptions, type TestBrowser } from "./browser";
+export { fakeHostInitScript, CHROMIUM, type PageOptions, type TestBrowser } from "./browser";
 export { artifactPath, REPO_DIR, WEB_DIR } from "./paths";
 export { startStaticServer, type StaticServer } from "./server";
 export { buildForTests, freePort, runViteBuild, testSettingsOverlay, untilMarked } from "./build";
