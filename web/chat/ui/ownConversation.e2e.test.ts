@@ -36,6 +36,10 @@ beforeEach(async () => {
   });
 });
 
+/** How many times the pages asked the service for a session's history. */
+const historyReads = async () =>
+  (await control<{ frame: Record<string, unknown> | null }[]>("GET", "/__chat/received")).filter(({ frame }) => frame?.method === "sessions.get").length;
+
 const sessionRow = (page: Page, title: string) => page.getByRole("list", { name: "Past sessions" }).getByRole("button", { name: new RegExp(title) });
 
 
@@ -144,18 +148,25 @@ describe("no message waits without end", () => {
 
 describe("a message is sent again only when the history lacks it", () => {
   it("of messages that went out together, the service lost the first and stored the rest: only the first goes again", async () => {
+    const expected = ["batch-0", "2", "3", "4", "5", "1"];
     await web.withPage({}, async (page) => {
+      await page.clock.install();
       await openSignedIn(page, web.origin, `/agents/${AGENT}`);
       await expect.poll(() => bubbles(page, "assistant").first().textContent(), { timeout: 15_000 }).toBe("Hello from the first talk");
+      // The page's clock stands still from here: how long the test takes to
+      // type never runs out the page's limit on reading the history.
+      await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
 
       // The connection drops as the first arrives; the history cannot be read at first, so the rest wait and then go together.
       await updateChat({ dropOnMessage: ["keep"], failMethods: { "sessions.get": "Unavailable" } });
+      const readsBefore = await historyReads();
       await send(page, "batch-0");
+      await advanceClockUntil(page, async () => (await historyReads()) > readsBefore);
       for (const text of ["1", "2", "3", "4", "5"]) await send(page, text);
       await updateChat({ dropOnMessage: ["lose"], failMethods: {} });
-      await expect.poll(() => storedUserTexts("ses_first"), { timeout: 15_000 }).toEqual(["batch-0", "2", "3", "4", "5", "1"]);
-      await expect.poll(() => marked(page).count(), { timeout: 15_000 }).toBe(0);
-      expect(await storedUserTexts("ses_first")).toEqual(["batch-0", "2", "3", "4", "5", "1"]);
+      await advanceClockUntil(page, async () => JSON.stringify(await storedUserTexts("ses_first")) === JSON.stringify(expected));
+      await advanceClockUntil(page, async () => (await marked(page).count()) === 0);
+      expect(await storedUserTexts("ses_first")).toEqual(expected);
     });
   });
 });
