@@ -3,12 +3,19 @@
 import { describe, expect, it } from "vitest";
 import type { Locator, Page } from "playwright-core";
 import { openSignedIn, usePlatformStandIn, useWebUi } from "../e2e";
+import { card, cardsEntered } from "../agents/connections/standInSteps";
 import { AGENT_INFO_PANEL, inDialog, onPage, type Opener } from "./testing/dialogOpeners";
 
 const web = useWebUi();
 usePlatformStandIn();
 
-const weatherCard = (page: Page) => page.getByRole("article", { name: "Weather (prod)" });
+/** A button of the card "Weather (prod)", once the cards have come in. */
+const onWeatherCard =
+  (name: string): Opener =>
+  async (page) => {
+    await cardsEntered(page);
+    return card(page, "Weather (prod)").getByRole("button", { name });
+  };
 
 interface ClosingCase {
   dialog: string;
@@ -28,8 +35,8 @@ const DIALOGS: ClosingCase[] = [
     opener: inDialog("Manage Secrets", "Secrets", "+ New secret"),
     under: "Secrets",
   },
-  { dialog: "Move connection", path: "/connections", opener: async (page) => weatherCard(page).getByRole("button", { name: "Move" }) },
-  { dialog: "Edit connection", path: "/connections", opener: async (page) => weatherCard(page).getByRole("button", { name: "Edit" }) },
+  { dialog: "Move connection", path: "/connections", opener: onWeatherCard("Move") },
+  { dialog: "Edit connection", path: "/connections", opener: onWeatherCard("Edit") },
   {
     dialog: "Install GitHub",
     path: "/agents/agt_atlas7k2m",

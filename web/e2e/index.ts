@@ -12,7 +12,7 @@ export { axeFindings, axeViolations, runAxe, type AxeFinding, type AxeViolation 
 export { platformControl, type PlatformControl } from "./platformControl";
 export { answerWithOther, standInAnswer, usePlatformStandIn } from "./platform";
 export { DOUBLE_PRESS_GAPS_MS, pressTwice } from "./doublePress";
-export { animationsDone, framesDrawn, scrollSettled } from "./settle";
+export { animationsDone, entered, framesDrawn, scrollSettled } from "./settle";
 export { allowHeldRenders, holdRenders, releaseRenders } from "./heldRenders";
 export { allowHeldFrames, holdFrames, releaseFrames } from "./heldFrames";
 export { openSignedIn, signIn } from "./session";

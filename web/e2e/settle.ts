@@ -2,16 +2,31 @@
 // than for something to appear.
 import type { Locator, Page } from "playwright-core";
 
-/** Resolves once the element's finite animations and transitions, and those inside it, have finished. */
+/**
+ * Resolves once the element's finite animations and transitions, and those
+ * inside it, have finished or been called off (a called-off one leaves its
+ * element where it rests).
+ */
 export const animationsDone = (target: Locator) =>
   target.evaluate((el) =>
     Promise.all(
       el
         .getAnimations({ subtree: true })
         .filter((a) => a.effect?.getTiming().iterations !== Infinity)
-        .map((a) => a.finished),
+        .map((a) => a.finished.catch(() => undefined)),
     ).then(() => undefined),
   );
+
+/**
+ * Resolves once `shown` is on the page and the entrances under `around` (the
+ * page's main area unless given) have ended. Lists there slide their items in
+ * one after another, and the mouse's down and up reach the page as separate
+ * steps: a button that moves between them loses the press.
+ */
+export async function entered(shown: Locator, around: Locator = shown.page().locator("main")) {
+  await shown.waitFor();
+  await animationsDone(around);
+}
 
 /**
  * Resolves once the element's scroll position and height have stayed the same

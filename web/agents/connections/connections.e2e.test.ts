@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, useWebUi } from "../../e2e";
-import { card, dialog, signInToConnections, useStandIn } from "./standInSteps";
+import { card, dialog, openConnections, signInToConnections, useStandIn } from "./standInSteps";
 
 const web = useWebUi();
 const { control, requests } = useStandIn();
@@ -10,10 +10,9 @@ const { control, requests } = useStandIn();
 const hostCalls = (page: Page, cmd: string) =>
   page.evaluate((c) => window.__ZELM_FAKE_HOST__!.callsOf(c) as { url?: string }[], cmd);
 
-/** Signed in through the form, then to /connections by the sidebar, with the host's URL opener answering. */
-async function openConnections(page: Page) {
-  await signInToConnections(page, web.origin);
-  await card(page, "GitHub").waitFor();
+/** Connections, with the host's URL opener answering. */
+async function openWithOpener(page: Page) {
+  await openConnections(page, web.origin);
   await page.evaluate(() => window.__ZELM_FAKE_HOST__!.handle("plugin:opener|open_url", () => null));
 }
 
@@ -34,7 +33,7 @@ async function finishInBrowser(page: Page, start: URL, rewrite?: (link: URL) => 
 describe("OAuth connections", () => {
   it("connecting a provider opens its start URL with a nonce; the callback closes the dialog and lists it", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       await page.getByRole("button", { name: "Add connection" }).click();
       await dialog(page).getByRole("button", { name: /^Notion/ }).click();
       await dialog(page).getByText("Opening browser…").waitFor();
@@ -58,7 +57,7 @@ describe("OAuth connections", () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       const warnings: string[] = [];
       page.on("console", (message) => void (message.type() === "warning" && warnings.push(message.text())));
-      await openConnections(page);
+      await openWithOpener(page);
       await page.getByRole("button", { name: "Add connection" }).click();
       const notion = dialog(page).getByRole("button", { name: /^Notion/ });
 
@@ -86,7 +85,7 @@ describe("OAuth connections", () => {
   it("waiting five minutes: the add dialog says it timed out, a reconnect stays silent", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
       await page.clock.install();
-      await openConnections(page);
+      await openWithOpener(page);
 
       await page.getByRole("button", { name: "Add connection" }).click();
       await dialog(page).getByRole("button", { name: /^Xero/ }).click();
@@ -108,7 +107,7 @@ describe("OAuth connections", () => {
 
   it("a reconnect refused in the browser shows the page error; a granted one refreshes the list", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       const google = card(page, "Google Workspace");
       await expect.poll(() => google.getByText("Token expired").count()).toBe(1);
 
@@ -130,7 +129,7 @@ describe("OAuth connections", () => {
 
   it("mobile and custom cards offer no Reconnect", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       for (const name of ["Mobile number", "Weather (prod)"]) {
         await card(page, name).getByRole("button", { name: "Move" }).waitFor();
         expect(await card(page, name).getByRole("button", { name: "Reconnect" }).count(), name).toBe(0);
@@ -144,7 +143,7 @@ describe("OAuth connections", () => {
 describe("double presses", () => {
   it.each(DOUBLE_PRESS_GAPS_MS)("a provider pressed twice %i ms apart opens the browser once; Disconnect pressed twice sends one DELETE", async (gap) => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       await page.getByRole("button", { name: "Add connection" }).click();
       await pressTwice(dialog(page).getByRole("button", { name: /^Notion/ }), gap);
       await dialog(page).getByText("Waiting for Notion in your browser…").waitFor();
@@ -165,7 +164,7 @@ describe("double presses", () => {
 describe("disconnecting", () => {
   it("refusing the confirmation sends no DELETE; accepting removes the connection", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       const prompts: string[] = [];
       let answer = false;
       page.on("dialog", (d) => {
@@ -191,7 +190,7 @@ describe("disconnecting", () => {
 
   it("a failed disconnect shows the platform's message and keeps the card", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       page.on("dialog", (d) => void d.accept());
       await control("POST", "/__control/inject", { fault: "status", status: 409, message: "Connection is in use", method: "DELETE", path: "/connect/connections/" });
       await card(page, "GitHub").getByRole("button", { name: "Disconnect" }).click();
@@ -204,7 +203,7 @@ describe("disconnecting", () => {
 describe("moving", () => {
   it("offers the agents but not the current scope, and a failed move keeps the dialog with its message", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openWithOpener(page);
       expect(await axeFindings(page)).toEqual([]);
       await card(page, "GitHub").getByRole("button", { name: "Move" }).click();
       const scopes = dialog(page).getByRole("list", { name: "Scopes" }).getByRole("button");

@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { axeFindings, useWebUi } from "../../e2e";
-import { card, dialog, signInToConnections, useStandIn } from "./standInSteps";
+import { card, dialog, openConnections, useStandIn } from "./standInSteps";
 
 const web = useWebUi();
 const { control, requests } = useStandIn();
@@ -10,11 +10,6 @@ const bodiesOf = async (method: string, path: string) => (await requests(method,
 
 /** A required secret's input; its "Reveal" button carries the label too. */
 const secret = (page: Page, label: string) => page.getByRole("textbox", { name: `${label} *`, exact: true });
-
-async function openConnections(page: Page) {
-  await signInToConnections(page, web.origin);
-  await card(page, "GitHub").waitFor();
-}
 
 async function previewManifest(page: Page, repo: string, path: string, ref = "") {
   await page.getByRole("button", { name: "Add connection" }).click();
@@ -31,7 +26,7 @@ const CRM = ["  https://github.com/zelm-examples/crm-connect ", "/connect/crm/ze
 describe("creating a custom connection", () => {
   it("sends the normalised pointer and only the credentials that were set", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await previewManifest(page, ...CRM);
       await dialog(page).getByText("Reviewing CRM").waitFor();
       expect(await bodiesOf("POST", "/connect/connections/custom/preview")).toEqual([
@@ -70,7 +65,7 @@ describe("creating a custom connection", () => {
 
   it("a failed preview keeps the entries and says why", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await previewManifest(page, "https://github.com/zelm-examples/crm-connect", "nowhere.yaml", "v2");
       await dialog(page).getByRole("alert").filter({ hasText: "Preview failed" }).getByText(/No zelm-integration\.yaml at nowhere\.yaml/).waitFor();
       expect(await page.getByLabel("Ref").inputValue()).toBe("v2");
@@ -95,7 +90,7 @@ describe("creating a custom connection", () => {
       },
     });
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       expect(await axeFindings(page)).toEqual([]);
       await page.getByRole("button", { name: "Add connection" }).click();
       await dialog(page).getByRole("button", { name: /^GitHub/ }).waitFor();
@@ -124,7 +119,7 @@ describe("editing a custom connection", () => {
 
   it("with every secret blank sends only the other keys; a typed secret is sent as typed", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
       await secret(page, "API key").waitFor();
       expect(await secret(page, "API key").getAttribute("placeholder")).toBe("Leave blank to keep current");
@@ -150,7 +145,7 @@ describe("editing a custom connection", () => {
     ["Refresh manifest", "Manifest refreshed. Any newly-declared fields are shown below."],
   ])("after %s the focus stays in the dialog, so Escape still closes it", async (action, outcome) => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
       await secret(page, "API key").waitFor();
       await page.getByLabel("units").fill("metric");
@@ -164,7 +159,7 @@ describe("editing a custom connection", () => {
 
   it("its first field takes the focus as it arrives after the read, so what is typed then lands in it", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
       await secret(page, "API key").waitFor();
       await page.keyboard.type("k9");
@@ -174,7 +169,7 @@ describe("editing a custom connection", () => {
 
   it("refreshing the manifest re-pins it and reports failures in its box", async () => {
     await web.withPage({ fakeHost: true }, async (page) => {
-      await openConnections(page);
+      await openConnections(page, web.origin);
       await card(page, "Weather (prod)").getByRole("button", { name: "Edit" }).click();
       await secret(page, "API key").waitFor();
 

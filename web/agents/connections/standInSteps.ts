@@ -1,7 +1,7 @@
 // Steps the Connections browser tests share: the stand-in's control endpoint
 // and the way to the page.
 import type { Page } from "playwright-core";
-import { openSignedIn, platformControl, usePlatformStandIn } from "../../e2e";
+import { entered, openSignedIn, platformControl, usePlatformStandIn } from "../../e2e";
 
 export interface LoggedRequest {
   method: string;
@@ -27,4 +27,13 @@ export const card = (page: Page, name: string) => page.getByRole("article", { na
 export async function signInToConnections(page: Page, origin: string) {
   await openSignedIn(page, origin);
   await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Connections" }).click();
+}
+
+/** Waits for the list of connections and for its cards to have slid into place, so a press on one lands where it aims. */
+export const cardsEntered = (page: Page) => entered(card(page, "GitHub"));
+
+/** Signs in, follows the sidebar to Connections and waits for its cards to have come in. */
+export async function openConnections(page: Page, origin: string) {
+  await signInToConnections(page, origin);
+  await cardsEntered(page);
 }
