@@ -1,7 +1,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "vitest";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
-import { answerDiscardQuestion, answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, pressTwice, typeAtEnd, useWebUi } from "../e2e";
+import { answerDiscardQuestion, answerWithOther, artifactPath, axeFindings, DOUBLE_PRESS_GAPS_MS, entered, pressTwice, typeAtEnd, useWebUi } from "../e2e";
 
 // The agent page's resource rows and the dialogs they open, on their test
 // page, against the platform stand-in.
@@ -57,11 +57,18 @@ async function openDialog(page: Page, name: string, query = "") {
   return dialog;
 }
 
+/** The Integrations dialog, once its installed rows and catalogue cards have slid into place. */
+async function openIntegrations(page: Page, query: string) {
+  const dialog = await openDialog(page, "Integrations", query);
+  await entered(dialog.getByRole("listitem").first(), dialog);
+  return dialog;
+}
+
 const writes = () => platform.log.entries.filter((e) => e.method !== "GET" && !e.path.startsWith("/__control"));
 
 it("installs an integration through its schema form and posts the typed config", async () => {
   await web.withPage({}, async (page) => {
-    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    const dialog = await openIntegrations(page, "?agent=agt_juniper3q");
     await dialog.getByRole("listitem", { name: "Web Search" }).getByRole("button", { name: "Install Web Search" }).click();
     const form = page.getByRole("dialog", { name: "Install Web Search" });
     await form.getByText("Search the web and read pages.").waitFor();
@@ -82,7 +89,7 @@ it("installs an integration through its schema form and posts the typed config",
 
 it("keeps the install dialog open with the typed values and shows why the platform refused", async () => {
   await web.withPage({}, async (page) => {
-    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    const dialog = await openIntegrations(page, "?agent=agt_juniper3q");
     platform.faults.add({ fault: "status", status: 500, message: "Registry unavailable", method: "POST", path: "/integrations/agents/agt_juniper3q" });
     await dialog.getByRole("button", { name: "Install Web Search" }).click();
     const form = page.getByRole("dialog", { name: "Install Web Search" });
@@ -100,13 +107,12 @@ it("removes an integration only through its confirmation, and shows an included 
     await github.getByText("🔒 Included").waitFor();
     expect(await github.getByRole("button", { name: "Remove" }).count()).toBe(0);
 
-    await page.goto(`${web.origin}/e2e/agent/index.html?agent=agt_juniper3q`);
-    await page.getByRole("button", { name: OPENERS.Integrations, exact: true }).click();
-    await page.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
+    const removable = (await openIntegrations(page, "?agent=agt_juniper3q")).getByRole("listitem", { name: "GitHub" });
+    await removable.getByRole("button", { name: "Remove" }).click();
     const confirm = page.getByRole("dialog", { name: "Remove github?" });
     await confirm.getByRole("button", { name: "Cancel" }).click();
     expect(writes()).toEqual([]);
-    await page.getByRole("listitem", { name: "GitHub" }).getByRole("button", { name: "Remove" }).click();
+    await removable.getByRole("button", { name: "Remove" }).click();
     await confirm.getByRole("button", { name: "Remove" }).click();
     await confirm.waitFor({ state: "detached" });
     expect(writes().map((e) => `${e.method} ${e.path}`)).toEqual(["DELETE /integrations/agents/agt_juniper3q/github"]);
@@ -115,7 +121,7 @@ it("removes an integration only through its confirmation, and shows an included 
 
 it.each(DOUBLE_PRESS_GAPS_MS)("Install and Remove pressed twice %i ms apart send one request each", async (gap) => {
   await web.withPage({}, async (page) => {
-    const dialog = await openDialog(page, "Integrations", "?agent=agt_juniper3q");
+    const dialog = await openIntegrations(page, "?agent=agt_juniper3q");
     // Each first request is still out when the second click lands.
     platform.faults.add({ fault: "delay", ms: 1_500, method: "POST", path: "/integrations/agents/agt_juniper3q" });
     platform.faults.add({ fault: "delay", ms: 1_500, method: "DELETE", path: "/integrations/agents/agt_juniper3q/github" });

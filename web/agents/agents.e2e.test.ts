@@ -2,7 +2,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from "v
 import type { Page } from "playwright-core";
 import { REQUEST_TIME_LIMIT_MS } from "../api/client";
 import { UNSETTLED_WATCH_MS } from "../api/features/unsettledWrites";
-import { advanceClockUntil, artifactPath, axeFindings, openSignedIn, useWebUi } from "../e2e";
+import { advanceClockUntil, artifactPath, axeFindings, entered, openSignedIn, useWebUi } from "../e2e";
 import { startFakePlatform, type FakePlatform } from "../../tools/fake-platform/index.js";
 
 const web = useWebUi();
@@ -62,7 +62,7 @@ describe("agent overview pages in a browser", () => {
         "agt_quill5pr",
         "agt_harbor2w",
       ]);
-      await page.getByText("Online now · 3").waitFor();
+      await entered(page.getByText("Online now · 3"));
       await page.getByText("$42.16").first().waitFor();
       await expectAccessible(page);
       await screenshot(page, "home");

@@ -2,7 +2,7 @@
 // main window must show the sidebar or a way back to where it was opened from.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { usePlatformStandIn, useWebUi } from "../e2e";
+import { entered, usePlatformStandIn, useWebUi } from "../e2e";
 import { currentPath, openSignedIn, signIn, waitForPath } from "../workspace/testing/browser";
 import { SIDEBAR_NAV_ITEMS } from "./layout/navItems";
 
@@ -28,7 +28,15 @@ describe("ways back in the main window", () => {
 
       // The pages one step below the sidebar's: an agent, the creation wizard, a team, a project.
       const below: [string, string, (page: Page) => Promise<void>][] = [
-        ["Agents", "/agents", (p) => p.getByTestId("agent-card").first().getByRole("button").first().click()],
+        [
+          "Agents",
+          "/agents",
+          async (p) => {
+            const card = p.getByTestId("agent-card").first();
+            await entered(card);
+            await card.getByRole("button").first().click();
+          },
+        ],
         ["Agents", "/agents", (p) => button(p, "New agent").click()],
         ["Teams", "/teams", (p) => p.locator("main div[role=button]").first().click()],
         ["Projects", "/projects", (p) => p.locator("main div[role=button]").first().click()],
@@ -52,6 +60,8 @@ describe("ways back in the main window", () => {
       await page.evaluate(() => localStorage.setItem("zelm-desktop:agent-view:agt_atlas7k2m", "console"));
       await page.reload();
       const card = page.locator('[data-testid=agent-card][data-agent-id="agt_atlas7k2m"]');
+      // With Atlas shown online, the section of online agents above the card is there too and no longer pushes it down.
+      await entered(card.getByText("Online now", { exact: true }));
       await card.hover();
       await card.getByRole("button", { name: "Chat", exact: true }).click();
       await waitForPath(page, "/agents/agt_atlas7k2m");

@@ -1,6 +1,7 @@
 // The buttons that open the dialogs the dialog browser tests go through, with
 // the steps that lead to each.
 import type { Locator, Page } from "playwright-core";
+import { entered } from "../../e2e";
 
 export type Opener = (page: Page) => Promise<Locator>;
 
@@ -14,10 +15,13 @@ export const onPage =
   async (page) =>
     pageButton(page, name);
 
-/** A button inside the dialog that `row` opens. */
+/** A button inside the dialog that `row` opens, once the dialog's lists have come in. */
 export const inDialog =
   (row: string, dialog: string, name: string | RegExp): Opener =>
   async (page) => {
     await pageButton(page, row).click();
-    return page.getByRole("dialog", { name: dialog }).getByRole("button", { name });
+    const shown = page.getByRole("dialog", { name: dialog });
+    const button = shown.getByRole("button", { name });
+    await entered(button, shown);
+    return button;
   };

@@ -5,7 +5,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 
-import { advanceClockUntil, openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
+import { advanceClockUntil, entered, openSignedIn, platformControl, usePlatformStandIn, useWebUi } from "../../e2e";
 import { bubbles, chatService, marked, send } from "../testing/chatPage";
 
 const AGENT = "agt_atlas7k2m";
@@ -50,7 +50,9 @@ async function loseWhileSending(page: Page, text: string): Promise<void> {
 /** Opens the agent's chat from the Home page, within the page as it is. */
 async function openAgentFromHome(page: Page): Promise<void> {
   await page.getByRole("navigation", { name: "Main" }).getByRole("link", { name: "Home" }).click();
-  await page.getByRole("link", { name: /Atlas/ }).first().click();
+  const atlas = page.getByRole("region", { name: "Online agents" }).getByRole("link", { name: /Atlas/ });
+  await entered(atlas);
+  await atlas.click();
   await firstTalkShown(page);
 }
 
