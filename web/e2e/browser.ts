@@ -202,6 +202,7 @@ function wrap(browser: Browser): TestBrowser {
     reuseTaken = false;
     // Offline is the one switch playwright's wipe leaves as it was.
     await context.setOffline(false).catch(() => {});
+    if (pausedClocks.has(context)) await context.clock.resume().catch(() => {});
     await reusing._disconnectFromReusedContext("the test page is done");
   };
   return {
@@ -226,6 +227,7 @@ function wrap(browser: Browser): TestBrowser {
       } else {
         context = await browser.newContext(contextOptions);
       }
+      notePausedClock(context);
       await context.addInitScript({ content: lightFramesInitScript() });
       context.on("page", prepare);
       if (options.fakeHost) await context.addInitScript({ content: fakeHostInitScript() });
@@ -241,6 +243,27 @@ function wrap(browser: Browser): TestBrowser {
     async closePages() {
       await Promise.all(browser.contexts().map(release));
     },
+  };
+}
+
+// A context let go with its page clock paused has playwright resume that
+// clock on its own, without waiting for it: the script that resume adds to
+// every new document can land after the wipe for the next page has removed
+// the clock, and then throws in each document the kept tab loads from then
+// on. So a paused clock is resumed, and waited for, before the context goes.
+const pausedClocks = new WeakSet<BrowserContext>();
+
+function notePausedClock(context: BrowserContext): void {
+  const { clock } = context;
+  const pauseAt = clock.pauseAt.bind(clock);
+  const resume = clock.resume.bind(clock);
+  clock.pauseAt = async (time) => {
+    await pauseAt(time);
+    pausedClocks.add(context);
+  };
+  clock.resume = async () => {
+    await resume();
+    pausedClocks.delete(context);
   };
 }
 
