@@ -192,9 +192,15 @@ describe("an unsaved edit is asked about before it is taken away", () => {
       await signIn(page, web.origin);
       const typed = await typeIntoDocument(page);
       const asked: string[] = [];
-      // Counted once dismissed: a close sent while the first question is still up is not asked again.
+      // Counted once the page has told the browser its answer. Until then the
+      // browser still waits on the reload's question: a close sent meanwhile
+      // joins that question and is never asked. The page runs a script only
+      // after its question has ended, and tells the browser the answer first.
       const stay = (dialog: Dialog) => {
-        void dialog.dismiss().then(() => asked.push(dialog.type()));
+        void dialog
+          .dismiss()
+          .then(() => page.evaluate(() => undefined))
+          .then(() => asked.push(dialog.type()));
       };
       page.on("dialog", stay);
       // Dismissed, the reload never ends; the page's end settles it.
