@@ -83,5 +83,8 @@ export function useFormattingTurn<T>(wanted: T, work: number, same: (a: T, b: T)
   return shown.current === null ? null : shown.current.value;
 }
 
+/** How many pieces on the page still wait for a frame to be formatted. */
+export const piecesBehind = () => behindCount;
+
 /** Whether some formatting on the page still waits for a frame: a reply shown in full is not formatted in full yet. */
 export const formattingBehind = () => behindCount > 0;
