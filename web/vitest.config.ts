@@ -31,6 +31,8 @@ export default defineConfig({
     // Some unit tests talk to loopback services; a busy machine slows them.
     // A test may wait several times, each up to the shared figure.
     testTimeout: 4 * TEST_WAIT_MS,
+    // Hooks start and reset those services and wait on the same busy machine.
+    hookTimeout: 4 * TEST_WAIT_MS,
     expect: { poll: { timeout: TEST_WAIT_MS } },
     // What a file's context leaves behind is not all freed, so a vm worker
     // grows from file to file; past this heap it is replaced by a fresh one.

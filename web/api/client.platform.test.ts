@@ -28,7 +28,7 @@ describe("ApiClient against the platform stand-in", () => {
   beforeAll(async () => {
     platform = await startFakePlatform({ routes: [probe] });
   });
-  afterAll(() => platform.close());
+  afterAll(() => platform?.close());
   beforeEach(async () => {
     await control("reset");
     token = "tok_a";

@@ -13,7 +13,7 @@ const transports: ChatTransport[] = [];
 beforeAll(async () => {
   standIn = await startChatStandIn();
 });
-afterAll(() => standIn.stop());
+afterAll(() => standIn?.stop());
 beforeEach(() => resetUnanswered(standIn));
 afterEach(() => {
   for (const t of transports.splice(0)) t.dispose();

@@ -20,7 +20,7 @@ const transports: ChatTransport[] = [];
 beforeAll(async () => {
   standIn = await startChatStandIn();
 });
-afterAll(() => standIn.stop());
+afterAll(() => standIn?.stop());
 beforeEach(async () => {
   localStorage.clear();
   windows = fakeWindows();

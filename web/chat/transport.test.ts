@@ -15,7 +15,7 @@ const extraServices: ChatStandIn[] = [];
 beforeAll(async () => {
   standIn = await startChatStandIn();
 });
-afterAll(() => standIn.stop());
+afterAll(() => standIn?.stop());
 beforeEach(() => standIn.reset());
 afterEach(async () => {
   for (const t of transports.splice(0)) t.dispose();
