@@ -158,8 +158,11 @@ describe("Teams pages in a browser", () => {
   ])("%s", async (_, path, fault, shown, absent) => {
     if (fault) standIn.platform.faults.add({ fault: "status", status: 500, ...fault });
     await web.withPage({}, async (page) => {
+      // A failed read is tried again after a pause on the page's clock: the
+      // clock is moved on until the outcome shows, however slow the machine.
+      await page.clock.install();
       await openSignedIn(page, web.origin, path);
-      await page.getByText(shown).first().waitFor({ timeout: 15_000 });
+      await advanceClockUntil(page, async () => (await page.getByText(shown).count()) > 0, { within: 60_000 });
       expect(await page.getByText(absent).count()).toBe(0);
       expect(await currentPath(page)).toBe(path);
     });
