@@ -5,8 +5,8 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <string>
-#include <utility>
 
+#include "connection_async_init.hpp"
 #include "framework/gtk/gobject_ptr.hpp"
 #include "tray_menu.hpp"
 
@@ -42,18 +42,6 @@ Result<std::string> write_icon(const TrayIconSpec& spec, std::string& folder) {
     return name;
 }
 
-void init_in_calling_thread(GAsyncInitable* initable, int, GCancellable* cancellable, GAsyncReadyCallback done,
-                            gpointer data) {
-    GTask* task = g_task_new(initable, cancellable, done, data);
-    GError* error = nullptr;
-    if (g_initable_init(G_INITABLE(initable), cancellable, &error)) {
-        g_task_return_boolean(task, TRUE);
-    } else {
-        g_task_return_error(task, error);
-    }
-    g_object_unref(task);
-}
-
 // The indicator starts watching for the panel's name before it asks for its
 // own session-bus connection, and on the name builds the proxy it registers
 // through, on that connection. GIO answers an asynchronous g_bus_get from a
@@ -65,24 +53,12 @@ void init_in_calling_thread(GAsyncInitable* initable, int, GCancellable* cancell
 // only sends its query for the name from its own answer, so the reply comes
 // after the indicator has its connection. A caller in another thread meanwhile
 // just has its connection set up in its own thread.
-class BusAnswersQueuedAtOnce {
-public:
-    BusAnswersQueuedAtOnce()
-        : klass_(g_type_class_ref(G_TYPE_DBUS_CONNECTION)),
-          iface_(static_cast<GAsyncInitableIface*>(g_type_interface_peek(klass_, G_TYPE_ASYNC_INITABLE))),
-          previous_(std::exchange(iface_->init_async, init_in_calling_thread)) {}
-    ~BusAnswersQueuedAtOnce() {
-        iface_->init_async = previous_;
-        g_type_class_unref(klass_);
-    }
-    BusAnswersQueuedAtOnce(const BusAnswersQueuedAtOnce&) = delete;
-    BusAnswersQueuedAtOnce& operator=(const BusAnswersQueuedAtOnce&) = delete;
-
-private:
-    gpointer klass_;
-    GAsyncInitableIface* iface_;
-    decltype(GAsyncInitableIface::init_async) previous_;
-};
+void init_in_calling_thread(GAsyncInitable* initable, int, GCancellable* cancellable, GAsyncReadyCallback done,
+                            gpointer data) {
+    GTask* task = g_task_new(initable, cancellable, done, data);
+    finish_connection_init(task);
+    g_object_unref(task);
+}
 
 class IndicatorTray final : public StatusTray {
 public:
@@ -101,7 +77,7 @@ public:
         auto icon = write_icon(spec_, folder);
         if (!icon) return icon.error();
         {
-            BusAnswersQueuedAtOnce in_order;
+            ConnectionAsyncInit in_order(init_in_calling_thread);
             indicator_ = app_indicator_new_with_path(spec_.id.c_str(), icon->c_str(),
                                                      APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str());
         }

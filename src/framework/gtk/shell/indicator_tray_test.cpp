@@ -9,7 +9,8 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <utility>
+
+#include "connection_async_init.hpp"
 
 namespace zelm::gtk {
 namespace {
@@ -21,18 +22,8 @@ namespace {
 // is.
 class LateBusAnswers {
 public:
-    explicit LateBusAnswers(GDBusConnection* bus)
-        : bus_(bus),
-          klass_(g_type_class_ref(G_TYPE_DBUS_CONNECTION)),
-          iface_(static_cast<GAsyncInitableIface*>(g_type_interface_peek(klass_, G_TYPE_ASYNC_INITABLE))),
-          previous_(std::exchange(iface_->init_async, queue)) {
-        current_ = this;
-    }
-    ~LateBusAnswers() {
-        iface_->init_async = previous_;
-        g_type_class_unref(klass_);
-        current_ = nullptr;
-    }
+    explicit LateBusAnswers(GDBusConnection* bus) : bus_(bus), swap_(queue) { current_ = this; }
+    ~LateBusAnswers() { current_ = nullptr; }
     LateBusAnswers(const LateBusAnswers&) = delete;
     LateBusAnswers& operator=(const LateBusAnswers&) = delete;
 
@@ -58,12 +49,7 @@ private:
         }
         GTask* task = self.pending_.front();
         self.pending_.pop_front();
-        GError* error = nullptr;
-        if (g_initable_init(G_INITABLE(g_task_get_source_object(task)), nullptr, &error)) {
-            g_task_return_boolean(task, TRUE);
-        } else {
-            g_task_return_error(task, error);
-        }
+        finish_connection_init(task);
         g_object_unref(task);
         // From the main loop, after whatever the answer set off has run.
         if (!self.pending_.empty()) {
@@ -78,9 +64,7 @@ private:
 
     static inline LateBusAnswers* current_ = nullptr;
     GDBusConnection* bus_;
-    gpointer klass_;
-    GAsyncInitableIface* iface_;
-    decltype(GAsyncInitableIface::init_async) previous_;
+    ConnectionAsyncInit swap_;
     std::deque<GTask*> pending_;
 };
 
